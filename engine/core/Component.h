@@ -1,0 +1,95 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Transform;
+class Routine;
+class RoutineHandle;
+class Collider2D;
+struct Collision2D;
+
+// A behaviour on a game object. Override the lifecycle calls you need; Update, FixedUpdate and
+// LateUpdate that are not overridden cost nothing per frame.
+class Component {
+ public:
+  Component();
+  virtual ~Component();
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+  Engine& engine() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled and on an object active in the hierarchy, not being destroyed.
+  bool isActiveAndEnabled() const;
+
+  template <typename T>
+  T* GetComponent() const;
+
+  // Routines hosted by this component: started at once, run until their first wait, stopped when
+  // the component is destroyed or its object deactivated.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(const RoutineHandle& handle);
+  void StopAllRoutines();
+
+  // Delayed and repeating calls, cancelled with the component. Returns an id for CancelInvoke.
+  uint64_t Invoke(std::function<void()> call, float delaySeconds);
+  uint64_t InvokeRepeating(std::function<void()> call, float firstSeconds, float everySeconds);
+  void CancelInvoke(uint64_t id);
+  void CancelInvoke();
+
+  // A named message sent to an object and its children (BroadcastMessage).
+  virtual void OnMessage(std::string_view name) { (void)name; }
+
+  // Physics callbacks, raised after the step that caused them.
+  virtual void OnTriggerEnter2D(Collider2D& other) { (void)other; }
+  virtual void OnTriggerExit2D(Collider2D& other) { (void)other; }
+  virtual void OnCollisionEnter2D(const Collision2D& collision) { (void)collision; }
+  virtual void OnCollisionExit2D(const Collision2D& collision) { (void)collision; }
+
+  std::shared_ptr<const bool> AliveToken() const { return alive_; }
+  bool IsBeingDestroyed() const { return destroying_; }
+
+ protected:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update();
+  virtual void FixedUpdate();
+  virtual void LateUpdate();
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  friend class UpdateList;
+
+  enum UpdateKind { kUpdate, kFixedUpdate, kLateUpdate, kUpdateKinds };
+
+  GameObject* gameObject_ = nullptr;
+  std::shared_ptr<bool> alive_;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool live_ = false;  // OnEnable called and OnDisable not yet
+  bool destroying_ = false;
+  // Cleared by the base Update/FixedUpdate/LateUpdate: the engine then drops the component
+  // from that list.
+  bool uses_[kUpdateKinds] = {true, true, true};
+  int32_t slot_[kUpdateKinds] = {-1, -1, -1};
+  int32_t startSlot_ = -1;
+};
+
+}  // namespace engine
+
+#include "engine/core/GameObject.h"

@@ -1,0 +1,142 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class Engine;
+
+// An object of the scene: a name, a tag, a physics layer, an active flag, a place in the
+// hierarchy, a transform and its components. Made by Engine::CreateObject, owned by the engine.
+class GameObject {
+ public:
+  GameObject(Engine& engine, std::string name);
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  Engine& engine() const { return engine_; }
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  int layer() const { return layer_; }
+  void SetLayer(int layer);
+  // The map (scene) the object was loaded from or placed in; empty for none.
+  const std::string& scene() const { return scene_; }
+  void SetScene(std::string scene) { scene_ = std::move(scene); }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
+
+  GameObject* parent() const { return parent_; }
+  const std::vector<GameObject*>& children() const { return children_; }
+  void SetParent(GameObject* parent, bool worldPositionStays = true);
+  GameObject* FindChild(std::string_view name) const;  // direct children only
+
+  // Takes ownership; Awake and OnEnable run now when the object is active.
+  Component& AddComponent(std::unique_ptr<Component> component);
+  template <typename T, typename... Args>
+  T& AddComponent(Args&&... args) {
+    return static_cast<T&>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  template <typename T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->destroying_) return typed;
+    return nullptr;
+  }
+  template <typename T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> found;
+    for (auto& c : components_)
+      if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->destroying_) found.push_back(typed);
+    return found;
+  }
+  // This object first, then its children depth first.
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <typename T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <typename T>
+  T* GetComponentInParent() const;
+
+  // Calls OnMessage(name) on the components of this object and its active children.
+  void BroadcastMessage(std::string_view name);
+
+  std::shared_ptr<const bool> AliveToken() const { return alive_; }
+  bool IsBeingDestroyed() const { return destroying_; }
+
+ private:
+  friend class Engine;
+  friend class Component;
+  friend class Transform;
+
+  void RefreshActive(bool parentActive);
+  void EnableComponent(Component& c);
+  void DisableComponent(Component& c);
+  void DestroyComponentNow(Component& c);
+  void MarkDestroying();
+  void TearDown();  // OnDisable and OnDestroy of this object and its children, children first
+
+  Engine& engine_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  std::string scene_;
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool destroying_ = false;
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  Transform transform_;
+  std::shared_ptr<bool> alive_;
+  size_t index_ = 0;  // slot in the engine's object list
+};
+
+template <typename T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return nullptr;
+  if (auto* found = GetComponent<T>()) return found;
+  for (auto* child : children_)
+    if (auto* found = child->GetComponentInChildren<T>(includeInactive)) return found;
+  return nullptr;
+}
+
+template <typename T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> found;
+  if (!includeInactive && !activeInHierarchy_) return found;
+  for (auto* c : GetComponents<T>()) found.push_back(c);
+  for (auto* child : children_)
+    for (auto* c : child->GetComponentsInChildren<T>(includeInactive)) found.push_back(c);
+  return found;
+}
+
+template <typename T>
+T* GameObject::GetComponentInParent() const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (auto* found = o->GetComponent<T>()) return found;
+  return nullptr;
+}
+
+template <typename T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+
+namespace engine {
+
+// The engine's clocks for the current frame.
+struct TimeState {
+  float deltaTime = 0;            // game seconds since the last frame (scaled, capped)
+  double time = 0;                // game seconds since start
+  float unscaledDeltaTime = 0;    // real seconds since the last frame
+  double unscaledTime = 0;        // real seconds since start
+  float fixedDeltaTime = 0.02f;   // seconds per physics step
+  double fixedTime = 0;           // game time of the last fixed step
+  float maximumDeltaTime = 0.3333333f;
+  float timeScale = 1;
+  int64_t frameCount = 0;
+  bool inFixedStep = false;
+};
+
+// The current engine's time, for code that has no engine at hand.
+class Time {
+ public:
+  static float deltaTime();
+  static double time();
+  static float unscaledDeltaTime();
+  static double unscaledTime();
+  static double realtimeSinceStartup();
+  static float fixedDeltaTime();
+  static int64_t frameCount();
+};
+
+}  // namespace engine

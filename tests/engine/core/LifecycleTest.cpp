@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "Recorder.h"
+#include "engine/core/Ref.h"
+#include "tests/support/TestEngine.h"
+
+using engine::GameObject;
+using engine::Ref;
+using testing_support::TestEngine;
+using Journal = std::vector<std::string>;
+
+TEST(Lifecycle, AwakeAndOnEnableAtOnceThenStartBeforeTheFirstUpdate) {
+  TestEngine t;
+  Journal j;
+  GameObject& o = t.engine.CreateObject("o");
+  o.AddComponent<Recorder>(j, "a");
+  EXPECT_EQ(j, (Journal{"a.Awake", "a.OnEnable"}));
+  j.clear();
+  t.Frame(0.02);  // exactly one fixed step
+  EXPECT_EQ(j, (Journal{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+  j.clear();
+  t.Frame(0.01);  // no fixed step is due
+  EXPECT_EQ(j, (Journal{"a.Update", "a.LateUpdate"}));
+}
+
+TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
+  TestEngine t;
+  Journal j;
+  GameObject& o = t.engine.CreateObject("o");
+  auto& r = o.AddComponent<Recorder>(j, "a");
+  Ref<GameObject> object(&o);
+  Ref<Recorder> component(&r);
+  t.Frame();
+  t.engine.Destroy(o);
+  EXPECT_TRUE(object);  // still there until the frame ends
+  j.clear();
+  t.Frame();
+  EXPECT_EQ(j, (Journal{"a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+  EXPECT_FALSE(object);
+  EXPECT_FALSE(component);
+  EXPECT_EQ(t.engine.ObjectCount(), 0u);
+}
+
+TEST(Lifecycle, DelayedDestroyWaitsForGameTime) {
+  TestEngine t;
+  GameObject& o = t.engine.CreateObject("o");
+  Ref<GameObject> object(&o);
+  t.engine.Destroy(o, 0.1f);
+  t.Frames(4, 0.02);
+  EXPECT_TRUE(object);
+  t.Frames(2, 0.02);
+  EXPECT_FALSE(object);
+}
+
+TEST(Lifecycle, DestroyingAParentTakesItsChildren) {
+  TestEngine t;
+  Journal j;
+  GameObject& parent = t.engine.CreateObject("parent");
+  GameObject& child = t.engine.CreateObject("child");
+  child.SetParent(&parent);
+  child.AddComponent<Recorder>(j, "c", false);
+  Ref<GameObject> childRef(&child);
+  t.engine.Destroy(parent);
+  t.Frame();
+  EXPECT_FALSE(childRef);
+  EXPECT_EQ(j.back(), "c.OnDestroy");
+  EXPECT_EQ(t.engine.ObjectCount(), 0u);
+}
+
+TEST(Lifecycle, InactiveParentDefersAwakeAndStopsUpdates) {
+  TestEngine t;
+  Journal j;
+  GameObject& parent = t.engine.CreateObject("parent");
+  parent.SetActive(false);
+  GameObject& child = t.engine.CreateObject("child");
+  child.SetParent(&parent);
+  auto& r = child.AddComponent<Recorder>(j, "c");
+  EXPECT_TRUE(j.empty());  // no Awake on an inactive object
+  EXPECT_TRUE(child.activeSelf());
+  EXPECT_FALSE(child.activeInHierarchy());
+  t.Frame();
+  EXPECT_EQ(r.updateCount, 0);
+
+  parent.SetActive(true);
+  EXPECT_EQ(j, (Journal{"c.Awake", "c.OnEnable"}));
+  t.Frame();
+  EXPECT_EQ(r.updateCount, 1);
+
+  j.clear();
+  parent.SetActive(false);
+  EXPECT_EQ(j, (Journal{"c.OnDisable"}));
+  t.Frame();
+  EXPECT_EQ(r.updateCount, 1);
+}
+
+TEST(Lifecycle, DisabledComponentSkipsUpdateAndStartWaitsForEnable) {
+  TestEngine t;
+  Journal j;
+  GameObject& o = t.engine.CreateObject("o");
+  auto owned = std::make_unique<Recorder>(j, "a");
+  owned->SetEnabled(false);
+  auto& r = static_cast<Recorder&>(o.AddComponent(std::move(owned)));
+  t.Frame();
+  EXPECT_EQ(j, (Journal{"a.Awake"}));
+  r.SetEnabled(true);
+  t.Frame(0.01);
+  EXPECT_EQ(j, (Journal{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+TEST(Lifecycle, ComponentDestroyedAloneLeavesItsObject) {
+  TestEngine t;
+  Journal j;
+  GameObject& o = t.engine.CreateObject("o");
+  auto& r = o.AddComponent<Recorder>(j, "a", false);
+  t.engine.Destroy(r);
+  t.Frame();
+  EXPECT_EQ(o.GetComponent<Recorder>(), nullptr);
+  EXPECT_EQ(j.back(), "a.OnDestroy");
+  EXPECT_EQ(t.engine.ObjectCount(), 1u);
+}
+
+TEST(Lifecycle, ObjectsMadeDuringUpdateStartOnTheNextFrame) {
+  struct Spawner : engine::Component {
+    Journal* j = nullptr;
+    void Update() override {
+      if (spawned) return;
+      spawned = true;
+      engine().CreateObject("spawned").AddComponent<Recorder>(*j, "s");
+    }
+    bool spawned = false;
+  };
+  TestEngine t;
+  Journal j;
+  t.engine.CreateObject("spawner").AddComponent<Spawner>().j = &j;
+  t.Frame(0.01);
+  EXPECT_EQ(j, (Journal{"s.Awake", "s.OnEnable"}));
+  t.Frame(0.01);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "s.Start"), 1);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "s.Update"), 1);
+}

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/core/Routine.h"
+#include "engine/core/RoutineScheduler.h"
+#include "tests/support/TestEngine.h"
+
+using engine::Routine;
+using testing_support::TestEngine;
+
+namespace {
+
+struct Host : engine::Component {};
+
+Host& MakeHost(TestEngine& t, const char* name = "host") {
+  return t.engine.CreateObject(name).AddComponent<Host>();
+}
+
+Routine CountFrames(int& steps) {
+  for (;;) {
+    ++steps;
+    co_await engine::NextFrame();
+  }
+}
+
+}  // namespace
+
+TEST(Routines, RunAtOnceUntilTheFirstWaitThenOncePerFrame) {
+  TestEngine t;
+  int steps = 0;
+  MakeHost(t).StartRoutine(CountFrames(steps));
+  EXPECT_EQ(steps, 1);
+  t.Frames(3);
+  EXPECT_EQ(steps, 4);
+}
+
+TEST(Routines, WaitForSecondsFollowsGameTimeAndStandsStillWhenPaused) {
+  TestEngine t;
+  bool done = false;
+  auto body = [](bool& d) -> Routine {
+    co_await engine::WaitForSeconds(0.5);
+    d = true;
+  };
+  MakeHost(t).StartRoutine(body(done));
+  t.engine.time().timeScale = 0;
+  t.Frames(50, 0.02);  // a second of real time, none of game time
+  EXPECT_FALSE(done);
+  t.engine.time().timeScale = 1;
+  t.Frames(24, 0.02);
+  EXPECT_FALSE(done);
+  t.Frames(2, 0.02);
+  EXPECT_TRUE(done);
+}
+
+TEST(Routines, WaitForSecondsRealtimeIgnoresTimeScale) {
+  TestEngine t;
+  bool done = false;
+  auto body = [](bool& d) -> Routine {
+    co_await engine::WaitForSecondsRealtime(0.1);
+    d = true;
+  };
+  t.engine.time().timeScale = 0;
+  MakeHost(t).StartRoutine(body(done));
+  t.Frames(4, 0.02);
+  EXPECT_FALSE(done);
+  t.Frames(2, 0.02);
+  EXPECT_TRUE(done);
+}
+
+TEST(Routines, WaitUntilAndWaitWhileCheckOncePerFrameAndNeverInTheSameFrame) {
+  TestEngine t;
+  bool flag = true;  // already true: still waits for the next frame
+  int untilDone = 0, whileDone = 0;
+  auto untilBody = [](bool& f, int& d) -> Routine {
+    co_await engine::WaitUntil([&f] { return f; });
+    ++d;
+  };
+  auto whileBody = [](bool& f, int& d) -> Routine {
+    co_await engine::WaitWhile([&f] { return !f; });
+    ++d;
+  };
+  Host& host = MakeHost(t);
+  host.StartRoutine(untilBody(flag, untilDone));
+  host.StartRoutine(whileBody(flag, whileDone));
+  EXPECT_EQ(untilDone + whileDone, 0);
+  t.Frame();
+  EXPECT_EQ(untilDone, 1);
+  EXPECT_EQ(whileDone, 1);
+
+  flag = false;
+  host.StartRoutine(untilBody(flag, untilDone));
+  t.Frames(3);
+  EXPECT_EQ(untilDone, 1);
+  flag = true;
+  t.Frame();
+  EXPECT_EQ(untilDone, 2);
+}
+
+TEST(Routines, AwaitASignalAndAnotherRoutine) {
+  TestEngine t;
+  engine::Signal signal;
+  std::vector<std::string> order;
+  auto child = [](std::vector<std::string>& o, engine::Signal s) -> Routine {
+    o.push_back("child waits");
+    co_await s;
+    o.push_back("child resumed");
+  };
+  auto parent = [](std::vector<std::string>& o, engine::Signal s, auto makeChild) -> Routine {
+    co_await makeChild(o, s);
+    o.push_back("parent resumed");
+  };
+  Host& host = MakeHost(t);
+  auto handle = host.StartRoutine(parent(order, signal, child));
+  bool watcherDone = false;
+  auto watcher = [](engine::RoutineHandle h, bool& d) -> Routine {
+    co_await h;
+    d = true;
+  };
+  host.StartRoutine(watcher(handle, watcherDone));
+  t.Frames(3);
+  EXPECT_EQ(order, (std::vector<std::string>{"child waits"}));
+  signal.Set();
+  t.Frame();
+  EXPECT_EQ(order, (std::vector<std::string>{"child waits", "child resumed", "parent resumed"}));
+  EXPECT_TRUE(handle.done());
+  t.Frame();
+  EXPECT_TRUE(watcherDone);
+}
+
+TEST(Routines, StopOneOrAllOfAHost) {
+  TestEngine t;
+  int a = 0, b = 0;
+  Host& host = MakeHost(t);
+  auto first = host.StartRoutine(CountFrames(a));
+  host.StartRoutine(CountFrames(b));
+  host.StopRoutine(first);
+  t.Frames(2);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 3);
+  host.StopAllRoutines();
+  t.Frames(2);
+  EXPECT_EQ(b, 3);
+  EXPECT_EQ(t.engine.routines().RunningCount(), 0u);
+}
+
+TEST(Routines, NeverResumedAfterTheHostIsDestroyed) {
+  TestEngine t;
+  struct Probe {
+    bool resumed = false;
+    bool destroyed = false;
+  };
+  auto body = [](Probe& p) -> Routine {
+    struct OnExit {
+      Probe& p;
+      ~OnExit() { p.destroyed = true; }
+    } guard{p};
+    co_await engine::WaitForSeconds(1);
+    p.resumed = true;
+  };
+  Probe probe;
+  Host& host = MakeHost(t);
+  host.StartRoutine(body(probe));
+  t.engine.Destroy(host.gameObject());
+  t.Frames(100);
+  EXPECT_FALSE(probe.resumed);
+  EXPECT_TRUE(probe.destroyed);  // its frame is freed, locals destroyed
+}
+
+TEST(Routines, DeactivatingTheObjectEndsItsRoutines) {
+  TestEngine t;
+  int steps = 0;
+  Host& host = MakeHost(t);
+  host.StartRoutine(CountFrames(steps));
+  host.gameObject().SetActive(false);
+  t.Frames(3);
+  EXPECT_EQ(steps, 1);
+}
+
+TEST(Routines, AnExceptionIsLoggedAndEndsOnlyThatRoutine) {
+  TestEngine t;
+  engine::ScopedLogCapture log;
+  int steps = 0;
+  auto failing = []() -> Routine {
+    co_await engine::NextFrame();
+    throw std::runtime_error("broken rule");
+  };
+  auto outer = [](auto inner, bool& caught) -> Routine {
+    try {
+      co_await inner();
+    } catch (const std::runtime_error&) {
+      caught = true;
+    }
+  };
+  Host& host = MakeHost(t, "crasher");
+  host.StartRoutine(failing());
+  host.StartRoutine(CountFrames(steps));
+  bool caught = false;
+  host.StartRoutine(outer(failing, caught));
+  t.Frames(3);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                           "Routine on 'crasher' ended by an exception: broken rule"));
+  EXPECT_TRUE(caught);  // a nested routine's exception reaches its awaiter
+  EXPECT_EQ(steps, 4);
+}
+
+TEST(Invokes, DelayedAndRepeatingCallsFollowGameTimeAndDieWithTheirComponent) {
+  TestEngine t;
+  int once = 0, repeated = 0;
+  Host& host = MakeHost(t);
+  host.Invoke([&] { ++once; }, 0.125f);
+  host.InvokeRepeating([&] { ++repeated; }, 0.0f, 0.125f);
+  t.Frames(8, 0.03125);  // 0.25 s: calls at 0, 0.125 and 0.25
+  EXPECT_EQ(once, 1);
+  EXPECT_EQ(repeated, 3);
+  t.engine.Destroy(host);
+  t.Frames(10, 0.02);
+  EXPECT_EQ(repeated, 3);
+}
+
+TEST(Invokes, CancelOneById) {
+  TestEngine t;
+  int a = 0, b = 0;
+  Host& host = MakeHost(t);
+  const uint64_t id = host.Invoke([&] { ++a; }, 0.05f);
+  host.Invoke([&] { ++b; }, 0.05f);
+  host.CancelInvoke(id);
+  t.Frames(5);
+  EXPECT_EQ(a, 0);
+  EXPECT_EQ(b, 1);
+}
