@@ -12,8 +12,8 @@ using testing_support::TestEngine;
 using Journal = std::vector<std::string>;
 
 TEST(Lifecycle, AwakeAndOnEnableAtOnceThenStartBeforeTheFirstUpdate) {
+  Journal j;  // outlives the engine, whose teardown still writes to it
   TestEngine t;
-  Journal j;
   GameObject& o = t.engine.CreateObject("o");
   o.AddComponent<Recorder>(j, "a");
   EXPECT_EQ(j, (Journal{"a.Awake", "a.OnEnable"}));
@@ -26,8 +26,8 @@ TEST(Lifecycle, AwakeAndOnEnableAtOnceThenStartBeforeTheFirstUpdate) {
 }
 
 TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
-  TestEngine t;
   Journal j;
+  TestEngine t;
   GameObject& o = t.engine.CreateObject("o");
   auto& r = o.AddComponent<Recorder>(j, "a");
   Ref<GameObject> object(&o);
@@ -55,8 +55,8 @@ TEST(Lifecycle, DelayedDestroyWaitsForGameTime) {
 }
 
 TEST(Lifecycle, DestroyingAParentTakesItsChildren) {
-  TestEngine t;
   Journal j;
+  TestEngine t;
   GameObject& parent = t.engine.CreateObject("parent");
   GameObject& child = t.engine.CreateObject("child");
   child.SetParent(&parent);
@@ -70,8 +70,8 @@ TEST(Lifecycle, DestroyingAParentTakesItsChildren) {
 }
 
 TEST(Lifecycle, InactiveParentDefersAwakeAndStopsUpdates) {
-  TestEngine t;
   Journal j;
+  TestEngine t;
   GameObject& parent = t.engine.CreateObject("parent");
   parent.SetActive(false);
   GameObject& child = t.engine.CreateObject("child");
@@ -96,8 +96,8 @@ TEST(Lifecycle, InactiveParentDefersAwakeAndStopsUpdates) {
 }
 
 TEST(Lifecycle, DisabledComponentSkipsUpdateAndStartWaitsForEnable) {
-  TestEngine t;
   Journal j;
+  TestEngine t;
   GameObject& o = t.engine.CreateObject("o");
   auto owned = std::make_unique<Recorder>(j, "a");
   owned->SetEnabled(false);
@@ -110,8 +110,8 @@ TEST(Lifecycle, DisabledComponentSkipsUpdateAndStartWaitsForEnable) {
 }
 
 TEST(Lifecycle, ComponentDestroyedAloneLeavesItsObject) {
-  TestEngine t;
   Journal j;
+  TestEngine t;
   GameObject& o = t.engine.CreateObject("o");
   auto& r = o.AddComponent<Recorder>(j, "a", false);
   t.engine.Destroy(r);
@@ -131,8 +131,8 @@ TEST(Lifecycle, ObjectsMadeDuringUpdateStartOnTheNextFrame) {
     }
     bool spawned = false;
   };
-  TestEngine t;
   Journal j;
+  TestEngine t;
   t.engine.CreateObject("spawner").AddComponent<Spawner>().j = &j;
   t.Frame(0.01);
   EXPECT_EQ(j, (Journal{"s.Awake", "s.OnEnable"}));
