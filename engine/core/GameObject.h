@@ -35,6 +35,9 @@ class GameObject {
   // The map (scene) the object was loaded from or placed in; empty for none.
   const std::string& scene() const { return scene_; }
   void SetScene(std::string scene) { scene_ = std::move(scene); }
+  // The template it was built from; empty for objects made in code.
+  const std::string& templateName() const { return templateName_; }
+  void SetTemplateName(std::string name) { templateName_ = std::move(name); }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -96,6 +99,7 @@ class GameObject {
   std::string name_;
   std::string tag_ = "Untagged";
   std::string scene_;
+  std::string templateName_;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;

@@ -36,7 +36,8 @@ bool TemplateRegistry::AddComponent(GameObject& object, const ObjectTemplate::Co
   return true;
 }
 
-GameObject* TemplateRegistry::Instantiate(std::string_view name, std::string* error) {
+GameObject* TemplateRegistry::Instantiate(std::string_view name, std::string* error,
+                                          bool activate) {
   const ObjectTemplate* found = Find(name);
   if (!found) {
     if (error) *error = "unknown template '" + std::string(name) + "'";
@@ -44,6 +45,7 @@ GameObject* TemplateRegistry::Instantiate(std::string_view name, std::string* er
   }
   const ObjectTemplate& t = *found;
   GameObject& object = engine_.CreateObject(t.name);
+  object.SetTemplateName(t.name);
   object.SetTag(t.tag);
   object.SetLayer(t.layer);
   // Inactive while building, so that every Awake sees all of its siblings.
@@ -57,7 +59,7 @@ GameObject* TemplateRegistry::Instantiate(std::string_view name, std::string* er
     }
   }
   if (t.build) t.build(object);
-  object.SetActive(true);
+  if (activate) object.SetActive(true);
   return &object;
 }
 

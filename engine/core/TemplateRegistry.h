@@ -40,7 +40,9 @@ class TemplateRegistry {
 
   // Builds an object from the template; null with `error` set when the template is unknown or a
   // component type or field is wrong (the half-built object is destroyed at once).
-  GameObject* Instantiate(std::string_view name, std::string* error = nullptr);
+  // With `activate` false the object is left inactive (its Awake not yet run).
+  GameObject* Instantiate(std::string_view name, std::string* error = nullptr,
+                          bool activate = true);
   // Adds one component by type name with its fields to an existing object.
   static bool AddComponent(GameObject& object, const ObjectTemplate::ComponentSpec& spec,
                            std::string* error);

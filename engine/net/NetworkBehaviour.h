@@ -1,0 +1,112 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/net/NetId.h"
+
+namespace engine::net {
+
+class NetworkBehaviour;
+class NetworkConnection;
+class NetworkIdentity;
+class NetworkReader;
+class NetworkWriter;
+
+// A synchronised field of a behaviour (SyncVar<T>).
+class SyncVarBase {
+ public:
+  explicit SyncVarBase(NetworkBehaviour* owner);
+  virtual ~SyncVarBase() = default;
+  virtual void Write(NetworkWriter& writer) const = 0;
+  // Client side: takes the received value and runs the hook when it changed.
+  virtual void Read(NetworkReader& reader) = 0;
+
+ protected:
+  void MarkDirty();
+
+ private:
+  NetworkBehaviour* owner_;
+  int bit_;
+};
+
+// A synchronised collection of a behaviour (SyncList, SyncDictionary, SyncSet): it sends its
+// whole content at spawn and then its operations.
+class SyncObject {
+ public:
+  explicit SyncObject(NetworkBehaviour* owner);
+  virtual ~SyncObject() = default;
+  virtual void WriteFull(NetworkWriter& writer) const = 0;
+  virtual void ReadFull(NetworkReader& reader) = 0;
+  virtual void WriteDelta(NetworkWriter& writer) const = 0;
+  virtual void ReadDelta(NetworkReader& reader) = 0;
+  // Forgets the operations already sent.
+  virtual void ClearChanges() = 0;
+
+ protected:
+  // Call on every change made on the server.
+  void MarkDirty();
+  bool OnServer() const;
+
+ private:
+  NetworkBehaviour* owner_;
+  int bit_;
+};
+
+enum class SyncMode { Observers, Owner };
+
+// A component of a networked object with synchronised state and remote calls.
+class NetworkBehaviour : public Component {
+ public:
+  // Who receives this behaviour's state: every observer, or the owner only.
+  SyncMode syncMode = SyncMode::Observers;
+  // Seconds between two sends of changed state.
+  float syncInterval = 0.1f;
+
+  NetworkIdentity* netIdentity() const;
+  NetId netId() const;
+  bool isServer() const;
+  bool isClient() const;
+  bool isLocalPlayer() const;
+  bool isOwned() const;
+  NetworkConnection* connectionToClient() const;
+  int componentIndex() const { return componentIndex_; }
+
+  // Side starts and stops, called by the networking layer.
+  virtual void OnStartServer() {}
+  virtual void OnStopServer() {}
+  virtual void OnStartClient() {}
+  virtual void OnStopClient() {}
+  virtual void OnStartLocalPlayer() {}
+
+  // The state on the wire. The default writes the collections then the fields, in declaration
+  // order; a delta carries a change mask for each, then what changed.
+  virtual void OnSerialize(NetworkWriter& writer, bool initialState);
+  virtual void OnDeserialize(NetworkReader& reader, bool initialState);
+
+  bool IsDirty() const { return syncVarDirty_ != 0 || syncObjectDirty_ != 0; }
+  void ClearAllDirtyBits();
+
+ private:
+  friend class SyncVarBase;
+  friend class SyncObject;
+  friend class NetworkIdentity;
+  friend class NetworkServer;
+  friend class NetworkClient;
+
+  int AddSyncVar(SyncVarBase* var);
+  int AddSyncObject(SyncObject* object);
+  void SetSyncVarDirty(int bit);
+  void SetSyncObjectDirty(int bit);
+
+  std::vector<SyncVarBase*> syncVars_;
+  std::vector<SyncObject*> syncObjects_;
+  uint64_t syncVarDirty_ = 0;
+  uint64_t syncObjectDirty_ = 0;
+  double lastSyncTime_ = -1e9;
+  int componentIndex_ = -1;
+  NetworkIdentity* identity_ = nullptr;
+};
+
+}  // namespace engine::net

@@ -1,0 +1,42 @@
+#include "engine/net/NetworkConnection.h"
+
+#include "engine/core/Log.h"
+
+namespace engine::net {
+
+NetworkConnection::NetworkConnection(int connectionId, std::string address, SendFn send,
+                                     MaxPacketFn maxPacket, std::function<void()> disconnect)
+    : connectionId_(connectionId), address_(std::move(address)), send_(std::move(send)),
+      maxPacket_(std::move(maxPacket)), disconnect_(std::move(disconnect)) {}
+
+NetworkConnection::~NetworkConnection() = default;
+
+void NetworkConnection::SendPacked(std::span<const uint8_t> message, int channel) {
+  if (closed_) return;
+  const int c = channel == kUnreliable ? kUnreliable : kReliable;
+  if (!batchers_[c]) batchers_[c] = std::make_unique<Batcher>(maxPacket_(c));
+  batchers_[c]->Add(message);
+}
+
+void NetworkConnection::Flush(double networkTime) {
+  for (int c = 0; c < 2; ++c) {
+    if (!batchers_[c] || batchers_[c]->Empty()) continue;
+    const std::size_t limit = maxPacket_(c);
+    for (auto& packet : batchers_[c]->Flush(networkTime)) {
+      if (c == kUnreliable && packet.size() > limit) {
+        Log::Warning("Dropped an unreliable message of {} bytes for connection {}: the limit is {}",
+                     packet.size(), connectionId_, limit);
+        continue;
+      }
+      if (!closed_) send_(packet, c);
+    }
+  }
+}
+
+void NetworkConnection::Disconnect() {
+  if (closed_) return;
+  closed_ = true;
+  if (disconnect_) disconnect_();
+}
+
+}  // namespace engine::net

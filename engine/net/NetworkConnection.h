@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <unordered_set>
+
+#include "engine/net/Batcher.h"
+#include "engine/net/MessageId.h"
+#include "engine/net/NetworkWriter.h"
+#include "engine/net/Serializer.h"
+#include "engine/net/Transport.h"
+
+namespace engine::net {
+
+class NetworkIdentity;
+
+// One peer as the other side sees it: the server's view of a client, or a client's view of its
+// server. Messages sent through it are batched per channel and leave in the late update.
+class NetworkConnection {
+ public:
+  using SendFn = std::function<void(std::span<const uint8_t> packet, int channel)>;
+  using MaxPacketFn = std::function<std::size_t(int channel)>;
+
+  NetworkConnection(int connectionId, std::string address, SendFn send, MaxPacketFn maxPacket,
+                    std::function<void()> disconnect);
+  ~NetworkConnection();
+
+  int connectionId() const { return connectionId_; }
+  const std::string& address() const { return address_; }
+
+  bool isReady = false;
+  bool isAuthenticated = false;
+  // Seconds a message needs there and back, smoothed.
+  double rtt = 0;
+  // Local unscaled time of the last message received.
+  double lastMessageTime = 0;
+
+  // The connection's player object, if any.
+  NetworkIdentity* identity() const { return identity_; }
+  // Objects this connection owns (its player object among them).
+  const std::unordered_set<NetworkIdentity*>& owned() const { return owned_; }
+  // Objects this connection currently sees (server side).
+  const std::unordered_set<NetworkIdentity*>& observing() const { return observing_; }
+
+  template <typename T>
+  void Send(const T& message, int channel = kReliable) {
+    NetworkWriter writer;
+    writer.WriteUInt16(MessageId<T>());
+    Serializer<T>::Write(writer, message);
+    SendPacked(writer.Data(), channel);
+  }
+  void SendPacked(std::span<const uint8_t> message, int channel);
+  // Hands the frame's batches to the transport.
+  void Flush(double networkTime);
+  // Closes the link; the disconnect event follows from the transport.
+  void Disconnect();
+
+ private:
+  friend class NetworkServer;
+  friend class NetworkClient;
+  friend class NetworkIdentity;
+
+  int connectionId_;
+  std::string address_;
+  SendFn send_;
+  MaxPacketFn maxPacket_;
+  std::function<void()> disconnect_;
+  std::unique_ptr<Batcher> batchers_[2];
+  NetworkIdentity* identity_ = nullptr;
+  std::unordered_set<NetworkIdentity*> owned_;
+  std::unordered_set<NetworkIdentity*> observing_;
+  double disconnectAt_ = -1;  // a refused peer is given time to read why
+  bool closed_ = false;
+};
+
+}  // namespace engine::net

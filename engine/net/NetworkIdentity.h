@@ -1,0 +1,66 @@
+#pragma once
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/net/NetId.h"
+
+namespace engine::net {
+
+class NetworkBehaviour;
+class NetworkClient;
+class NetworkConnection;
+class NetworkServer;
+
+// Makes an object networked: its net id, the template clients build it from, its owner and its
+// behaviours. Spawned by the server; clients build their copy from the spawn message.
+class NetworkIdentity final : public Component {
+ public:
+  NetId netId() const { return netId_; }
+  // The template clients instantiate for this object (the object's own template by default).
+  std::string assetId;
+  // Hidden from every client: only the server has it.
+  bool serverOnly = false;
+  // Seen by every ready client wherever it is (world-wide managers).
+  bool forceShown = false;
+
+  bool isServer() const { return isServer_; }
+  bool isClient() const { return isClient_; }
+  bool isLocalPlayer() const { return isLocalPlayer_; }
+  // Owned by this client (client side), or by some client (server side).
+  bool isOwned() const { return isServer_ ? connectionToClient_ != nullptr : isOwned_; }
+  // Server side: the owning client's connection, or null.
+  NetworkConnection* connectionToClient() const { return connectionToClient_; }
+  // Server side: the connections that see it.
+  const std::unordered_set<NetworkConnection*>& observers() const { return observers_; }
+
+  const std::vector<NetworkBehaviour*>& behaviours() const { return behaviours_; }
+
+  // Marks this object to have its changed state sent at the next sync (called by behaviours).
+  void SetDirty();
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  friend class NetworkServer;
+  friend class NetworkClient;
+  friend class NetworkBehaviour;
+
+  void CollectBehaviours();
+
+  NetId netId_ = 0;
+  bool isServer_ = false;
+  bool isClient_ = false;
+  bool isLocalPlayer_ = false;
+  bool isOwned_ = false;
+  bool dirtyQueued_ = false;
+  NetworkConnection* connectionToClient_ = nullptr;
+  std::unordered_set<NetworkConnection*> observers_;
+  std::vector<NetworkBehaviour*> behaviours_;
+  NetworkServer* server_ = nullptr;
+  NetworkClient* client_ = nullptr;
+};
+
+}  // namespace engine::net

@@ -1,0 +1,479 @@
+#include "engine/net/NetworkServer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/net/NetworkBehaviour.h"
+#include "engine/net/NetworkMessages.h"
+#include "engine/net/RemoteCallRegistry.h"
+#include "engine/net/Transport.h"
+#include "engine/net/Unbatcher.h"
+
+namespace engine::net {
+namespace {
+
+constexpr double kPingInterval = 2.0;
+constexpr float kRefusalGrace = 1.0f;  // seconds a refused client has to read why
+
+bool SameSecret(std::string_view a, std::string_view b) {
+  // Time independent of where the texts differ.
+  unsigned diff = a.size() != b.size();
+  const size_t n = std::max(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char x = i < a.size() ? a[i] : 0, y = i < b.size() ? b[i] : 0;
+    diff |= x ^ y;
+  }
+  return diff == 0;
+}
+
+}  // namespace
+
+NetworkServer::NetworkServer(Engine& engine) : engine_(engine) {
+  onDisconnected = [this](NetworkConnection& c) { DestroyPlayerForConnection(c); };
+
+  RegisterHandler<AuthRequestMessage>(
+      [this](NetworkConnection& c, const AuthRequestMessage& m) {
+        if (c.isAuthenticated || !credentials_) return;
+        if (SameSecret(m.username, credentials_->username) &&
+            SameSecret(m.password, credentials_->password)) {
+          c.Send(AuthResponseMessage{true, {}});
+          Accept(c);
+          return;
+        }
+        Log::Warning("Connection {} ({}) refused: wrong credentials", c.connectionId(), c.address());
+        c.Send(AuthResponseMessage{false, "Invalid credentials"});
+        c.disconnectAt_ = time() + kRefusalGrace;
+      },
+      false);
+  RegisterHandler<ReadyMessage>([this](NetworkConnection& c, const ReadyMessage&) { SetClientReady(c); });
+  RegisterHandler<NotReadyMessage>([this](NetworkConnection& c, const NotReadyMessage&) {
+    c.isReady = false;
+    auto seen = c.observing_;
+    for (NetworkIdentity* identity : seen) HideFrom(*identity, c, false);
+  });
+  RegisterHandler<CommandMessage>(
+      [this](NetworkConnection& c, const CommandMessage& m) { OnCommand(c, m); });
+  RegisterHandler<NetworkPingMessage>(
+      [this](NetworkConnection& c, const NetworkPingMessage& m) {
+        c.Send(NetworkPongMessage{m.localTime, time()}, kUnreliable);
+      },
+      false);
+  RegisterHandler<NetworkPongMessage>(
+      [this](NetworkConnection& c, const NetworkPongMessage& m) {
+        const double sample = std::max(0.0, time() - m.localTime);
+        c.rtt = c.rtt == 0 ? sample : c.rtt * 0.9 + sample * 0.1;
+      },
+      false);
+}
+
+NetworkServer::~NetworkServer() { Shutdown(); }
+
+NetworkServer& NetworkServer::Of(Engine& engine) {
+  if (auto* found = engine.FindSubsystem<NetworkServer>()) return *found;
+  return engine.AddSubsystem<NetworkServer>(engine);
+}
+
+NetworkServer* NetworkServer::Find(Engine& engine) { return engine.FindSubsystem<NetworkServer>(); }
+
+bool NetworkServer::Listen(ServerTransport& transport) {
+  if (transport_) Shutdown();
+  transport.SetEvents({
+      [this](int id) { OnTransportConnected(id); },
+      [this](int id, std::span<const uint8_t> packet, int channel) {
+        OnTransportData(id, packet, channel);
+      },
+      [this](int id) { OnTransportDisconnected(id); },
+      [](int id, std::string_view error) {
+        Log::Warning("Transport error on connection {}: {}", id, error);
+      },
+  });
+  if (!transport.Start()) {
+    Log::Error("Server could not start listening on {}", transport.Uri());
+    return false;
+  }
+  transport_ = &transport;
+  Log::Info("Server listening on {}", transport.Uri());
+  return true;
+}
+
+void NetworkServer::Shutdown() {
+  if (!transport_) return;
+  for (auto& [id, c] : connections_) transport_->Disconnect(id);
+  transport_->Stop();
+  transport_->SetEvents({});
+  transport_ = nullptr;
+  for (auto& [netId, identity] : spawned_) {
+    identity->observers_.clear();
+    identity->connectionToClient_ = nullptr;
+  }
+  connections_.clear();
+}
+
+void NetworkServer::RequireCredentials(ServerCredentials credentials) {
+  credentials_ = std::make_unique<ServerCredentials>(std::move(credentials));
+}
+
+void NetworkServer::AddHandler(uint16_t id, std::string name, bool requireAuthentication,
+                               std::function<void(NetworkConnection&, NetworkReader&)> read) {
+  auto it = handlers_.find(id);
+  if (it != handlers_.end() && it->second.name != name)
+    throw std::logic_error("message id of " + name + " collides with " + it->second.name);
+  handlers_[id] = Handler{std::move(name), requireAuthentication, std::move(read)};
+}
+
+NetworkConnection* NetworkServer::FindConnection(int connectionId) const {
+  auto it = connections_.find(connectionId);
+  return it == connections_.end() ? nullptr : it->second.get();
+}
+
+double NetworkServer::time() const { return engine_.time().unscaledTime; }
+
+void NetworkServer::OnTransportConnected(int connectionId) {
+  if (connections_.contains(connectionId)) return;
+  ServerTransport* transport = transport_;
+  auto connection = std::make_unique<NetworkConnection>(
+      connectionId, transport->Address(connectionId),
+      [transport, connectionId](std::span<const uint8_t> packet, int channel) {
+        transport->Send(connectionId, packet, channel);
+      },
+      [transport](int channel) { return transport->MaxPacketSize(channel); },
+      [transport, connectionId] { transport->Disconnect(connectionId); });
+  connection->lastMessageTime = time();
+  NetworkConnection& c = *connection;
+  connections_[connectionId] = std::move(connection);
+  if (!credentials_) Accept(c);
+}
+
+void NetworkServer::Accept(NetworkConnection& connection) {
+  connection.isAuthenticated = true;
+  if (onConnected) onConnected(connection);
+}
+
+void NetworkServer::Drop(NetworkConnection& connection, const std::string& reason) {
+  Log::Warning("Disconnecting connection {} ({}): {}", connection.connectionId(),
+               connection.address(), reason);
+  connection.Disconnect();
+}
+
+void NetworkServer::OnTransportData(int connectionId, std::span<const uint8_t> packet, int) {
+  NetworkConnection* c = FindConnection(connectionId);
+  if (!c || c->closed_) return;
+  c->lastMessageTime = time();
+  try {
+    Unbatcher batch(packet);
+    while (auto message = batch.Next()) {
+      NetworkReader reader(*message);
+      const uint16_t id = reader.ReadUInt16();
+      auto it = handlers_.find(id);
+      if (it == handlers_.end()) return Drop(*c, "unknown message id " + std::to_string(id));
+      if (it->second.requireAuthentication && !c->isAuthenticated)
+        return Drop(*c, it->second.name + " before authentication");
+      it->second.read(*c, reader);
+      // A handler may have dropped or closed the connection.
+      c = FindConnection(connectionId);
+      if (!c || c->closed_) return;
+    }
+  } catch (const ReadError& e) {
+    if ((c = FindConnection(connectionId))) Drop(*c, std::string("malformed message: ") + e.what());
+  } catch (const std::exception& e) {
+    Log::Error("Handler failed for connection {}: {}", connectionId, e.what());
+    if ((c = FindConnection(connectionId))) c->Disconnect();
+  }
+}
+
+void NetworkServer::OnTransportDisconnected(int connectionId) {
+  auto it = connections_.find(connectionId);
+  if (it == connections_.end()) return;
+  NetworkConnection& c = *it->second;
+  c.closed_ = true;
+  if (c.isAuthenticated && onDisconnected) onDisconnected(c);
+  for (NetworkIdentity* identity : c.observing_) identity->observers_.erase(&c);
+  for (NetworkIdentity* identity : c.owned_) identity->connectionToClient_ = nullptr;
+  if (c.identity_) c.identity_->connectionToClient_ = nullptr;
+  connections_.erase(connectionId);
+}
+
+void NetworkServer::SetClientReady(NetworkConnection& connection) {
+  if (connection.isReady) return;
+  connection.isReady = true;
+  rebuildSoon_ = true;
+  if (onReady) onReady(connection);
+}
+
+bool NetworkServer::Spawn(GameObject& object, NetworkConnection* owner) {
+  auto* identity = object.GetComponent<NetworkIdentity>();
+  if (!identity) {
+    Log::Error("Spawn of '{}' refused: it has no NetworkIdentity", object.name());
+    return false;
+  }
+  if (identity->netId_ != 0) return true;
+  identity->netId_ = nextNetId_++;
+  identity->isServer_ = true;
+  identity->server_ = this;
+  if (identity->assetId.empty()) identity->assetId = object.templateName();
+  if (owner) {
+    identity->connectionToClient_ = owner;
+    owner->owned_.insert(identity);
+  }
+  identity->CollectBehaviours();
+  spawned_[identity->netId_] = identity;
+  for (auto* b : identity->behaviours_) b->OnStartServer();
+  // What changed before the spawn is part of the initial state.
+  for (auto* b : identity->behaviours_) b->ClearAllDirtyBits();
+  RebuildObservers(*identity, true);
+  return true;
+}
+
+void NetworkServer::Destroy(GameObject& object) {
+  if (auto* identity = object.GetComponent<NetworkIdentity>()) OnIdentityDestroyed(*identity);
+  engine_.Destroy(object);
+}
+
+NetworkIdentity* NetworkServer::FindSpawned(NetId netId) const {
+  auto it = spawned_.find(netId);
+  return it == spawned_.end() ? nullptr : it->second;
+}
+
+void NetworkServer::OnIdentityDestroyed(NetworkIdentity& identity) {
+  if (identity.netId_ == 0 || !spawned_.contains(identity.netId_)) return;
+  for (auto* b : identity.behaviours_) b->OnStopServer();
+  auto observers = identity.observers_;
+  for (NetworkConnection* c : observers) HideFrom(identity, *c, true);
+  if (NetworkConnection* owner = identity.connectionToClient_) {
+    owner->owned_.erase(&identity);
+    if (owner->identity_ == &identity) owner->identity_ = nullptr;
+  }
+  spawned_.erase(identity.netId_);
+  std::erase(dirty_, &identity);
+  identity.server_ = nullptr;
+}
+
+bool NetworkServer::AddPlayerForConnection(NetworkConnection& connection, GameObject& player) {
+  if (connection.identity_) {
+    Log::Warning("Connection {} already has a player object", connection.connectionId());
+    return false;
+  }
+  return ReplacePlayerForConnection(connection, player);
+}
+
+bool NetworkServer::ReplacePlayerForConnection(NetworkConnection& connection, GameObject& player) {
+  auto* identity = player.GetComponent<NetworkIdentity>();
+  if (!identity) {
+    Log::Error("Player object '{}' has no NetworkIdentity", player.name());
+    return false;
+  }
+  if (identity->connectionToClient_ && identity->connectionToClient_ != &connection) {
+    Log::Warning("Player object '{}' still belongs to connection {}", player.name(),
+                 identity->connectionToClient_->connectionId());
+    return false;
+  }
+  if (connection.identity_ && connection.identity_ != identity) DetachPlayer(connection);
+  connection.identity_ = identity;
+  connection.owned_.insert(identity);
+  SetClientReady(connection);
+  if (identity->netId_ == 0) return Spawn(player, &connection);
+  identity->connectionToClient_ = &connection;
+  if (connection.observing_.contains(identity))
+    connection.Send(ChangeOwnerMessage{identity->netId_, true, true});
+  else
+    ShowTo(*identity, connection);
+  rebuildSoon_ = true;
+  return true;
+}
+
+GameObject* NetworkServer::DetachPlayer(NetworkConnection& connection) {
+  NetworkIdentity* identity = connection.identity_;
+  if (!identity) return nullptr;
+  connection.identity_ = nullptr;
+  connection.owned_.erase(identity);
+  identity->connectionToClient_ = nullptr;
+  if (!connection.closed_ && connection.observing_.contains(identity))
+    connection.Send(ChangeOwnerMessage{identity->netId_, false, false});
+  return &identity->gameObject();
+}
+
+void NetworkServer::DestroyPlayerForConnection(NetworkConnection& connection) {
+  if (NetworkIdentity* identity = connection.identity_) Destroy(identity->gameObject());
+}
+
+std::unordered_set<NetworkConnection*> NetworkServer::ComputeObservers(NetworkIdentity& identity) {
+  std::unordered_set<NetworkConnection*> observers;
+  if (identity.serverOnly) return observers;
+  const GameObject& object = identity.gameObject();
+  const Vector3 at = object.transform().position();
+  const float range = std::max(visibilityRange, 0.001f);
+  auto cell = [range](float v) { return static_cast<int64_t>(std::floor(v / range)); };
+  const int64_t cx = cell(at.x), cy = cell(at.y);
+  for (auto& [id, c] : connections_) {
+    if (!c->isReady || !c->isAuthenticated || c->closed_) continue;
+    if (identity.connectionToClient_ == c.get() || identity.forceShown) {
+      observers.insert(c.get());
+      continue;
+    }
+    NetworkIdentity* player = c->identity_;
+    if (!player) continue;
+    const GameObject& p = player->gameObject();
+    if (!object.scene().empty() && !p.scene().empty() && object.scene() != p.scene()) continue;
+    // Neighbouring cells of the grid: everything within range, and a little beyond on diagonals.
+    const Vector3 pp = p.transform().position();
+    if (std::llabs(cell(pp.x) - cx) <= 1 && std::llabs(cell(pp.y) - cy) <= 1) observers.insert(c.get());
+  }
+  return observers;
+}
+
+void NetworkServer::RebuildObservers(NetworkIdentity& identity, bool initial) {
+  auto wanted = ComputeObservers(identity);
+  auto current = identity.observers_;
+  for (NetworkConnection* c : current)
+    if (!wanted.contains(c)) HideFrom(identity, *c, false);
+  for (NetworkConnection* c : wanted)
+    if (initial || !identity.observers_.contains(c)) ShowTo(identity, *c);
+}
+
+void NetworkServer::RebuildAll() {
+  std::vector<NetworkIdentity*> all;
+  all.reserve(spawned_.size());
+  for (auto& [id, identity] : spawned_) all.push_back(identity);
+  for (NetworkIdentity* identity : all)
+    if (spawned_.contains(identity->netId_)) RebuildObservers(*identity);
+}
+
+void NetworkServer::ShowTo(NetworkIdentity& identity, NetworkConnection& connection) {
+  if (identity.observers_.contains(&connection)) return;
+  identity.observers_.insert(&connection);
+  connection.observing_.insert(&identity);
+  const bool owner = identity.connectionToClient_ == &connection;
+  const Transform& t = identity.gameObject().transform();
+  SpawnMessage spawn;
+  spawn.netId = identity.netId_;
+  spawn.isOwner = owner;
+  spawn.isLocalPlayer = connection.identity_ == &identity;
+  spawn.templateName = identity.assetId;
+  spawn.objectName = identity.gameObject().name();
+  spawn.position = t.position();
+  spawn.rotation = t.rotation();
+  spawn.scale = t.localScale();
+  spawn.payload = SerializeState(identity, true, owner);
+  connection.Send(spawn);
+}
+
+void NetworkServer::HideFrom(NetworkIdentity& identity, NetworkConnection& connection, bool destroyed) {
+  identity.observers_.erase(&connection);
+  connection.observing_.erase(&identity);
+  if (connection.closed_) return;
+  if (destroyed)
+    connection.Send(ObjectDestroyMessage{identity.netId_});
+  else
+    connection.Send(ObjectHideMessage{identity.netId_});
+}
+
+// Behaviours included are marked in a leading mask; each one's bytes are a block, so that a
+// reader can tell a short or long block from a bad one.
+std::vector<uint8_t> NetworkServer::SerializeState(NetworkIdentity& identity, bool initial,
+                                                   bool forOwner) {
+  NetworkWriter out;
+  NetworkWriter block;
+  uint64_t mask = 0;
+  std::vector<std::vector<uint8_t>> blocks;
+  for (auto* b : identity.behaviours_) {
+    if (b->syncMode == SyncMode::Owner && !forOwner) continue;
+    if (!initial && !b->IsDirty()) continue;
+    block.Clear();
+    b->OnSerialize(block, initial);
+    mask |= uint64_t{1} << b->componentIndex_;
+    blocks.emplace_back(block.Data().begin(), block.Data().end());
+  }
+  out.WriteVarUInt(mask);
+  for (auto& bytes : blocks) WriteBlock(out, bytes);
+  return {out.Data().begin(), out.Data().end()};
+}
+
+void NetworkServer::QueueDirty(NetworkIdentity& identity) { dirty_.push_back(&identity); }
+
+void NetworkServer::SyncDirty() {
+  const double now = engine_.time().time;
+  std::vector<NetworkIdentity*> later;
+  auto dirty = std::move(dirty_);
+  dirty_.clear();
+  for (NetworkIdentity* identity : dirty) {
+    bool due = true;
+    for (auto* b : identity->behaviours_)
+      if (b->IsDirty() && now - b->lastSyncTime_ < b->syncInterval) due = false;
+    if (!due) {
+      later.push_back(identity);
+      continue;
+    }
+    identity->dirtyQueued_ = false;
+    if (!identity->observers_.empty()) {
+      NetworkConnection* owner = identity->connectionToClient_;
+      std::vector<uint8_t> forObservers;
+      bool built = false;
+      for (NetworkConnection* c : identity->observers_) {
+        if (c == owner) {
+          c->Send(EntityStateMessage{identity->netId_, SerializeState(*identity, false, true)});
+          continue;
+        }
+        if (!built) {
+          forObservers = SerializeState(*identity, false, false);
+          built = true;
+        }
+        c->Send(EntityStateMessage{identity->netId_, forObservers});
+      }
+    }
+    for (auto* b : identity->behaviours_)
+      if (b->IsDirty()) {
+        b->ClearAllDirtyBits();
+        b->lastSyncTime_ = now;
+      }
+  }
+  for (NetworkIdentity* identity : later) dirty_.push_back(identity);
+}
+
+void NetworkServer::OnCommand(NetworkConnection& connection, const CommandMessage& message) {
+  NetworkIdentity* identity = FindSpawned(message.netId);
+  if (!identity) return;  // it may have died on the way
+  if (message.componentIndex >= identity->behaviours_.size())
+    throw ReadError("command names component " + std::to_string(message.componentIndex));
+  const RemoteCallEntry* call = RemoteCallRegistry::Global().Find(message.functionHash);
+  if (!call || call->kind != RemoteCallKind::Command)
+    throw ReadError("unknown command " + std::to_string(message.functionHash));
+  if (call->requiresAuthority && identity->connectionToClient_ != &connection) {
+    Log::Warning("Command {} refused: connection {} does not own object {}", call->name,
+                 connection.connectionId(), message.netId);
+    return;
+  }
+  NetworkReader reader(message.payload);
+  call->invoke(*identity->behaviours_[message.componentIndex], reader, &connection);
+}
+
+void NetworkServer::EarlyUpdate() {
+  if (transport_) transport_->EarlyUpdate();
+}
+
+void NetworkServer::LateUpdate() {
+  if (!transport_) return;
+  const double now = time();
+  SyncDirty();
+  if (rebuildSoon_ || engine_.time().time >= nextRebuild_) {
+    rebuildSoon_ = false;
+    nextRebuild_ = engine_.time().time + rebuildInterval;
+    RebuildAll();
+  }
+  const bool ping = now >= nextPing_;
+  if (ping) nextPing_ = now + kPingInterval;
+  std::vector<int> closing;
+  for (auto& [id, c] : connections_) {
+    if (ping && c->isAuthenticated) c->Send(NetworkPingMessage{now}, kUnreliable);
+    c->Flush(now);
+    if (c->disconnectAt_ >= 0 && now >= c->disconnectAt_) closing.push_back(id);
+  }
+  for (int id : closing)
+    if (auto* c = FindConnection(id)) c->Disconnect();
+  transport_->LateUpdate();
+}
+
+}  // namespace engine::net

@@ -1,0 +1,163 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Subsystem.h"
+#include "engine/net/MessageId.h"
+#include "engine/net/NetId.h"
+#include "engine/net/NetworkConnection.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/net/NetworkReader.h"
+#include "engine/net/ReadError.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+
+namespace engine::net {
+
+class NetworkIdentity;
+class ServerTransport;
+struct CommandMessage;
+
+// Checks who a new connection is before anything else it sends is accepted.
+struct ServerCredentials {
+  std::string username;
+  std::string password;
+};
+
+// The server side of one engine: its connections, message handlers, spawned objects, their
+// observers and state sync.
+class NetworkServer final : public Subsystem {
+ public:
+  explicit NetworkServer(Engine& engine);
+  ~NetworkServer() override;
+  // The engine's server, made on first use.
+  static NetworkServer& Of(Engine& engine);
+  static NetworkServer* Find(Engine& engine);
+
+  // Starts listening on the transport (not owned; it must outlive the server's activity).
+  bool Listen(ServerTransport& transport);
+  void Shutdown();
+  bool active() const { return transport_ != nullptr; }
+  ServerTransport* transport() const { return transport_; }
+
+  // With credentials, a client must send them first; without, every connection is accepted.
+  void RequireCredentials(ServerCredentials credentials);
+
+  // Handlers per message type; registering a type again replaces its handler.
+  template <typename T>
+  void RegisterHandler(std::function<void(NetworkConnection&, const T&)> handler,
+                       bool requireAuthentication = true) {
+    AddHandler(MessageId<T>(), std::string(T::kMessageName), requireAuthentication,
+               [handler = std::move(handler)](NetworkConnection& c, NetworkReader& r) {
+                 T message = Serializer<T>::Read(r);
+                 if (!r.AtEnd()) throw ReadError("bytes left after the message");
+                 handler(c, message);
+               });
+  }
+  template <typename T>
+  void UnregisterHandler() {
+    handlers_.erase(MessageId<T>());
+  }
+
+  // Game hooks. onDisconnected replaces the default, which destroys the player object.
+  std::function<void(NetworkConnection&)> onConnected;
+  std::function<void(NetworkConnection&)> onDisconnected;
+  std::function<void(NetworkConnection&)> onReady;
+
+  const std::map<int, std::unique_ptr<NetworkConnection>>& connections() const {
+    return connections_;
+  }
+  NetworkConnection* FindConnection(int connectionId) const;
+
+  template <typename T>
+  void SendToAll(const T& message, int channel = kReliable, bool readyOnly = true) {
+    for (auto& [id, c] : connections_)
+      if (c->isAuthenticated && (!readyOnly || c->isReady)) c->Send(message, channel);
+  }
+  template <typename T>
+  void SendToObservers(NetworkIdentity& identity, const T& message, int channel = kReliable,
+                       bool includeOwner = true);
+
+  // Objects.
+  bool Spawn(GameObject& object, NetworkConnection* owner = nullptr);
+  // Tells observers it is gone, then destroys it at the end of the frame.
+  void Destroy(GameObject& object);
+  NetworkIdentity* FindSpawned(NetId netId) const;
+  const std::unordered_map<NetId, NetworkIdentity*>& spawned() const { return spawned_; }
+
+  void SetClientReady(NetworkConnection& connection);
+  bool AddPlayerForConnection(NetworkConnection& connection, GameObject& player);
+  // Gives an existing (detached) player object to a connection.
+  bool ReplacePlayerForConnection(NetworkConnection& connection, GameObject& player);
+  // Unlinks the connection's player object without destroying it; it stays in the world.
+  GameObject* DetachPlayer(NetworkConnection& connection);
+  // The default disconnect rule: the player object goes with its connection.
+  void DestroyPlayerForConnection(NetworkConnection& connection);
+
+  // Interest: observers are the ready connections whose player is on the same map and within
+  // range (a grid of range-sized cells), plus the owner.
+  float visibilityRange = 30;
+  float rebuildInterval = 0.25f;
+  void RebuildObservers(NetworkIdentity& identity, bool initial = false);
+
+  double time() const;  // the network time: the server's unscaled time
+
+  void EarlyUpdate() override;
+  void LateUpdate() override;
+
+ private:
+  friend class NetworkIdentity;
+  struct Handler {
+    std::string name;
+    bool requireAuthentication;
+    std::function<void(NetworkConnection&, NetworkReader&)> read;
+  };
+
+  void AddHandler(uint16_t id, std::string name, bool requireAuthentication,
+                  std::function<void(NetworkConnection&, NetworkReader&)> read);
+  void OnTransportConnected(int connectionId);
+  void OnTransportData(int connectionId, std::span<const uint8_t> packet, int channel);
+  void OnTransportDisconnected(int connectionId);
+  void Accept(NetworkConnection& connection);
+  void Drop(NetworkConnection& connection, const std::string& reason);
+  void OnCommand(NetworkConnection& connection, const CommandMessage& message);
+
+  void QueueDirty(NetworkIdentity& identity);
+  void OnIdentityDestroyed(NetworkIdentity& identity);
+  void ShowTo(NetworkIdentity& identity, NetworkConnection& connection);
+  void HideFrom(NetworkIdentity& identity, NetworkConnection& connection, bool destroyed);
+  std::vector<uint8_t> SerializeState(NetworkIdentity& identity, bool initial, bool forOwner);
+  void SyncDirty();
+  void RebuildAll();
+  std::unordered_set<NetworkConnection*> ComputeObservers(NetworkIdentity& identity);
+
+  Engine& engine_;
+  ServerTransport* transport_ = nullptr;
+  std::unique_ptr<ServerCredentials> credentials_;
+  std::unordered_map<uint16_t, Handler> handlers_;
+  std::map<int, std::unique_ptr<NetworkConnection>> connections_;
+  std::unordered_map<NetId, NetworkIdentity*> spawned_;
+  std::vector<NetworkIdentity*> dirty_;
+  NetId nextNetId_ = 1;
+  double nextRebuild_ = 0;
+  double nextPing_ = 0;
+  bool rebuildSoon_ = false;
+};
+
+template <typename T>
+void NetworkServer::SendToObservers(NetworkIdentity& identity, const T& message, int channel,
+                                    bool includeOwner) {
+  for (NetworkConnection* c : identity.observers())
+    if (includeOwner || c != identity.connectionToClient()) c->Send(message, channel);
+}
+
+}  // namespace engine::net
