@@ -8,10 +8,14 @@ namespace engine {
 
 std::string_view PropertyKindName(const PropertyValue& value) {
   switch (value.index()) {
-    case 0: return "bool";
-    case 1: return "int";
-    case 2: return "float";
-    default: return "string";
+    case 0:
+      return "bool";
+    case 1:
+      return "int";
+    case 2:
+      return "float";
+    default:
+      return "string";
   }
 }
 
@@ -51,7 +55,8 @@ std::string ComponentRegistry::SetField(Component& component, std::string_view t
   if (it == entry->fields.end())
     return "no field '" + std::string(field) + "' on " + std::string(type);
   std::string error = it->second(component, value);
-  if (!error.empty()) return "field '" + std::string(field) + "' of " + std::string(type) + ": " + error;
+  if (!error.empty())
+    return "field '" + std::string(field) + "' of " + std::string(type) + ": " + error;
   return {};
 }
 
@@ -95,8 +100,8 @@ std::string ComponentRegistry::Assign(int64_t& out, const PropertyValue& v) {
     out = *i;
     return {};
   }
-  if (auto* d = std::get_if<double>(&v); d && std::isfinite(*d) && std::floor(*d) == *d &&
-                                         std::fabs(*d) < 9.2e18) {
+  if (auto* d = std::get_if<double>(&v);
+      d && std::isfinite(*d) && std::floor(*d) == *d && std::fabs(*d) < 9.2e18) {
     out = static_cast<int64_t>(*d);
     return {};
   }

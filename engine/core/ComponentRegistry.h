@@ -56,7 +56,8 @@ class ComponentRegistry {
       return *this;
     }
     // A custom setter for anything else.
-    Builder& Field(const std::string& name, std::function<std::string(T&, const PropertyValue&)> set) {
+    Builder& Field(const std::string& name,
+                   std::function<std::string(T&, const PropertyValue&)> set) {
       entry_.fields[name] = [set = std::move(set)](Component& c, const PropertyValue& v) {
         return set(static_cast<T&>(c), v);
       };
@@ -89,19 +90,20 @@ class ComponentRegistry {
   static std::string Assign(float& out, const PropertyValue& v);
   static std::string Assign(int64_t& out, const PropertyValue& v);
   template <typename I>
-    requires(std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, int64_t>)
-  static std::string Assign(I& out, const PropertyValue& v) {
+  requires(std::is_integral_v<I> && !std::is_same_v<I, bool> &&
+           !std::is_same_v<I, int64_t>) static std::string Assign(I& out, const PropertyValue& v) {
     int64_t wide = 0;
     std::string error = Assign(wide, v);
     if (!error.empty()) return error;
     if (wide < static_cast<int64_t>(std::numeric_limits<I>::min()) ||
-        (wide > 0 && static_cast<uint64_t>(wide) > static_cast<uint64_t>(std::numeric_limits<I>::max())))
+        (wide > 0 &&
+         static_cast<uint64_t>(wide) > static_cast<uint64_t>(std::numeric_limits<I>::max())))
       return "integer out of range";
     out = static_cast<I>(wide);
     return {};
   }
   template <typename E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   static std::string Assign(E& out, const PropertyValue& v) {
     std::underlying_type_t<E> raw{};
     std::string error = Assign(raw, v);

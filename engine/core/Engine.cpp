@@ -127,7 +127,8 @@ struct Engine::Impl {
       : name(std::move(options.name)),
         clock(options.clock ? options.clock : std::make_shared<SteadyClock>()),
         random(options.seed ? options.seed : std::random_device{}() * 0x9E3779B97F4A7C15ull + 1),
-        routines(self), templates(self) {
+        routines(self),
+        templates(self) {
     time.fixedDeltaTime = options.fixedDeltaTime > 0 ? options.fixedDeltaTime : 0.02f;
     startReal = lastReal = clock->Now();
   }

@@ -20,9 +20,9 @@ class Subsystem;
 class TemplateRegistry;
 
 struct EngineOptions {
-  std::string name = "engine";      // shows in log lines of tests with several engines
-  std::shared_ptr<Clock> clock;     // steady clock when empty
-  uint64_t seed = 0;                // 0: seeded from the system
+  std::string name = "engine";   // shows in log lines of tests with several engines
+  std::shared_ptr<Clock> clock;  // steady clock when empty
+  uint64_t seed = 0;             // 0: seeded from the system
   float fixedDeltaTime = 0.02f;
 };
 

@@ -9,7 +9,9 @@
 namespace engine {
 
 GameObject::GameObject(Engine& engine, std::string name)
-    : engine_(engine), name_(std::move(name)), transform_(*this),
+    : engine_(engine),
+      name_(std::move(name)),
+      transform_(*this),
       alive_(std::make_shared<bool>(true)) {}
 
 GameObject::~GameObject() { *alive_ = false; }
@@ -80,7 +82,8 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     transform_.SetRotation(worldRotation);
     const Vector3 parentScale = parent_ ? parent_->transform_.lossyScale() : Vector3{1, 1, 1};
     auto ratio = [](float a, float b) { return b == 0 ? a : a / b; };
-    transform_.SetLocalScale({ratio(worldScale.x, parentScale.x), ratio(worldScale.y, parentScale.y),
+    transform_.SetLocalScale({ratio(worldScale.x, parentScale.x),
+                              ratio(worldScale.y, parentScale.y),
                               ratio(worldScale.z, parentScale.z)});
   }
   transform_.Touch();

@@ -34,9 +34,15 @@ void Log::Write(LogLevel level, std::string_view message) {
   }
   if (console) {
     switch (level) {
-      case LogLevel::Info: spdlog::info("{}", message); break;
-      case LogLevel::Warning: spdlog::warn("{}", message); break;
-      case LogLevel::Error: spdlog::error("{}", message); break;
+      case LogLevel::Info:
+        spdlog::info("{}", message);
+        break;
+      case LogLevel::Warning:
+        spdlog::warn("{}", message);
+        break;
+      case LogLevel::Error:
+        spdlog::error("{}", message);
+        break;
     }
   }
   for (auto& sink : sinks) sink(level, message);
@@ -96,8 +102,9 @@ std::vector<LogLine> ScopedLogCapture::Lines() const {
 
 bool ScopedLogCapture::Contains(std::string_view text) const {
   std::lock_guard lock(state_->mutex);
-  return std::any_of(state_->lines.begin(), state_->lines.end(),
-                     [&](const LogLine& line) { return line.text.find(text) != std::string::npos; });
+  return std::any_of(state_->lines.begin(), state_->lines.end(), [&](const LogLine& line) {
+    return line.text.find(text) != std::string::npos;
+  });
 }
 
 bool ScopedLogCapture::Contains(LogLevel level, std::string_view text) const {

@@ -44,7 +44,8 @@ struct Vector3 {
   float z = 0;
 
   constexpr Vector3() = default;
-  constexpr Vector3(float xValue, float yValue, float zValue = 0) : x(xValue), y(yValue), z(zValue) {}
+  constexpr Vector3(float xValue, float yValue, float zValue = 0)
+      : x(xValue), y(yValue), z(zValue) {}
   constexpr Vector3(Vector2 v) : x(v.x), y(v.y) {}  // NOLINT: implicit like the platform's
 
   constexpr operator Vector2() const { return {x, y}; }  // NOLINT

@@ -12,8 +12,7 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(T* target) : target_(target), alive_(target ? target->AliveToken() : nullptr) {}
   template <typename U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(other.Get()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
   T* Get() const { return alive_ && *alive_ ? target_ : nullptr; }
   T* operator->() const { return Get(); }

@@ -66,8 +66,12 @@ size_t RoutineScheduler::RunningCount() const {
 
 uint64_t RoutineScheduler::Invoke(const Component* host, std::function<void()> call, double delay,
                                   double every) {
-  InvokeEntry entry{nextInvokeId_++, host, host ? host->AliveToken() : nullptr,
-                    engine_.time().time + std::max(0.0, delay), every, std::move(call)};
+  InvokeEntry entry{nextInvokeId_++,
+                    host,
+                    host ? host->AliveToken() : nullptr,
+                    engine_.time().time + std::max(0.0, delay),
+                    every,
+                    std::move(call)};
   invokes_.push_back(std::move(entry));
   return invokes_.back().id;
 }
@@ -95,10 +99,14 @@ bool RoutineScheduler::WaitOver(const RoutineWait& wait) const {
   if (time.frameCount <= wait.frame) return false;
   switch (wait.kind) {
     case RoutineWait::Kind::None:
-    case RoutineWait::Kind::NextFrame: return true;
-    case RoutineWait::Kind::GameTime: return time.time >= wait.until;
-    case RoutineWait::Kind::RealTime: return engine_.RealTime() >= wait.until;
-    case RoutineWait::Kind::Predicate: return !wait.ready || wait.ready();
+    case RoutineWait::Kind::NextFrame:
+      return true;
+    case RoutineWait::Kind::GameTime:
+      return time.time >= wait.until;
+    case RoutineWait::Kind::RealTime:
+      return engine_.RealTime() >= wait.until;
+    case RoutineWait::Kind::Predicate:
+      return !wait.ready || wait.ready();
   }
   return true;
 }
@@ -175,7 +183,8 @@ void RoutineScheduler::Tick() {
     if (!WaitOver(task.leaf.promise().wait)) continue;
     Resume(task);
   }
-  std::erase_if(tasks_, [](const std::unique_ptr<RoutineTask>& t) { return t->state->done && !t->root; });
+  std::erase_if(tasks_,
+                [](const std::unique_ptr<RoutineTask>& t) { return t->state->done && !t->root; });
   ticking_ = false;
 }
 

@@ -13,7 +13,8 @@ ServerLoop::ServerLoop(Engine& engine, int ticksPerSecond)
 
 void ServerLoop::Run() {
   using clock = std::chrono::steady_clock;
-  const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(period_));
+  const auto period =
+      std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(period_));
   auto next = clock::now();
   while (!stop_.load()) {
     engine_.Step();

@@ -5,12 +5,12 @@ namespace engine {
 
 // The engine's clocks for the current frame.
 struct TimeState {
-  float deltaTime = 0;            // game seconds since the last frame (scaled, capped)
-  double time = 0;                // game seconds since start
-  float unscaledDeltaTime = 0;    // real seconds since the last frame
-  double unscaledTime = 0;        // real seconds since start
-  float fixedDeltaTime = 0.02f;   // seconds per physics step
-  double fixedTime = 0;           // game time of the last fixed step
+  float deltaTime = 0;           // game seconds since the last frame (scaled, capped)
+  double time = 0;               // game seconds since start
+  float unscaledDeltaTime = 0;   // real seconds since the last frame
+  double unscaledTime = 0;       // real seconds since start
+  float fixedDeltaTime = 0.02f;  // seconds per physics step
+  double fixedTime = 0;          // game time of the last fixed step
   float maximumDeltaTime = 0.3333333f;
   float timeScale = 1;
   int64_t frameCount = 0;

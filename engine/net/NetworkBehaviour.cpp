@@ -11,8 +11,7 @@ SyncVarBase::SyncVarBase(NetworkBehaviour* owner) : owner_(owner), bit_(owner->A
 
 void SyncVarBase::MarkDirty() { owner_->SetSyncVarDirty(bit_); }
 
-SyncObject::SyncObject(NetworkBehaviour* owner)
-    : owner_(owner), bit_(owner->AddSyncObject(this)) {}
+SyncObject::SyncObject(NetworkBehaviour* owner) : owner_(owner), bit_(owner->AddSyncObject(this)) {}
 
 void SyncObject::MarkDirty() { owner_->SetSyncObjectDirty(bit_); }
 

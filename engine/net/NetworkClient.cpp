@@ -36,16 +36,20 @@ NetworkClient::NetworkClient(Engine& engine) : engine_(engine) {
     if (onSceneChanged) onSceneChanged(m.sceneName);
   });
   RegisterHandler<SpawnMessage>([this](const SpawnMessage& m) { OnSpawn(m); });
-  RegisterHandler<ObjectDestroyMessage>([this](const ObjectDestroyMessage& m) { DestroySpawned(m.netId); });
-  RegisterHandler<ObjectHideMessage>([this](const ObjectHideMessage& m) { DestroySpawned(m.netId); });
+  RegisterHandler<ObjectDestroyMessage>(
+      [this](const ObjectDestroyMessage& m) { DestroySpawned(m.netId); });
+  RegisterHandler<ObjectHideMessage>(
+      [this](const ObjectHideMessage& m) { DestroySpawned(m.netId); });
   RegisterHandler<ChangeOwnerMessage>([this](const ChangeOwnerMessage& m) {
     NetworkIdentity* identity = FindSpawned(m.netId);
     if (!identity) return;
     identity->isOwned_ = m.isOwner;
     const bool becameLocal = m.isLocalPlayer && !identity->isLocalPlayer_;
     identity->isLocalPlayer_ = m.isLocalPlayer;
-    if (m.isLocalPlayer) localPlayer_ = identity;
-    else if (localPlayer_ == identity) localPlayer_ = nullptr;
+    if (m.isLocalPlayer)
+      localPlayer_ = identity;
+    else if (localPlayer_ == identity)
+      localPlayer_ = nullptr;
     if (becameLocal)
       for (auto* b : identity->behaviours_) b->OnStartLocalPlayer();
   });
@@ -87,7 +91,8 @@ void NetworkClient::SetCredentials(std::string username, std::string password) {
   hasCredentials_ = true;
 }
 
-void NetworkClient::AddHandler(uint16_t id, std::string name, std::function<void(NetworkReader&)> read) {
+void NetworkClient::AddHandler(uint16_t id, std::string name,
+                               std::function<void(NetworkReader&)> read) {
   handlers_[id] = Handler{std::move(name), std::move(read)};
 }
 

@@ -6,8 +6,11 @@ namespace engine::net {
 
 NetworkConnection::NetworkConnection(int connectionId, std::string address, SendFn send,
                                      MaxPacketFn maxPacket, std::function<void()> disconnect)
-    : connectionId_(connectionId), address_(std::move(address)), send_(std::move(send)),
-      maxPacket_(std::move(maxPacket)), disconnect_(std::move(disconnect)) {}
+    : connectionId_(connectionId),
+      address_(std::move(address)),
+      send_(std::move(send)),
+      maxPacket_(std::move(maxPacket)),
+      disconnect_(std::move(disconnect)) {}
 
 NetworkConnection::~NetworkConnection() = default;
 

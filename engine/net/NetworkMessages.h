@@ -96,7 +96,7 @@ struct NetworkPingMessage {
 
 struct NetworkPongMessage {
   static constexpr std::string_view kMessageName = "NetworkPongMessage";
-  double localTime = 0;   // the ping's, echoed
+  double localTime = 0;  // the ping's, echoed
   double serverTime = 0;
 };
 

@@ -44,12 +44,14 @@ NetworkServer::NetworkServer(Engine& engine) : engine_(engine) {
           Accept(c);
           return;
         }
-        Log::Warning("Connection {} ({}) refused: wrong credentials", c.connectionId(), c.address());
+        Log::Warning("Connection {} ({}) refused: wrong credentials", c.connectionId(),
+                     c.address());
         c.Send(AuthResponseMessage{false, "Invalid credentials"});
         c.disconnectAt_ = time() + kRefusalGrace;
       },
       false);
-  RegisterHandler<ReadyMessage>([this](NetworkConnection& c, const ReadyMessage&) { SetClientReady(c); });
+  RegisterHandler<ReadyMessage>(
+      [this](NetworkConnection& c, const ReadyMessage&) { SetClientReady(c); });
   RegisterHandler<NotReadyMessage>([this](NetworkConnection& c, const NotReadyMessage&) {
     c.isReady = false;
     auto seen = c.observing_;
@@ -320,7 +322,8 @@ std::unordered_set<NetworkConnection*> NetworkServer::ComputeObservers(NetworkId
     if (!object.scene().empty() && !p.scene().empty() && object.scene() != p.scene()) continue;
     // Neighbouring cells of the grid: everything within range, and a little beyond on diagonals.
     const Vector3 pp = p.transform().position();
-    if (std::llabs(cell(pp.x) - cx) <= 1 && std::llabs(cell(pp.y) - cy) <= 1) observers.insert(c.get());
+    if (std::llabs(cell(pp.x) - cx) <= 1 && std::llabs(cell(pp.y) - cy) <= 1)
+      observers.insert(c.get());
   }
   return observers;
 }
@@ -361,7 +364,8 @@ void NetworkServer::ShowTo(NetworkIdentity& identity, NetworkConnection& connect
   connection.Send(spawn);
 }
 
-void NetworkServer::HideFrom(NetworkIdentity& identity, NetworkConnection& connection, bool destroyed) {
+void NetworkServer::HideFrom(NetworkIdentity& identity, NetworkConnection& connection,
+                             bool destroyed) {
   identity.observers_.erase(&connection);
   connection.observing_.erase(&identity);
   if (connection.closed_) return;

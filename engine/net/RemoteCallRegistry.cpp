@@ -11,7 +11,9 @@ RemoteCallRegistry& RemoteCallRegistry::Global() {
   return registry;
 }
 
-uint16_t RemoteCallRegistry::HashOf(std::string_view fullName) { return MessageIdFromName(fullName); }
+uint16_t RemoteCallRegistry::HashOf(std::string_view fullName) {
+  return MessageIdFromName(fullName);
+}
 
 const RemoteCallEntry& RemoteCallRegistry::Add(RemoteCallEntry entry) {
   entry.hash = HashOf(entry.name);

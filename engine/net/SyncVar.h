@@ -14,7 +14,8 @@ namespace engine::net {
 template <typename T>
 class SyncVar final : public SyncVarBase {
  public:
-  explicit SyncVar(NetworkBehaviour* owner, T initial = T{}) : SyncVarBase(owner), value_(std::move(initial)) {}
+  explicit SyncVar(NetworkBehaviour* owner, T initial = T{})
+      : SyncVarBase(owner), value_(std::move(initial)) {}
 
   template <typename Owner, typename A, typename B>
   SyncVar(Owner* owner, void (Owner::*hook)(A, B)) : SyncVar(owner, T{}, hook) {}
@@ -22,7 +23,9 @@ class SyncVar final : public SyncVarBase {
   template <typename Owner, typename A, typename B>
   SyncVar(Owner* owner, T initial, void (Owner::*hook)(A, B))
       : SyncVarBase(owner), value_(std::move(initial)) {
-    hook_ = [owner, hook](const T& oldValue, const T& newValue) { (owner->*hook)(oldValue, newValue); };
+    hook_ = [owner, hook](const T& oldValue, const T& newValue) {
+      (owner->*hook)(oldValue, newValue);
+    };
   }
 
   SyncVar(const SyncVar&) = delete;

@@ -16,7 +16,9 @@ class NetTestWorld {
  public:
   struct Client {
     explicit Client(std::shared_ptr<engine::net::MemoryNetwork> network, const char* name)
-        : transport(std::move(network)), host(name), net(engine::net::NetworkClient::Of(host.engine)) {}
+        : transport(std::move(network)),
+          host(name),
+          net(engine::net::NetworkClient::Of(host.engine)) {}
     engine::net::MemoryClientTransport transport;  // outlives the engine that uses it
     TestEngine host;
     engine::net::NetworkClient& net;

@@ -37,7 +37,8 @@ TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
   EXPECT_TRUE(object);  // still there until the frame ends
   j.clear();
   t.Frame();
-  EXPECT_EQ(j, (Journal{"a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+  EXPECT_EQ(j,
+            (Journal{"a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
   EXPECT_FALSE(object);
   EXPECT_FALSE(component);
   EXPECT_EQ(t.engine.ObjectCount(), 0u);

@@ -23,7 +23,9 @@ class Avatar : public engine::net::NetworkBehaviour {
   std::vector<std::pair<int32_t, int32_t>> healthHooks;
 
  private:
-  void OnHealth(int32_t oldValue, int32_t newValue) { healthHooks.emplace_back(oldValue, newValue); }
+  void OnHealth(int32_t oldValue, int32_t newValue) {
+    healthHooks.emplace_back(oldValue, newValue);
+  }
 };
 
 // Only its owner hears of it.
@@ -209,7 +211,9 @@ TEST(NetSession, PlayerObjectGoesWithItsConnectionUnlessDetached) {
   EXPECT_EQ(second.net.localPlayer()->netId(), kept.GetComponent<NetworkIdentity>()->netId());
 
   // The default rule destroys it with the connection.
-  w.net.onDisconnected = [&](engine::net::NetworkConnection& c) { w.net.DestroyPlayerForConnection(c); };
+  w.net.onDisconnected = [&](engine::net::NetworkConnection& c) {
+    w.net.DestroyPlayerForConnection(c);
+  };
   second.net.Disconnect();
   w.Frames(3);
   EXPECT_FALSE(keptRef);

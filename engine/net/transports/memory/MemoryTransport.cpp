@@ -32,7 +32,7 @@ struct MemoryNetwork::State {
     Queue toServer, toClient;
     bool clientClosed = false;
     bool serverClosed = false;
-    bool announced = false;  // the server has raised `connected`
+    bool announced = false;       // the server has raised `connected`
     bool serverNotified = false;  // the server has raised `disconnected`
   };
   std::mutex mutex;

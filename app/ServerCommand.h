@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct ServerOptions {
+  std::vector<std::string> maps;  // loaded side by side, in order
+  std::string layers = "content/settings/layers.json";
+  int ticksPerSecond = 50;
+  long frames = -1;  // stop after this many frames; -1: until a stop signal
+};
+
+// Runs a dedicated server: loads the world and ticks it until SIGINT or SIGTERM. Returns the
+// process exit status.
+int RunServer(const ServerOptions& options);
+
+}  // namespace app

@@ -1,0 +1,793 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace engine::physics {
+namespace {
+
+constexpr int32 kVelocityIterations = 8;
+constexpr int32 kPositionIterations = 3;
+// Child shapes placed within a millimetre of where they were built are not rebuilt.
+constexpr float kFrameTolerance = 1e-3f;
+
+b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
+Vector2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+Collider2D* ColliderOf(const b2Fixture* fixture) {
+  return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer);
+}
+
+b2BodyType ToB2(RigidbodyType2D type) {
+  switch (type) {
+    case RigidbodyType2D::Kinematic:
+      return b2_kinematicBody;
+    case RigidbodyType2D::Static:
+      return b2_staticBody;
+    case RigidbodyType2D::Dynamic:
+      break;
+  }
+  return b2_dynamicBody;
+}
+
+struct ContactEvent {
+  Collider2D* a = nullptr;
+  Collider2D* b = nullptr;
+  GameObject* objectA = nullptr;
+  GameObject* objectB = nullptr;
+  bool trigger = false;
+  bool begin = false;
+  Vector2 velocityA, velocityB;
+  Vector2 normal;  // from a towards b
+  int32 pointCount = 0;
+  Vector2 points[b2_maxManifoldPoints];
+};
+
+// Contacts are counted per pair of objects and per kind, so that several colliders on one
+// object make one enter and one exit.
+struct PairKey {
+  const GameObject* a;
+  const GameObject* b;
+  bool trigger;
+  bool operator<(const PairKey& o) const {
+    return std::tie(a, b, trigger) < std::tie(o.a, o.b, o.trigger);
+  }
+};
+
+PairKey KeyOf(const ContactEvent& e) {
+  const bool swap = std::less<const GameObject*>()(e.objectB, e.objectA);
+  return {swap ? e.objectB : e.objectA, swap ? e.objectA : e.objectB, e.trigger};
+}
+
+// Box2D reports contacts from inside the step; they are only written down here and raised
+// once the step is over.
+class ContactRecorder final : public b2ContactListener {
+ public:
+  explicit ContactRecorder(std::vector<ContactEvent>& events) : events_(events) {}
+  void BeginContact(b2Contact* contact) override { Record(*contact, true); }
+  void EndContact(b2Contact* contact) override { Record(*contact, false); }
+
+ private:
+  void Record(b2Contact& contact, bool begin) {
+    b2Fixture* fa = contact.GetFixtureA();
+    b2Fixture* fb = contact.GetFixtureB();
+    ContactEvent e;
+    e.a = ColliderOf(fa);
+    e.b = ColliderOf(fb);
+    if (!e.a || !e.b) return;
+    e.objectA = &e.a->gameObject();
+    e.objectB = &e.b->gameObject();
+    e.trigger = fa->IsSensor() || fb->IsSensor();
+    e.begin = begin;
+    e.velocityA = FromB2(fa->GetBody()->GetLinearVelocity());
+    e.velocityB = FromB2(fb->GetBody()->GetLinearVelocity());
+    if (begin && !e.trigger) {
+      b2WorldManifold manifold;
+      contact.GetWorldManifold(&manifold);
+      e.normal = FromB2(manifold.normal);
+      e.pointCount = contact.GetManifold()->pointCount;
+      for (int32 i = 0; i < e.pointCount; ++i) e.points[i] = FromB2(manifold.points[i]);
+    }
+    events_.push_back(e);
+  }
+
+  std::vector<ContactEvent>& events_;
+};
+
+// The layer matrix and the colliders' own ignores.
+class LayerFilter final : public b2ContactFilter {
+ public:
+  explicit LayerFilter(const LayerSettings& layers) : layers_(layers) {}
+  bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+    const Collider2D* a = ColliderOf(fa);
+    const Collider2D* b = ColliderOf(fb);
+    if (!a || !b) return false;
+    const int la = a->gameObject().layer();
+    const int lb = b->gameObject().layer();
+    return layers_.Collides(la, lb) && !a->IsIgnoringLayer(lb) && !b->IsIgnoringLayer(la);
+  }
+
+ private:
+  const LayerSettings& layers_;
+};
+
+template <typename Visit>
+void QueryBox(const b2World& world, const b2AABB& box, Visit&& visit) {
+  struct Callback final : b2QueryCallback {
+    Visit& visit;
+    explicit Callback(Visit& v) : visit(v) {}
+    bool ReportFixture(b2Fixture* fixture) override { return visit(*fixture); }
+  } callback(visit);
+  world.QueryAABB(&callback, box);
+}
+
+// Every shape we make has a single child.
+bool Overlaps(const b2Shape& query, const b2Fixture& fixture) {
+  return b2TestOverlap(&query, 0, fixture.GetShape(), 0, b2Transform(b2Vec2_zero, b2Rot(0)),
+                       fixture.GetBody()->GetTransform());
+}
+
+bool WarnIfNotFinite(bool finite, const char* query) {
+  if (!finite) Log::Warning("Physics2D.{}: the arguments are not finite numbers", query);
+  return !finite;
+}
+
+// Box2D welds corners closer than half a slop and refuses hulls without area (it then makes a
+// 2 x 2 box of them), so such pieces are checked here first.
+bool PolygonFits(std::vector<b2Vec2>& corners) {
+  std::vector<b2Vec2> kept;
+  for (const b2Vec2& c : corners)
+    if (std::none_of(kept.begin(), kept.end(), [&](const b2Vec2& k) {
+          return b2DistanceSquared(k, c) < b2_linearSlop * b2_linearSlop;
+        }))
+      kept.push_back(c);
+  if (kept.size() < 3 || kept.size() > b2_maxPolygonVertices) return false;
+  float area = 0;
+  for (size_t i = 0; i < kept.size(); ++i) area += b2Cross(kept[i], kept[(i + 1) % kept.size()]);
+  if (std::abs(area) / 2 < b2_linearSlop * b2_linearSlop) return false;
+  corners = std::move(kept);
+  return true;
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  explicit Impl(const LayerSettings& layers) : filter(layers) {
+    world.SetContactListener(&recorder);
+    world.SetContactFilter(&filter);
+  }
+
+  b2World world{b2Vec2(0, 0)};
+  std::vector<ContactEvent> events;
+  ContactRecorder recorder{events};
+  LayerFilter filter;
+  std::vector<Collider2D*> colliders;
+  std::vector<Rigidbody2D*> bodies;
+  std::map<PairKey, int> pairs;  // touching fixture pairs per object pair
+  std::vector<const Collider2D*> removed;  // whose exits the running RaiseContacts owes
+  bool raising = false;
+};
+
+PhysicsWorld::PhysicsWorld(Engine& engine, LayerSettings layers)
+    : engine_(engine), layers_(std::move(layers)), impl_(std::make_unique<Impl>(layers_)) {}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Components may outlive the world while their engine tears down: they must not call back.
+  for (Collider2D* c : impl_->colliders) {
+    c->world_ = nullptr;
+    c->attached_ = nullptr;
+    c->body_ = nullptr;
+    c->ownsBody_ = false;
+    c->fixtures_.clear();
+    c->slot_ = -1;
+  }
+  for (Rigidbody2D* rb : impl_->bodies) {
+    rb->world_ = nullptr;
+    rb->body_ = nullptr;
+    rb->slot_ = -1;
+  }
+  impl_->world.SetContactListener(nullptr);
+  impl_->world.SetContactFilter(nullptr);
+}
+
+PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
+  if (auto* world = engine.FindSubsystem<PhysicsWorld>()) return *world;
+  return engine.AddSubsystem<PhysicsWorld>(engine);
+}
+
+void PhysicsWorld::SetLayers(LayerSettings layers) {
+  layers_ = std::move(layers);
+  for (Collider2D* c : impl_->colliders) Refilter(*c);
+}
+
+// ---- Colliders
+
+void PhysicsWorld::Add(Collider2D& collider) {
+  if (collider.world_ == this) return;
+  collider.world_ = this;
+  collider.slot_ = static_cast<int32_t>(impl_->colliders.size());
+  impl_->colliders.push_back(&collider);
+  Attach(collider);
+}
+
+void PhysicsWorld::Remove(Collider2D& collider) {
+  if (collider.world_ != this) return;
+  Unlist(collider);
+  // Its exits are raised now, while both sides still exist; other pending contacts wait for
+  // the step, where a contact lost and found again raises nothing.
+  RaiseContacts(&collider);
+}
+
+void PhysicsWorld::Forget(Collider2D& collider) {
+  if (collider.world_ != this) return;
+  Unlist(collider);
+  // Settled without callbacks: the collider is going away with no OnDisable.
+  auto& events = impl_->events;
+  auto mine = std::stable_partition(events.begin(), events.end(), [&](const ContactEvent& e) {
+    return e.a != &collider && e.b != &collider;
+  });
+  for (auto e = mine; e != events.end(); ++e) {
+    auto p = impl_->pairs.find(KeyOf(*e));
+    if (e->begin) {
+      ++impl_->pairs[KeyOf(*e)];
+    } else if (p != impl_->pairs.end() && --p->second <= 0) {
+      impl_->pairs.erase(p);
+    }
+  }
+  events.erase(mine, events.end());
+}
+
+void PhysicsWorld::Unlist(Collider2D& collider) {
+  Detach(collider);
+  auto& list = impl_->colliders;
+  Collider2D* last = list.back();
+  list[collider.slot_] = last;
+  last->slot_ = collider.slot_;
+  list.pop_back();
+  collider.slot_ = -1;
+  collider.world_ = nullptr;
+}
+
+void PhysicsWorld::Rebuild(Collider2D& collider) {
+  if (collider.world_ != this) return;
+  Detach(collider);
+  Attach(collider);
+}
+
+void PhysicsWorld::Refilter(Collider2D& collider) {
+  for (b2Fixture* f : collider.fixtures_) f->Refilter();
+}
+
+Rigidbody2D* PhysicsWorld::FindRigidbody(const GameObject& object) const {
+  for (const GameObject* o = &object; o; o = o->parent()) {
+    auto* rb = o->GetComponent<Rigidbody2D>();
+    if (rb && rb->world_ == this && rb->body_) return rb;
+  }
+  return nullptr;
+}
+
+namespace {
+
+// Where the collider's space sits in its body. A collider on the body's own object is only
+// scaled; a collider on a child goes through the transforms between them.
+void ComputeFrame(const Collider2D& collider, const b2Body& body, bool sameObject,
+                  Vector2 frame[3]) {
+  const Transform& t = collider.transform();
+  if (sameObject) {
+    const Vector3 scale = t.lossyScale();
+    frame[0] = {0, 0};
+    frame[1] = {scale.x, 0};
+    frame[2] = {0, scale.y};
+    return;
+  }
+  const b2Transform& xf = body.GetTransform();
+  auto inBody = [&](Vector2 local) {
+    const Vector3 world = t.TransformPoint({local.x, local.y, 0});
+    return FromB2(b2MulT(xf, b2Vec2(world.x, world.y)));
+  };
+  frame[0] = inBody({0, 0});
+  frame[1] = inBody({1, 0}) - frame[0];
+  frame[2] = inBody({0, 1}) - frame[0];
+}
+
+bool SameFrame(const Vector2 a[3], const Vector2 b[3]) {
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(a[i].x - b[i].x) > kFrameTolerance || std::abs(a[i].y - b[i].y) > kFrameTolerance)
+      return false;
+  return true;
+}
+
+}  // namespace
+
+void PhysicsWorld::Attach(Collider2D& collider) {
+  GameObject& object = collider.gameObject();
+  const Transform& t = object.transform();
+  Rigidbody2D* rb = FindRigidbody(object);
+  b2Body* body = nullptr;
+  if (rb) {
+    body = rb->body_;
+    collider.ownsBody_ = false;
+  } else {
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    const Vector3 p = t.position();
+    def.position.Set(p.x, p.y);
+    def.angle = t.rotation() * math::kDeg2Rad;
+    body = impl_->world.CreateBody(&def);
+    collider.ownsBody_ = true;
+  }
+  collider.attached_ = rb;
+  collider.body_ = body;
+  const bool sameObject = !rb || &rb->gameObject() == &object;
+  ComputeFrame(collider, *body, sameObject, collider.frame_);
+  collider.syncedVersion_ = t.version();
+  collider.syncedLayer_ = object.layer();
+
+  const Vector2* frame = collider.frame_;
+  const Vector2 offset = collider.offset();
+  auto place = [&](Vector2 local) {
+    local += offset;
+    return ToB2(frame[0] + frame[1] * local.x + frame[2] * local.y);
+  };
+  const float scale = std::max(frame[1].Magnitude(), frame[2].Magnitude());
+
+  std::vector<ColliderShape> shapes;
+  collider.BuildShapes(shapes);
+  int skipped = 0;
+  for (const ColliderShape& shape : shapes) {
+    b2FixtureDef def;
+    def.isSensor = collider.isTrigger();
+    def.density = 1;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&collider);
+    b2CircleShape circle;
+    b2PolygonShape polygon;
+    b2EdgeShape edge;
+    switch (shape.kind) {
+      case ColliderShape::Kind::Circle: {
+        circle.m_p = place(shape.points.empty() ? Vector2{} : shape.points[0]);
+        circle.m_radius = shape.radius * scale;
+        if (!(circle.m_radius > 0) || !std::isfinite(circle.m_radius)) break;
+        def.shape = &circle;
+        break;
+      }
+      case ColliderShape::Kind::Polygon: {
+        std::vector<b2Vec2> corners;
+        for (Vector2 p : shape.points) corners.push_back(place(p));
+        if (!PolygonFits(corners)) break;
+        polygon.Set(corners.data(), static_cast<int32>(corners.size()));
+        def.shape = &polygon;
+        break;
+      }
+      case ColliderShape::Kind::Segment: {
+        if (shape.points.size() != 2) break;
+        const b2Vec2 a = place(shape.points[0]), b = place(shape.points[1]);
+        if (!(b2DistanceSquared(a, b) > b2_linearSlop * b2_linearSlop)) break;
+        edge.SetTwoSided(a, b);
+        def.shape = &edge;
+        break;
+      }
+    }
+    if (!def.shape) {
+      ++skipped;
+      continue;
+    }
+    collider.fixtures_.push_back(body->CreateFixture(&def));
+  }
+  if (skipped > 0)
+    Log::Warning("collider on '{}': {} of its {} shape pieces are too small or not finite, left out",
+                 object.name(), skipped, shapes.size());
+}
+
+void PhysicsWorld::Detach(Collider2D& collider) {
+  if (!collider.body_) return;
+  if (collider.ownsBody_) {
+    impl_->world.DestroyBody(collider.body_);  // with its fixtures and contacts
+  } else {
+    for (b2Fixture* f : collider.fixtures_) collider.body_->DestroyFixture(f);
+  }
+  collider.fixtures_.clear();
+  collider.body_ = nullptr;
+  collider.attached_ = nullptr;
+  collider.ownsBody_ = false;
+}
+
+bool PhysicsWorld::FrameChanged(Collider2D& collider) const {
+  const bool sameObject = !collider.attached_ || &collider.attached_->gameObject() == &collider.gameObject();
+  Vector2 frame[3];
+  ComputeFrame(collider, *collider.body_, sameObject, frame);
+  return !SameFrame(frame, collider.frame_);
+}
+
+void PhysicsWorld::ReattachBelow(GameObject& object) {
+  for (Collider2D* c : object.GetComponentsInChildren<Collider2D>(true))
+    if (c->world_ == this && FindRigidbody(c->gameObject()) != c->attached_) Rebuild(*c);
+}
+
+// ---- Bodies
+
+void PhysicsWorld::Add(Rigidbody2D& rb) {
+  if (rb.world_ == this) return;
+  const Transform& t = rb.transform();
+  b2BodyDef def;
+  def.type = ToB2(rb.bodyType_);
+  const Vector3 p = t.position();
+  def.position.Set(p.x, p.y);
+  def.angle = t.rotation() * math::kDeg2Rad;
+  def.linearVelocity = ToB2(rb.velocity_);
+  def.fixedRotation = rb.freezeRotation_;
+  def.enabled = rb.simulated_;
+  def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
+  rb.body_ = impl_->world.CreateBody(&def);
+  rb.world_ = this;
+  rb.slot_ = static_cast<int32_t>(impl_->bodies.size());
+  impl_->bodies.push_back(&rb);
+  rb.syncedVersion_ = t.version();
+  rb.syncedPosition_ = {def.position.x, def.position.y};
+  rb.syncedAngle_ = def.angle;
+  ReattachBelow(rb.gameObject());
+}
+
+void PhysicsWorld::Remove(Rigidbody2D& rb) {
+  if (rb.world_ != this) return;
+  std::vector<Collider2D*> riders;
+  for (Collider2D* c : impl_->colliders)
+    if (c->attached_ == &rb) riders.push_back(c);
+  Forget(rb);
+  // Colliders that stay in the world move to a parent's body or to static bodies of their own.
+  for (Collider2D* c : riders) {
+    const GameObject& object = c->gameObject();
+    if (object.activeInHierarchy() && !object.IsBeingDestroyed() && !c->IsBeingDestroyed())
+      Attach(*c);
+  }
+}
+
+void PhysicsWorld::Forget(Rigidbody2D& rb) {
+  if (rb.world_ != this) return;
+  for (Collider2D* c : impl_->colliders)
+    if (c->attached_ == &rb) Detach(*c);
+  rb.velocity_ = FromB2(rb.body_->GetLinearVelocity());
+  impl_->world.DestroyBody(rb.body_);
+  rb.body_ = nullptr;
+  auto& list = impl_->bodies;
+  Rigidbody2D* last = list.back();
+  list[rb.slot_] = last;
+  last->slot_ = rb.slot_;
+  list.pop_back();
+  rb.slot_ = -1;
+  rb.world_ = nullptr;
+  rb.movePending_ = false;
+}
+
+void PhysicsWorld::BodyChanged(Rigidbody2D& rb) {
+  b2Body* body = rb.body_;
+  if (!body) return;
+  body->SetType(ToB2(rb.bodyType_));
+  body->SetFixedRotation(rb.freezeRotation_);
+  body->SetEnabled(rb.simulated_);
+}
+
+// ---- The step
+
+void PhysicsWorld::SyncTransforms() {
+  for (Rigidbody2D* rb : impl_->bodies) {
+    const Transform& t = rb->transform();
+    if (t.version() == rb->syncedVersion_) continue;
+    rb->syncedVersion_ = t.version();
+    const Vector3 p = t.position();
+    const float angle = t.rotation() * math::kDeg2Rad;
+    b2Body* body = rb->body_;
+    if (body->GetPosition() != b2Vec2(p.x, p.y) || body->GetAngle() != angle) {
+      body->SetTransform({p.x, p.y}, angle);
+      if (rb->bodyType_ != RigidbodyType2D::Static) body->SetAwake(true);
+    }
+    rb->syncedPosition_ = {p.x, p.y};
+    rb->syncedAngle_ = angle;
+  }
+  for (Collider2D* c : impl_->colliders) {
+    if (!c->body_) {
+      Attach(*c);
+      continue;
+    }
+    const GameObject& object = c->gameObject();
+    if (object.layer() != c->syncedLayer_) {
+      c->syncedLayer_ = object.layer();
+      Refilter(*c);
+    }
+    const Transform& t = object.transform();
+    if (t.version() == c->syncedVersion_) continue;
+    c->syncedVersion_ = t.version();
+    if (FindRigidbody(object) != c->attached_) {
+      Rebuild(*c);
+      continue;
+    }
+    if (c->ownsBody_) {
+      const Vector3 p = t.position();
+      const float angle = t.rotation() * math::kDeg2Rad;
+      if (c->body_->GetPosition() != b2Vec2(p.x, p.y) || c->body_->GetAngle() != angle)
+        c->body_->SetTransform({p.x, p.y}, angle);
+    }
+    if (FrameChanged(*c)) Rebuild(*c);
+  }
+}
+
+void PhysicsWorld::ApplyMoves(float dt) {
+  for (Rigidbody2D* rb : impl_->bodies) {
+    if (!rb->movePending_) continue;
+    rb->movePending_ = false;
+    b2Body* body = rb->body_;
+    if (rb->bodyType_ == RigidbodyType2D::Static) {
+      body->SetTransform(ToB2(rb->moveTarget_), body->GetAngle());
+      continue;
+    }
+    // The move is a velocity for one step, so the body meets what lies on its way.
+    rb->velocityBeforeMove_ = FromB2(body->GetLinearVelocity());
+    body->SetLinearVelocity(ToB2((rb->moveTarget_ - FromB2(body->GetPosition())) / dt));
+    body->SetAwake(true);
+    rb->moveActive_ = true;
+  }
+}
+
+void PhysicsWorld::WriteBack() {
+  for (Rigidbody2D* rb : impl_->bodies) {
+    b2Body* body = rb->body_;
+    if (rb->moveActive_) {
+      rb->moveActive_ = false;
+      body->SetLinearVelocity(ToB2(rb->velocityBeforeMove_));
+    }
+    if (body->GetType() == b2_staticBody || !body->IsEnabled()) continue;
+    const b2Vec2 p = body->GetPosition();
+    const float angle = body->GetAngle();
+    if (FromB2(p) == rb->syncedPosition_ && angle == rb->syncedAngle_) continue;
+    Transform& t = rb->transform();
+    t.SetPosition({p.x, p.y, t.position().z});
+    if (angle != rb->syncedAngle_) t.SetRotation(angle * math::kRad2Deg);
+    rb->syncedVersion_ = t.version();
+    rb->syncedPosition_ = FromB2(p);
+    rb->syncedAngle_ = angle;
+  }
+}
+
+void PhysicsWorld::FixedStep(float fixedDeltaTime) {
+  if (!(fixedDeltaTime > 0) || !std::isfinite(fixedDeltaTime)) return;
+  SyncTransforms();
+  ApplyMoves(fixedDeltaTime);
+  impl_->world.Step(fixedDeltaTime, kVelocityIterations, kPositionIterations);
+  WriteBack();
+  RaiseContacts();
+}
+
+// ---- Callbacks
+
+namespace {
+
+template <typename Call>
+void SendTo(GameObject& object, Call&& call) {
+  // A receiver may add or remove components: walk a copy, skipping the ones that died.
+  std::vector<Ref<Component>> receivers;
+  receivers.reserve(object.components().size());
+  for (const auto& c : object.components()) receivers.emplace_back(c.get());
+  for (const auto& r : receivers)
+    if (Component* c = r.Get(); c && !c->IsBeingDestroyed()) call(*c);
+}
+
+Collision2D CollisionFor(const ContactEvent& e, bool forA) {
+  Collider2D* own = forA ? e.a : e.b;
+  Collider2D* other = forA ? e.b : e.a;
+  Collision2D collision;
+  collision.collider = other;
+  collision.otherCollider = own;
+  collision.rigidbody = other->attachedRigidbody();
+  collision.otherRigidbody = own->attachedRigidbody();
+  collision.gameObject = forA ? e.objectB : e.objectA;
+  collision.relativeVelocity = forA ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
+  const Vector2 normal = forA ? -e.normal : e.normal;
+  for (int32 i = 0; i < e.pointCount; ++i) collision.contacts.push_back({e.points[i], normal});
+  return collision;
+}
+
+void Raise(const ContactEvent& e, bool enter) {
+  if (e.trigger) {
+    SendTo(*e.objectA, [&](Component& c) {
+      enter ? c.OnTriggerEnter2D(*e.b) : c.OnTriggerExit2D(*e.b);
+    });
+    SendTo(*e.objectB, [&](Component& c) {
+      enter ? c.OnTriggerEnter2D(*e.a) : c.OnTriggerExit2D(*e.a);
+    });
+    return;
+  }
+  const Collision2D forA = CollisionFor(e, true);
+  const Collision2D forB = CollisionFor(e, false);
+  SendTo(*e.objectA, [&](Component& c) {
+    enter ? c.OnCollisionEnter2D(forA) : c.OnCollisionExit2D(forA);
+  });
+  SendTo(*e.objectB, [&](Component& c) {
+    enter ? c.OnCollisionEnter2D(forB) : c.OnCollisionExit2D(forB);
+  });
+}
+
+}  // namespace
+
+void PhysicsWorld::RaiseContacts(const Collider2D* removed) {
+  // Callbacks may disable more colliders: their events join the loop that is running.
+  if (removed) impl_->removed.push_back(removed);
+  if (impl_->raising) return;
+  impl_->raising = true;
+  const bool everything = removed == nullptr;
+  auto& pairs = impl_->pairs;
+  for (;;) {
+    std::vector<ContactEvent> batch;
+    if (everything) {
+      batch.swap(impl_->events);
+    } else {
+      auto& events = impl_->events;
+      auto& gone = impl_->removed;
+      auto involved = [&](const ContactEvent& e) {
+        return std::find(gone.begin(), gone.end(), e.a) != gone.end() ||
+               std::find(gone.begin(), gone.end(), e.b) != gone.end();
+      };
+      auto taken = std::stable_partition(events.begin(), events.end(),
+                                         [&](const ContactEvent& e) { return !involved(e); });
+      batch.assign(taken, events.end());
+      events.erase(taken, events.end());
+    }
+    if (batch.empty()) break;
+    // Net change per pair over the batch: a contact lost and found again within it (a rebuilt
+    // shape, a body type changed) raises nothing.
+    struct Change {
+      PairKey key;
+      int before;
+      const ContactEvent* begin = nullptr;
+      const ContactEvent* end = nullptr;
+    };
+    std::vector<Change> changes;
+    std::map<PairKey, size_t> changeOf;
+    for (const ContactEvent& e : batch) {
+      const PairKey key = KeyOf(e);
+      auto [at, added] = changeOf.try_emplace(key, changes.size());
+      if (added) {
+        auto p = pairs.find(key);
+        changes.push_back({key, p == pairs.end() ? 0 : p->second});
+      }
+      Change& change = changes[at->second];
+      int& count = pairs[key];
+      if (e.begin) {
+        ++count;
+        if (!change.begin) change.begin = &e;
+      } else {
+        if (count > 0) --count;
+        change.end = &e;
+      }
+    }
+    for (const Change& change : changes) {
+      auto p = pairs.find(change.key);
+      const int after = p == pairs.end() ? 0 : p->second;
+      if (after == 0 && p != pairs.end()) pairs.erase(p);
+      if (change.before == 0 && after > 0 && change.begin) Raise(*change.begin, true);
+      if (change.before > 0 && after == 0 && change.end) Raise(*change.end, false);
+    }
+  }
+  impl_->removed.clear();
+  impl_->raising = false;
+}
+
+// ---- Queries
+
+Collider2D* PhysicsWorld::OverlapPoint(Vector2 point, int32_t layerMask) const {
+  if (WarnIfNotFinite(Finite(point), "OverlapPoint")) return nullptr;
+  const b2Vec2 p = ToB2(point);
+  const b2Vec2 pad(b2_linearSlop, b2_linearSlop);
+  Collider2D* found = nullptr;
+  QueryBox(impl_->world, {p - pad, p + pad}, [&](b2Fixture& fixture) {
+    Collider2D* c = ColliderOf(&fixture);
+    if (LayerInMask(c->gameObject().layer(), layerMask) && fixture.TestPoint(p)) found = c;
+    return found == nullptr;
+  });
+  return found;
+}
+
+namespace {
+
+template <typename Found>
+void OverlapShape(const b2World& world, const b2Shape& shape, int32_t layerMask, Found&& found) {
+  b2AABB box;
+  shape.ComputeAABB(&box, b2Transform(b2Vec2_zero, b2Rot(0)), 0);
+  QueryBox(world, box, [&](b2Fixture& fixture) {
+    Collider2D* c = ColliderOf(&fixture);
+    if (!LayerInMask(c->gameObject().layer(), layerMask) || !Overlaps(shape, fixture)) return true;
+    return found(c);
+  });
+}
+
+b2CircleShape Circle(Vector2 center, float radius) {
+  b2CircleShape circle;
+  circle.m_p = ToB2(center);
+  circle.m_radius = std::max(radius, 0.0f);
+  return circle;
+}
+
+}  // namespace
+
+Collider2D* PhysicsWorld::OverlapCircle(Vector2 center, float radius, int32_t layerMask) const {
+  if (WarnIfNotFinite(Finite(center) && std::isfinite(radius), "OverlapCircle")) return nullptr;
+  Collider2D* hit = nullptr;
+  OverlapShape(impl_->world, Circle(center, radius), layerMask, [&](Collider2D* c) {
+    hit = c;
+    return false;
+  });
+  return hit;
+}
+
+std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vector2 center, float radius,
+                                                        int32_t layerMask) const {
+  std::vector<Collider2D*> hits;
+  if (WarnIfNotFinite(Finite(center) && std::isfinite(radius), "OverlapCircleAll")) return hits;
+  OverlapShape(impl_->world, Circle(center, radius), layerMask, [&](Collider2D* c) {
+    // A collider made of several pieces is listed once.
+    if (std::find(hits.begin(), hits.end(), c) == hits.end()) hits.push_back(c);
+    return true;
+  });
+  return hits;
+}
+
+Collider2D* PhysicsWorld::OverlapBox(Vector2 center, Vector2 size, float angleDegrees,
+                                     int32_t layerMask) const {
+  if (WarnIfNotFinite(Finite(center) && Finite(size) && std::isfinite(angleDegrees), "OverlapBox"))
+    return nullptr;
+  b2PolygonShape box;
+  const float minHalf = b2_linearSlop;
+  box.SetAsBox(std::max(std::abs(size.x) / 2, minHalf), std::max(std::abs(size.y) / 2, minHalf),
+               ToB2(center), angleDegrees * math::kDeg2Rad);
+  Collider2D* hit = nullptr;
+  OverlapShape(impl_->world, box, layerMask, [&](Collider2D* c) {
+    hit = c;
+    return false;
+  });
+  return hit;
+}
+
+RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance,
+                                   int32_t layerMask) const {
+  if (WarnIfNotFinite(Finite(origin) && Finite(direction) && !std::isnan(distance), "Raycast"))
+    return {};
+  const Vector2 dir = direction.Normalized();
+  if (Collider2D* inside = OverlapPoint(origin, layerMask))
+    return {inside, origin, -dir, 0, 0};
+  const float length = std::clamp(distance, 0.0f, kMaxRayDistance);
+  if (length <= 0 || dir == Vector2{}) return {};
+
+  struct Callback final : b2RayCastCallback {
+    int32_t mask;
+    RaycastHit2D hit;
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
+                        float fraction) override {
+      Collider2D* c = ColliderOf(fixture);
+      if (!LayerInMask(c->gameObject().layer(), mask)) return -1;  // look through it
+      hit = {c, FromB2(point), FromB2(normal), 0, fraction};
+      return fraction;  // only nearer hits from now on
+    }
+  } callback;
+  callback.mask = layerMask;
+  impl_->world.RayCast(&callback, ToB2(origin), ToB2(origin + dir * length));
+  if (callback.hit.collider) callback.hit.distance = callback.hit.fraction * length;
+  return callback.hit;
+}
+
+RaycastHit2D PhysicsWorld::Linecast(Vector2 start, Vector2 end, int32_t layerMask) const {
+  if (WarnIfNotFinite(Finite(start) && Finite(end), "Linecast")) return {};
+  const Vector2 along = end - start;
+  return Raycast(start, along, along.Magnitude(), layerMask);
+}
+
+}  // namespace engine::physics

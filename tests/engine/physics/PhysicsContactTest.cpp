@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/physics/Collider2D.h"
+#include "tests/engine/physics/PhysicsScene.h"
+
+namespace physics_test {
+namespace {
+
+using engine::Collider2D;
+using engine::Collision2D;
+
+// Writes down every physics callback its object receives.
+class Recorder final : public engine::Component {
+ public:
+  std::vector<std::string> log;
+  std::function<void(Collider2D&)> onTriggerEnter;
+  Collision2D lastCollision;
+
+  void OnTriggerEnter2D(Collider2D& other) override {
+    log.push_back("trigger enter " + other.gameObject().name());
+    if (onTriggerEnter) onTriggerEnter(other);
+  }
+  void OnTriggerExit2D(Collider2D& other) override {
+    log.push_back("trigger exit " + other.gameObject().name());
+  }
+  void OnCollisionEnter2D(const Collision2D& collision) override {
+    log.push_back("collision enter " + collision.gameObject->name());
+    lastCollision = collision;
+  }
+  void OnCollisionExit2D(const Collision2D& collision) override {
+    log.push_back("collision exit " + collision.gameObject->name());
+  }
+};
+
+using Log = std::vector<std::string>;
+
+// A protection zone and a player standing in it.
+struct ZoneScene {
+  ZoneScene()
+      : zone(scene.Box("Zone", {0, 0}, {4, 4}, "ProtectionZone", true)
+                 .gameObject()
+                 .AddComponent<Recorder>()),
+        player(scene.Body("Player", {0, 0}, 0.5f, RigidbodyType2D::Dynamic, "Player")) {
+    playerLog = &player.gameObject().AddComponent<Recorder>();
+    scene.Step();
+  }
+
+  PhysicsScene scene;
+  Recorder& zone;
+  Rigidbody2D& player;
+  Recorder* playerLog;
+
+  CircleCollider2D& Collider() { return *player.GetComponent<CircleCollider2D>(); }
+};
+
+TEST(ZoneTrigger, BothSidesHearTheEnterAfterTheStep) {
+  ZoneScene z;
+  EXPECT_EQ(z.zone.log, (Log{"trigger enter Player"}));
+  EXPECT_EQ(z.playerLog->log, (Log{"trigger enter Zone"}));
+  z.scene.Step(3);
+  EXPECT_EQ(z.zone.log.size(), 1u);
+}
+
+TEST(ZoneTrigger, LeavingRaisesOneExit) {
+  struct Way {
+    const char* name;
+    std::function<void(ZoneScene&)> leave;
+  };
+  const Way ways[] = {
+      {"walks out", [](ZoneScene& z) { z.player.SetVelocity({50, 0}); }},
+      {"moved by code", [](ZoneScene& z) { z.player.transform().SetPosition(Vector2{9, 0}); }},
+      {"destroyed", [](ZoneScene& z) { z.scene.engine().Destroy(z.player.gameObject()); }},
+      {"deactivated", [](ZoneScene& z) { z.player.gameObject().SetActive(false); }},
+      {"collider disabled", [](ZoneScene& z) { z.Collider().SetEnabled(false); }},
+      {"not simulated", [](ZoneScene& z) { z.player.SetSimulated(false); }},
+      {"ghost",
+       [](ZoneScene& z) { z.Collider().SetIgnoreLayer(z.scene.Layer("ProtectionZone"), true); }},
+      {"changes layer",
+       [](ZoneScene& z) { z.player.gameObject().SetLayer(z.scene.Layer("MapConfiner")); }},
+  };
+  for (const auto& way : ways) {
+    ZoneScene z;
+    way.leave(z);
+    z.scene.Step(5);
+    EXPECT_EQ(z.zone.log, (Log{"trigger enter Player", "trigger exit Player"})) << way.name;
+  }
+}
+
+TEST(ZoneTrigger, ComingBackEntersAgain) {
+  ZoneScene z;
+  z.player.gameObject().SetActive(false);
+  z.scene.Step();
+  z.player.gameObject().SetActive(true);
+  z.scene.Step();
+  EXPECT_EQ(z.zone.log,
+            (Log{"trigger enter Player", "trigger exit Player", "trigger enter Player"}));
+}
+
+TEST(ZoneTrigger, AnObjectWithSeveralCollidersEntersAndExitsOnce) {
+  ZoneScene z;
+  auto& second = z.player.gameObject().AddComponent<CircleCollider2D>();
+  second.SetOffset({0.3f, 0});
+  z.scene.Step();
+  EXPECT_EQ(z.zone.log, (Log{"trigger enter Player"}));
+  second.SetEnabled(false);  // one collider of two leaves: still inside
+  z.scene.Step();
+  EXPECT_EQ(z.zone.log, (Log{"trigger enter Player"}));
+  second.SetEnabled(true);
+  z.player.SetVelocity({50, 0});
+  z.scene.Step(5);
+  EXPECT_EQ(z.zone.log, (Log{"trigger enter Player", "trigger exit Player"}));
+}
+
+TEST(ZoneTrigger, ReshapingAColliderInsideRaisesNothing) {
+  ZoneScene z;
+  z.Collider().SetRadius(0.7f);
+  z.Collider().SetOffset({0.1f, 0});
+  z.scene.Step(2);
+  EXPECT_EQ(z.zone.log, (Log{"trigger enter Player"}));
+}
+
+TEST(ZoneTrigger, CallbacksMayChangeTheWorld) {
+  // Box2D forbids changes inside its own callbacks; ours come after the step.
+  ZoneScene z;
+  GameObject& other =
+      z.scene.Body("Other", {0, 1}, 0.3f, RigidbodyType2D::Dynamic, "Monster").gameObject();
+  z.zone.onTriggerEnter = [&](Collider2D& entering) {
+    if (&entering.gameObject() != &other) return;
+    entering.gameObject().AddComponent<BoxCollider2D>();
+    z.player.gameObject().SetActive(false);
+  };
+  z.scene.Step();
+  EXPECT_EQ(z.zone.log,
+            (Log{"trigger enter Player", "trigger enter Other", "trigger exit Player"}));
+}
+
+TEST(PhysicsContact, SolidBodiesCollideAndPart) {
+  PhysicsScene scene;
+  auto& wall = scene.Box("Wall", {3, 0}, {1, 10}, "FullCollision").gameObject().AddComponent<Recorder>();
+  Rigidbody2D& ball = scene.Body("Ball", {0, 0}, 0.5f);
+  ball.SetFreezeRotation(true);
+  auto& ballLog = ball.gameObject().AddComponent<Recorder>();
+  ball.SetVelocity({5, 0});
+  scene.Step(50);
+  EXPECT_EQ(wall.log, (Log{"collision enter Ball"}));
+  EXPECT_EQ(ballLog.log, (Log{"collision enter Wall"}));
+  EXPECT_LT(ball.transform().position().x, 2.01f);  // stopped at the wall's face
+  ASSERT_FALSE(ballLog.lastCollision.contacts.empty());
+  EXPECT_NEAR(ballLog.lastCollision.contacts[0].normal.x, -1, 1e-3);  // towards the ball
+  EXPECT_NEAR(wall.lastCollision.contacts[0].normal.x, 1, 1e-3);      // towards the wall
+  EXPECT_EQ(wall.lastCollision.rigidbody, &ball);
+  EXPECT_EQ(ballLog.lastCollision.rigidbody, nullptr);
+  EXPECT_NEAR(wall.lastCollision.relativeVelocity.x, 5, 1e-3);
+
+  ball.SetVelocity({-5, 0});
+  scene.Step(5);
+  EXPECT_EQ(wall.log, (Log{"collision enter Ball", "collision exit Ball"}));
+}
+
+TEST(PhysicsContact, TheLayerMatrixAndGhostModeDecideWhoTouches) {
+  struct Case {
+    const char* name;
+    const char* otherLayer;
+    bool ghost;
+    bool touches;
+  };
+  const Case cases[] = {
+      {"player and monster", "Monster", false, true},
+      {"two players", "Player", false, false},
+      {"player and the map confiner", "MapConfiner", false, false},
+      {"a ghost and a monster", "Monster", true, false},
+  };
+  for (const auto& c : cases) {
+    PhysicsScene scene;
+    Rigidbody2D& player = scene.Body("Player", {0, 0}, 0.5f, RigidbodyType2D::Dynamic, "Player");
+    auto& log = player.gameObject().AddComponent<Recorder>();
+    if (c.ghost)
+      player.GetComponent<CircleCollider2D>()->SetIgnoreLayer(scene.Layer(c.otherLayer), true);
+    scene.Box("Other", {2, 0}, {1, 4}, c.otherLayer);
+    player.SetVelocity({4, 0});
+    scene.Step(50);
+    EXPECT_EQ(log.log.size(), c.touches ? 1u : 0u) << c.name;
+    EXPECT_EQ(player.transform().position().x < 1.6f, c.touches) << c.name;  // passed through?
+  }
+}
+
+}  // namespace
+}  // namespace physics_test
