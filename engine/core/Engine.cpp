@@ -7,6 +7,7 @@
 #include <random>
 #include <stdexcept>
 #include <thread>
+#include <unordered_map>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Component.h"
@@ -148,6 +149,7 @@ struct Engine::Impl {
   std::vector<Component*> starts;
   std::vector<PendingDestroy> destroys;
   std::vector<std::pair<std::type_index, std::unique_ptr<Subsystem>>> subsystems;
+  std::unordered_map<std::type_index, void*> singletons;
   std::mutex postMutex;
   std::vector<std::function<void()>> posted;
   std::unique_ptr<WorkerPool> workers;
@@ -393,6 +395,18 @@ Subsystem* Engine::FindSubsystem(std::type_index type) const {
   for (auto& [t, s] : impl_->subsystems)
     if (t == type) return s.get();
   return nullptr;
+}
+
+void Engine::SetSingleton(std::type_index type, void* instance) {
+  if (instance)
+    impl_->singletons[type] = instance;
+  else
+    impl_->singletons.erase(type);
+}
+
+void* Engine::FindSingleton(std::type_index type) const {
+  auto it = impl_->singletons.find(type);
+  return it == impl_->singletons.end() ? nullptr : it->second;
 }
 
 void Engine::Post(std::function<void()> call) {

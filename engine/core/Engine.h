@@ -110,6 +110,17 @@ class Engine {
     return static_cast<T*>(FindSubsystem(typeid(T)));
   }
 
+  // The engine's one instance of a class the game treats as a singleton (DatabaseModule,
+  // NetworkModule): set by the instance when it wakes, cleared when it goes (pass null).
+  template <typename T>
+  void SetSingleton(T* instance) {
+    SetSingleton(typeid(T), instance);
+  }
+  template <typename T>
+  T* FindSingleton() const {
+    return static_cast<T*>(FindSingleton(typeid(T)));
+  }
+
   // Thread-safe: runs on the main thread at the start of the next frame.
   void Post(std::function<void()> call);
   // Runs work on a worker thread, then `then` on the main thread at a later frame's start.
@@ -122,6 +133,8 @@ class Engine {
 
   void AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> subsystem);
   Subsystem* FindSubsystem(std::type_index type) const;
+  void SetSingleton(std::type_index type, void* instance);
+  void* FindSingleton(std::type_index type) const;
   void VisitComponents(bool includeInactive, const std::function<bool(Component&)>& visit) const;
 
   // Update lists and start queue, kept by the components' enable state.
