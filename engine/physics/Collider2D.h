@@ -84,19 +84,19 @@ struct ContactPoint2D {
 
 // What a component learns of a collision, seen from its own object.
 struct Collision2D {
-  Collider2D* collider = nullptr;       // the other object's collider
-  Collider2D* otherCollider = nullptr;  // the receiving object's collider
+  Collider2D* collider = nullptr;             // the other object's collider
+  Collider2D* otherCollider = nullptr;        // the receiving object's collider
   physics::Rigidbody2D* rigidbody = nullptr;  // the other's; null when static
   physics::Rigidbody2D* otherRigidbody = nullptr;
-  GameObject* gameObject = nullptr;  // the other object
-  Vector2 relativeVelocity;          // the other's velocity minus the receiver's
+  GameObject* gameObject = nullptr;      // the other object
+  Vector2 relativeVelocity;              // the other's velocity minus the receiver's
   std::vector<ContactPoint2D> contacts;  // empty on exit
 };
 
 namespace physics {
 using engine::Collider2D;
-using engine::Collision2D;
 using engine::ColliderShape;
+using engine::Collision2D;
 using engine::ContactPoint2D;
 }  // namespace physics
 

@@ -27,23 +27,27 @@ std::function<std::string(T&, const PropertyValue&)> FloatField(Set set) {
 
 template <typename T>
 void ColliderFields(Registry::Builder<T>& b) {
-  b.Field("isTrigger", std::function<std::string(T&, const PropertyValue&)>(
-                           [](T& c, const PropertyValue& v) {
-                             bool flag = false;
-                             std::string error = Registry::Assign(flag, v);
-                             if (error.empty()) c.SetIsTrigger(flag);
-                             return error;
-                           }));
+  b.Field("isTrigger",
+          std::function<std::string(T&, const PropertyValue&)>([](T& c, const PropertyValue& v) {
+            bool flag = false;
+            std::string error = Registry::Assign(flag, v);
+            if (error.empty()) c.SetIsTrigger(flag);
+            return error;
+          }));
   b.Field("offsetX", FloatField<T>([](T& c, float f) { c.SetOffset({f, c.offset().y}); }));
   b.Field("offsetY", FloatField<T>([](T& c, float f) { c.SetOffset({c.offset().x, f}); }));
 }
 
 std::string SetBodyType(Rigidbody2D& rb, const PropertyValue& value) {
   if (const auto* name = std::get_if<std::string>(&value)) {
-    if (*name == "Dynamic") rb.SetBodyType(RigidbodyType2D::Dynamic);
-    else if (*name == "Kinematic") rb.SetBodyType(RigidbodyType2D::Kinematic);
-    else if (*name == "Static") rb.SetBodyType(RigidbodyType2D::Static);
-    else return "expected Dynamic, Kinematic or Static, got \"" + *name + "\"";
+    if (*name == "Dynamic")
+      rb.SetBodyType(RigidbodyType2D::Dynamic);
+    else if (*name == "Kinematic")
+      rb.SetBodyType(RigidbodyType2D::Kinematic);
+    else if (*name == "Static")
+      rb.SetBodyType(RigidbodyType2D::Static);
+    else
+      return "expected Dynamic, Kinematic or Static, got \"" + *name + "\"";
     return {};
   }
   int32_t number = 0;
@@ -76,8 +80,12 @@ void RegisterPhysicsComponents() {
 
   auto box = registry.Register<BoxCollider2D>("BoxCollider2D");
   ColliderFields(box);
-  box.Field("sizeX", FloatField<BoxCollider2D>([](auto& c, float f) { c.SetSize({f, c.size().y}); }));
-  box.Field("sizeY", FloatField<BoxCollider2D>([](auto& c, float f) { c.SetSize({c.size().x, f}); }));
+  box.Field("sizeX", FloatField<BoxCollider2D>([](auto& c, float f) {
+              c.SetSize({f, c.size().y});
+            }));
+  box.Field("sizeY", FloatField<BoxCollider2D>([](auto& c, float f) {
+              c.SetSize({c.size().x, f});
+            }));
 
   auto circle = registry.Register<CircleCollider2D>("CircleCollider2D");
   ColliderFields(circle);

@@ -175,7 +175,7 @@ struct PhysicsWorld::Impl {
   LayerFilter filter;
   std::vector<Collider2D*> colliders;
   std::vector<Rigidbody2D*> bodies;
-  std::map<PairKey, int> pairs;  // touching fixture pairs per object pair
+  std::map<PairKey, int> pairs;            // touching fixture pairs per object pair
   std::vector<const Collider2D*> removed;  // whose exits the running RaiseContacts owes
   bool raising = false;
 };
@@ -386,8 +386,9 @@ void PhysicsWorld::Attach(Collider2D& collider) {
     collider.fixtures_.push_back(body->CreateFixture(&def));
   }
   if (skipped > 0)
-    Log::Warning("collider on '{}': {} of its {} shape pieces are too small or not finite, left out",
-                 object.name(), skipped, shapes.size());
+    Log::Warning(
+        "collider on '{}': {} of its {} shape pieces are too small or not finite, left out",
+        object.name(), skipped, shapes.size());
 }
 
 void PhysicsWorld::Detach(Collider2D& collider) {
@@ -404,7 +405,8 @@ void PhysicsWorld::Detach(Collider2D& collider) {
 }
 
 bool PhysicsWorld::FrameChanged(Collider2D& collider) const {
-  const bool sameObject = !collider.attached_ || &collider.attached_->gameObject() == &collider.gameObject();
+  const bool sameObject =
+      !collider.attached_ || &collider.attached_->gameObject() == &collider.gameObject();
   Vector2 frame[3];
   ComputeFrame(collider, *collider.body_, sameObject, frame);
   return !SameFrame(frame, collider.frame_);
@@ -599,22 +601,18 @@ Collision2D CollisionFor(const ContactEvent& e, bool forA) {
 
 void Raise(const ContactEvent& e, bool enter) {
   if (e.trigger) {
-    SendTo(*e.objectA, [&](Component& c) {
-      enter ? c.OnTriggerEnter2D(*e.b) : c.OnTriggerExit2D(*e.b);
-    });
-    SendTo(*e.objectB, [&](Component& c) {
-      enter ? c.OnTriggerEnter2D(*e.a) : c.OnTriggerExit2D(*e.a);
-    });
+    SendTo(*e.objectA,
+           [&](Component& c) { enter ? c.OnTriggerEnter2D(*e.b) : c.OnTriggerExit2D(*e.b); });
+    SendTo(*e.objectB,
+           [&](Component& c) { enter ? c.OnTriggerEnter2D(*e.a) : c.OnTriggerExit2D(*e.a); });
     return;
   }
   const Collision2D forA = CollisionFor(e, true);
   const Collision2D forB = CollisionFor(e, false);
-  SendTo(*e.objectA, [&](Component& c) {
-    enter ? c.OnCollisionEnter2D(forA) : c.OnCollisionExit2D(forA);
-  });
-  SendTo(*e.objectB, [&](Component& c) {
-    enter ? c.OnCollisionEnter2D(forB) : c.OnCollisionExit2D(forB);
-  });
+  SendTo(*e.objectA,
+         [&](Component& c) { enter ? c.OnCollisionEnter2D(forA) : c.OnCollisionExit2D(forA); });
+  SendTo(*e.objectB,
+         [&](Component& c) { enter ? c.OnCollisionEnter2D(forB) : c.OnCollisionExit2D(forB); });
 }
 
 }  // namespace
@@ -762,8 +760,7 @@ RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float dist
   if (WarnIfNotFinite(Finite(origin) && Finite(direction) && !std::isnan(distance), "Raycast"))
     return {};
   const Vector2 dir = direction.Normalized();
-  if (Collider2D* inside = OverlapPoint(origin, layerMask))
-    return {inside, origin, -dir, 0, 0};
+  if (Collider2D* inside = OverlapPoint(origin, layerMask)) return {inside, origin, -dir, 0, 0};
   const float length = std::clamp(distance, 0.0f, kMaxRayDistance);
   if (length <= 0 || dir == Vector2{}) return {};
 

@@ -45,12 +45,13 @@ float Rigidbody2D::rotation() const {
 }
 
 void Rigidbody2D::SetPosition(Vector2 position) {
-  if (!body_) {
-    transform().SetPosition({position.x, position.y, transform().position().z});
-    return;
-  }
+  transform().SetPosition({position.x, position.y, transform().position().z});
+  if (!body_) return;
+  // Body and transform agree at once, so the next step sees nothing moved by code.
   body_->SetTransform({position.x, position.y}, body_->GetAngle());
   if (bodyType_ != RigidbodyType2D::Static) body_->SetAwake(true);
+  syncedVersion_ = transform().version();
+  syncedPosition_ = position;
 }
 
 void Rigidbody2D::MovePosition(Vector2 position) {

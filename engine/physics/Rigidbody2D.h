@@ -28,7 +28,7 @@ class Rigidbody2D final : public Component {
   // The body's pose; the transform's while the body is not in the world.
   Vector2 position() const;
   float rotation() const;  // degrees
-  // Teleports the body; the transform follows after the next step.
+  // Teleports the body and its transform.
   void SetPosition(Vector2 position);
   // Moves the body to the position during the next step, colliding on the way.
   void MovePosition(Vector2 position);

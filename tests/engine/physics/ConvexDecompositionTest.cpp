@@ -21,8 +21,7 @@ bool Inside(const std::vector<Vector2>& poly, Vector2 q) {  // even-odd rule
   bool in = false;
   for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
     const Vector2 a = poly[i], b = poly[j];
-    if ((a.y > q.y) != (b.y > q.y) && q.x < (b.x - a.x) * (q.y - a.y) / (b.y - a.y) + a.x)
-      in = !in;
+    if ((a.y > q.y) != (b.y > q.y) && q.x < (b.x - a.x) * (q.y - a.y) / (b.y - a.y) + a.x) in = !in;
   }
   return in;
 }
@@ -48,8 +47,8 @@ TEST(ConvexDecomposition, CoversSimplePolygonsWithSmallConvexPieces) {
                                      {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}};
   const Case cases[] = {
       {"L", {{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 4}, {0, 4}}},
-      {"U with a collinear corner", {{0, 0}, {3, 0}, {6, 0}, {6, 4}, {4, 4}, {4, 2}, {2, 2},
-                                     {2, 4}, {0, 4}}},
+      {"U with a collinear corner",
+       {{0, 0}, {3, 0}, {6, 0}, {6, 4}, {4, 4}, {4, 2}, {2, 2}, {2, 4}, {0, 4}}},
       {"star", Star(7, 5, 2)},
       {"twenty-gon", Star(10, 3, 3)},
       {"clockwise comb", Reversed(comb)},

@@ -21,9 +21,9 @@ TEST(LayerSettings, ShippedFileNamesTheGamesLayers) {
   EXPECT_EQ(layers.NameToLayer("Water"), 4);
   EXPECT_EQ(layers.NameToLayer("UI"), 5);
   EXPECT_EQ(layers.LayerToName(3), "");
-  for (const char* name : {"Player", "Monster", "Npc", "FullCollision", "PathCollision",
-                           "MapConfiner", "ProtectionZone", "MapAction", "Chest", "GroundItem",
-                           "Projectile", "Pet", "Trigger"}) {
+  for (const char* name :
+       {"Player", "Monster", "Npc", "FullCollision", "PathCollision", "MapConfiner",
+        "ProtectionZone", "MapAction", "Chest", "GroundItem", "Projectile", "Pet", "Trigger"}) {
     const int layer = layers.NameToLayer(name);
     EXPECT_GE(layer, 6) << name;
     EXPECT_EQ(layers.LayerToName(layer), name);
@@ -62,8 +62,10 @@ TEST(LayerSettings, BrokenFilesSayWhereAndWhat) {
       {R"({"ignoreCollisions": []})", "\"layers\" must be an array"},
       {tooMany, "33 entries, at most 32"},
       {R"({"layers": ["Default", 7]})", "layers[1] must be a string"},
-      {R"({"layers": ["Default", "Player", "Player"]})", "layers[2]: the name \"Player\" is used twice"},
-      {R"({"layers": ["Default"], "ignoreCollisions": {}})", "\"ignoreCollisions\" must be an array"},
+      {R"({"layers": ["Default", "Player", "Player"]})",
+       "layers[2]: the name \"Player\" is used twice"},
+      {R"({"layers": ["Default"], "ignoreCollisions": {}})",
+       "\"ignoreCollisions\" must be an array"},
       {R"({"layers": ["Default"], "ignoreCollisions": [["Default"]]})",
        "ignoreCollisions[0] must be a pair"},
       {R"({"layers": ["Default"], "ignoreCollisions": [["Default", "Ghost"]]})",

@@ -42,19 +42,27 @@ TEST(Rigidbody2D, MovePositionOfADynamicBodyStopsAtWalls) {
   EXPECT_LT(rb.transform().position().x, 1.01f);
 }
 
-TEST(Rigidbody2D, ATransformMovedByCodeMovesTheBody) {
-  for (auto type : {RigidbodyType2D::Static, RigidbodyType2D::Kinematic, RigidbodyType2D::Dynamic}) {
-    PhysicsScene scene;
-    Rigidbody2D& rb = scene.Body("Teleported", {0, 0}, 0.5f, type);
-    scene.Step();
-    rb.transform().SetPosition(Vector2{10, 5});
-    rb.transform().SetRotation(30);
-    scene.Step();
-    EXPECT_EQ(rb.position(), (Vector2{10, 5})) << static_cast<int>(type);
-    EXPECT_NEAR(rb.rotation(), 30, 1e-4);
-    EXPECT_EQ(scene.world().OverlapPoint({0, 0}), nullptr);
-    EXPECT_NE(scene.world().OverlapPoint({10, 5}), nullptr);
-  }
+TEST(Rigidbody2D, TeleportsMoveBodyAndTransformTogether) {
+  for (bool byTransform : {true, false})
+    for (auto type :
+         {RigidbodyType2D::Static, RigidbodyType2D::Kinematic, RigidbodyType2D::Dynamic}) {
+      PhysicsScene scene;
+      Rigidbody2D& rb = scene.Body("Teleported", {0, 0}, 0.5f, type);
+      scene.Step();
+      if (byTransform) {
+        rb.transform().SetPosition(Vector2{10, 5});
+        rb.transform().SetRotation(30);
+      } else {
+        rb.SetPosition({10, 5});
+      }
+      scene.Step();
+      const auto label = ::testing::Message() << byTransform << " " << static_cast<int>(type);
+      EXPECT_EQ(rb.position(), (Vector2{10, 5})) << label;
+      EXPECT_EQ(Vector2(rb.transform().position()), (Vector2{10, 5})) << label;
+      EXPECT_NEAR(rb.rotation(), byTransform ? 30 : 0, 1e-4) << label;
+      EXPECT_EQ(scene.world().OverlapPoint({0, 0}), nullptr) << label;
+      EXPECT_NE(scene.world().OverlapPoint({10, 5}), nullptr) << label;
+    }
 }
 
 TEST(Rigidbody2D, ASleepingBodyMovedByCodeWakesAndCollides) {

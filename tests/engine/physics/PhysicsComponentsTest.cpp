@@ -17,8 +17,7 @@ TEST(PhysicsComponents, FieldsFromContentReshapeColliders) {
   auto& registry = ComponentRegistry::Global();
   PhysicsScene scene;
   GameObject& object = scene.Object("Crate", {0, 0});
-  auto& box = static_cast<BoxCollider2D&>(
-      object.AddComponent(registry.Create("BoxCollider2D")));
+  auto& box = static_cast<BoxCollider2D&>(object.AddComponent(registry.Create("BoxCollider2D")));
   auto set = [&](engine::Component& c, const char* type, const char* field, PropertyValue v) {
     return registry.SetField(c, type, field, v);
   };

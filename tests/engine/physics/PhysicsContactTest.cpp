@@ -71,8 +71,14 @@ TEST(ZoneTrigger, LeavingRaisesOneExit) {
     std::function<void(ZoneScene&)> leave;
   };
   const Way ways[] = {
-      {"walks out", [](ZoneScene& z) { z.player.SetVelocity({50, 0}); }},
-      {"moved by code", [](ZoneScene& z) { z.player.transform().SetPosition(Vector2{9, 0}); }},
+      {"walks out",
+       [](ZoneScene& z) {
+         z.player.SetVelocity({50, 0});
+       }},
+      {"moved by code",
+       [](ZoneScene& z) {
+         z.player.transform().SetPosition(Vector2{9, 0});
+       }},
       {"destroyed", [](ZoneScene& z) { z.scene.engine().Destroy(z.player.gameObject()); }},
       {"deactivated", [](ZoneScene& z) { z.player.gameObject().SetActive(false); }},
       {"collider disabled", [](ZoneScene& z) { z.Collider().SetEnabled(false); }},
@@ -140,7 +146,8 @@ TEST(ZoneTrigger, CallbacksMayChangeTheWorld) {
 
 TEST(PhysicsContact, SolidBodiesCollideAndPart) {
   PhysicsScene scene;
-  auto& wall = scene.Box("Wall", {3, 0}, {1, 10}, "FullCollision").gameObject().AddComponent<Recorder>();
+  auto& wall =
+      scene.Box("Wall", {3, 0}, {1, 10}, "FullCollision").gameObject().AddComponent<Recorder>();
   Rigidbody2D& ball = scene.Body("Ball", {0, 0}, 0.5f);
   ball.SetFreezeRotation(true);
   auto& ballLog = ball.gameObject().AddComponent<Recorder>();

@@ -42,12 +42,12 @@ TEST_F(QueryScene, OverlapPointTestsTheExactShape) {
     const char* hit;
   };
   const Case cases[] = {
-      {{0.9f, 0.9f}, "Box"},      {{1.1f, 0}, "none"},
-      {{5, 0.9f}, "Circle"},      {{5.8f, 0.8f}, "none"},     // in the circle's box only
-      {{10, 1.3f}, "Diamond"},    {{10.9f, 0.9f}, "none"},    // in the diamond's box only
-      {{0.5f, 13}, "Ell"},        {{3, 13}, "none"},          // in the notch of the L
-      {{3.5f, 10.5f}, "Ell"},     {{20, 0}, "none"},          // an edge holds no point
-      {{30, 0}, "Zone"},                                       // triggers are found
+      {{0.9f, 0.9f}, "Box"},   {{1.1f, 0}, "none"},
+      {{5, 0.9f}, "Circle"},   {{5.8f, 0.8f}, "none"},   // in the circle's box only
+      {{10, 1.3f}, "Diamond"}, {{10.9f, 0.9f}, "none"},  // in the diamond's box only
+      {{0.5f, 13}, "Ell"},     {{3, 13}, "none"},        // in the notch of the L
+      {{3.5f, 10.5f}, "Ell"},  {{20, 0}, "none"},        // an edge holds no point
+      {{30, 0}, "Zone"},                                 // triggers are found
   };
   for (const auto& c : cases)
     EXPECT_EQ(NameOf(world.OverlapPoint(c.point)), c.hit) << c.point.x << ", " << c.point.y;
@@ -136,7 +136,7 @@ TEST_F(QueryScene, BadNumbersFindNothing) {
   EXPECT_FALSE(world.Raycast({0, 0}, {nan, 1}));
   EXPECT_FALSE(world.Linecast({-5, 0}, {INFINITY, 0}));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "not finite"));
-  EXPECT_FALSE(world.Raycast({-5, 0}, {0, 0}, 10));  // no direction, not inside anything
+  EXPECT_FALSE(world.Raycast({-5, 0}, {0, 0}, 10));           // no direction, not inside anything
   EXPECT_EQ(NameOf(world.OverlapCircle({0, 0}, -1)), "Box");  // a negative radius is a point
 }
 

@@ -67,7 +67,8 @@ class PhysicsScene {
   }
   // A circle on a body of the given type.
   Rigidbody2D& Body(const std::string& name, Vector2 position, float radius,
-                    RigidbodyType2D type = RigidbodyType2D::Dynamic, const char* layer = "Default") {
+                    RigidbodyType2D type = RigidbodyType2D::Dynamic,
+                    const char* layer = "Default") {
     GameObject& o = Circle(name, position, radius, layer).gameObject();
     auto& rb = o.AddComponent<Rigidbody2D>();
     rb.SetBodyType(type);
