@@ -2,6 +2,8 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/net/NetworkIdentity.h"
+#include "engine/net/NetworkTransform.h"
+#include "engine/net/RemoteCalls.h"
 
 namespace engine::net {
 
@@ -11,6 +13,11 @@ void RegisterNetComponents() {
       .Field("assetId", &NetworkIdentity::assetId)
       .Field("serverOnly", &NetworkIdentity::serverOnly)
       .Field("forceShown", &NetworkIdentity::forceShown);
+  ComponentRegistry::Global()
+      .Register<NetworkTransform>("NetworkTransform")
+      .Field("sendInterval", &NetworkTransform::sendInterval)
+      .Field("bufferTimeMultiplier", &NetworkTransform::bufferTimeMultiplier);
+  RegisterNetworkBehaviour<NetworkTransform>("NetworkTransform");
 }
 
 }  // namespace engine::net

@@ -17,6 +17,8 @@ void SyncObject::MarkDirty() { owner_->SetSyncObjectDirty(bit_); }
 
 bool SyncObject::OnServer() const { return owner_->isServer(); }
 
+bool SyncObject::Writable() const { return owner_->isServer() || !owner_->isClient(); }
+
 NetworkIdentity* NetworkBehaviour::netIdentity() const {
   return identity_ ? identity_ : GetComponent<NetworkIdentity>();
 }

@@ -48,6 +48,8 @@ class SyncObject {
   // Call on every change made on the server.
   void MarkDirty();
   bool OnServer() const;
+  // False on a client's copy of a spawned object: only the server changes synchronised state.
+  bool Writable() const;
 
  private:
   NetworkBehaviour* owner_;
@@ -87,6 +89,18 @@ class NetworkBehaviour : public Component {
 
   bool IsDirty() const { return syncVarDirty_ != 0 || syncObjectDirty_ != 0; }
   void ClearAllDirtyBits();
+
+  // Remote call sites, defined in RemoteCallSites.h (include it where you call them):
+  //   client: Cmd<&PlayerModule::CmdChangePlayerClass>(PlayerClassIdentifier::Archer);
+  //   server: Rpc<&PlayerModule::RpcShowEffect>(EffectIdentifier::LevelUp);
+  //           Target<&PlayerModule::TargetShowInfoToastPopup>("message", 5.0f);
+  //           Target<&TradeModule::TargetOffer>(connection, offer);  // first parameter is one
+  template <auto Method, typename... Args>
+  void Cmd(Args&&... args);
+  template <auto Method, typename... Args>
+  void Rpc(Args&&... args);
+  template <auto Method, typename... Args>
+  void Target(Args&&... args);
 
  private:
   friend class SyncVarBase;

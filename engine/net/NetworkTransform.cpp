@@ -1,0 +1,209 @@
+#include "engine/net/NetworkTransform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/net/NetworkClient.h"
+#include "engine/net/NetworkReader.h"
+#include "engine/net/NetworkServer.h"
+#include "engine/net/NetworkWriter.h"
+#include "engine/net/RemoteCallSites.h"
+#include "engine/net/RemoteCalls.h"
+#include "engine/net/SideGuards.h"
+
+namespace engine::net {
+namespace {
+
+constexpr float kPositionPrecision = 0.0005f;
+constexpr float kRotationPrecision = 0.01f;
+constexpr std::size_t kMaxSnapshots = 32;
+
+bool Finite(double time, Vector2 position, float rotation) {
+  return std::isfinite(time) && std::isfinite(position.x) && std::isfinite(position.y) &&
+         std::isfinite(rotation);
+}
+
+float LerpAngle(float from, float to, float t) {
+  const float delta = std::fmod(to - from + 540.0f, 360.0f) - 180.0f;
+  return from + delta * t;
+}
+
+}  // namespace
+
+void NetworkTransform::RegisterRemoteCalls(RemoteCalls<NetworkTransform>& calls) {
+  calls.Command<&NetworkTransform::CmdSync>("CmdSync", {.channel = kUnreliable});
+  calls.Command<&NetworkTransform::CmdSyncAtRest>("CmdSyncAtRest");
+  calls.Rpc<&NetworkTransform::RpcSnapshot>("RpcSnapshot",
+                                            {.includeOwner = false, .channel = kUnreliable});
+  calls.Rpc<&NetworkTransform::RpcSnapshotAtRest>("RpcSnapshotAtRest", {.includeOwner = false});
+  calls.Rpc<&NetworkTransform::RpcTeleport>("RpcTeleport");
+  calls.Target<&NetworkTransform::TargetReset>("TargetReset");
+}
+
+// Only the teleport count travels as state: an owner spawned after a teleport must send with it.
+void NetworkTransform::OnSerialize(NetworkWriter& writer, bool initialState) {
+  if (initialState) writer.WriteUInt32(epoch_);
+}
+
+void NetworkTransform::OnDeserialize(NetworkReader& reader, bool initialState) {
+  if (initialState) epoch_ = reader.ReadUInt32();
+}
+
+void NetworkTransform::OnStartClient() {
+  sentPosition_ = Position();
+  sentRotation_ = transform().rotation();
+}
+
+bool NetworkTransform::IsOwnerClient() const { return isClient() && !isServer() && isOwned(); }
+bool NetworkTransform::IsObserverClient() const { return isClient() && !isServer() && !isOwned(); }
+
+Vector2 NetworkTransform::Position() const { return transform().position(); }
+
+void NetworkTransform::Place(Vector2 position, float rotation) {
+  const Vector3 at = transform().position();
+  transform().SetPosition({position.x, position.y, at.z});
+  transform().SetRotation(rotation);
+}
+
+void NetworkTransform::ServerTeleport(Vector2 position) {
+  SERVER_ONLY();
+  const float rotation = transform().rotation();
+  Place(position, rotation);
+  ++epoch_;
+  buffer_.clear();
+  if (auto* server = NetworkServer::Find(engine()); server && isServer())
+    Rpc<&NetworkTransform::RpcTeleport>(server->time(), epoch_, position, rotation);
+}
+
+void NetworkTransform::LateUpdate() {
+  if (!IsOwnerClient()) return;
+  const double now = engine().time().unscaledTime;
+  if (now < nextSend_) return;
+  nextSend_ = now + sendInterval;
+  const Vector2 position = Position();
+  const float rotation = transform().rotation();
+  const bool changed =
+      (position - sentPosition_).SqrMagnitude() > kPositionPrecision * kPositionPrecision ||
+      std::fabs(rotation - sentRotation_) > kRotationPrecision;
+  if (changed) {
+    Cmd<&NetworkTransform::CmdSync>(now, epoch_, position, rotation);
+    sentPosition_ = position;
+    sentRotation_ = rotation;
+    moving_ = true;
+  } else if (moving_) {
+    Cmd<&NetworkTransform::CmdSyncAtRest>(now, epoch_, position, rotation);
+    moving_ = false;
+  }
+}
+
+void NetworkTransform::CmdSync(double sentAt, uint32_t epoch, Vector2 position, float rotation) {
+  ServerApply(sentAt, epoch, position, rotation, false);
+}
+
+void NetworkTransform::CmdSyncAtRest(double sentAt, uint32_t epoch, Vector2 position,
+                                     float rotation) {
+  ServerApply(sentAt, epoch, position, rotation, true);
+}
+
+void NetworkTransform::ServerApply(double sentAt, uint32_t epoch, Vector2 position, float rotation,
+                                   bool atRest) {
+  if (!Finite(sentAt, position, rotation)) {
+    Log::Warning("NetworkTransform of object {}: move with a non-finite value dropped", netId());
+    return;
+  }
+  // From before a teleport or snap back, or overtaken by a later one on the unreliable channel.
+  if (epoch != epoch_ || sentAt <= lastSentAt_) return;
+  lastSentAt_ = sentAt;
+  const Vector2 from = Position();
+  const float fromRotation = transform().rotation();
+  if (validateMove && !validateMove(from, position)) {
+    ++epoch_;
+    Target<&NetworkTransform::TargetReset>(epoch_, from, fromRotation);
+    return;
+  }
+  Place(position, rotation);
+  const NetworkServer* server = NetworkServer::Find(engine());
+  if (!server) return;
+  const double now = server->time();
+  if (atRest)
+    Rpc<&NetworkTransform::RpcSnapshotAtRest>(now, position, rotation);
+  else
+    Rpc<&NetworkTransform::RpcSnapshot>(now, position, rotation);
+}
+
+void NetworkTransform::RpcSnapshot(double serverTime, Vector2 position, float rotation) {
+  if (IsObserverClient() && Finite(serverTime, position, rotation))
+    AddSnapshot({serverTime, position, rotation});
+}
+
+void NetworkTransform::RpcSnapshotAtRest(double serverTime, Vector2 position, float rotation) {
+  RpcSnapshot(serverTime, position, rotation);
+}
+
+void NetworkTransform::RpcTeleport(double serverTime, uint32_t epoch, Vector2 position,
+                                   float rotation) {
+  if (!Finite(serverTime, position, rotation)) return;
+  buffer_.clear();
+  teleportTime_ = std::max(teleportTime_, serverTime);
+  TargetReset(epoch, position, rotation);
+}
+
+void NetworkTransform::TargetReset(uint32_t epoch, Vector2 position, float rotation) {
+  if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(rotation)) return;
+  epoch_ = epoch;
+  Place(position, rotation);
+  sentPosition_ = position;
+  sentRotation_ = rotation;
+  moving_ = false;
+}
+
+void NetworkTransform::AddSnapshot(Snapshot snapshot) {
+  if (snapshot.time <= teleportTime_) return;
+  if (buffer_.empty() || snapshot.time > buffer_.back().time) {
+    // After a rest the last snapshot is old: start the move from where the object stands, one
+    // interval before this one, rather than jump most of the way at once.
+    const double restStart = snapshot.time - sendInterval;
+    if (buffer_.empty())
+      buffer_.push_back({restStart, Position(), transform().rotation()});
+    else if (restStart - buffer_.back().time > sendInterval * 0.5)
+      buffer_.push_back({restStart, buffer_.back().position, buffer_.back().rotation});
+    buffer_.push_back(snapshot);
+  } else {
+    // Late on the unreliable channel: into its place, unless its time is taken.
+    auto at = std::lower_bound(buffer_.begin(), buffer_.end(), snapshot.time,
+                               [](const Snapshot& s, double t) { return s.time < t; });
+    if (at != buffer_.end() && at->time == snapshot.time)
+      *at = snapshot;
+    else
+      buffer_.insert(at, snapshot);
+  }
+  if (buffer_.size() > kMaxSnapshots)
+    buffer_.erase(buffer_.begin(), buffer_.end() - static_cast<std::ptrdiff_t>(kMaxSnapshots));
+}
+
+void NetworkTransform::Update() {
+  if (buffer_.empty() || !IsObserverClient()) return;
+  const NetworkClient* client = NetworkClient::Find(engine());
+  if (!client) return;
+  const double renderTime = client->time() - bufferTimeMultiplier * sendInterval;
+  // Keep the last snapshot before the render time and those after it.
+  auto passed = std::find_if(buffer_.begin(), buffer_.end(),
+                             [&](const Snapshot& s) { return s.time > renderTime; });
+  if (passed - buffer_.begin() > 1) buffer_.erase(buffer_.begin(), passed - 1);
+  const Snapshot& a = buffer_.front();
+  if (renderTime <= a.time) return;  // not there yet: it stands where it stood
+  if (buffer_.size() == 1) {
+    Place(a.position, a.rotation);
+    return;
+  }
+  const Snapshot& b = buffer_[1];
+  if (b.time <= a.time) return Place(b.position, b.rotation);
+  const float t = static_cast<float>((renderTime - a.time) / (b.time - a.time));
+  Place(Vector2::Lerp(a.position, b.position, t), LerpAngle(a.rotation, b.rotation, t));
+}
+
+}  // namespace engine::net

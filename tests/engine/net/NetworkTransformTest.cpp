@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Transform.h"
+#include "engine/net/NetworkTransform.h"
+#include "tests/engine/net/JoinedWorld.h"
+
+using engine::GameObject;
+using engine::Vector2;
+using engine::net::NetworkTransform;
+using testing_support::JoinedWorld;
+
+namespace {
+
+engine::ObjectTemplate WalkerTemplate() {
+  engine::ObjectTemplate walker;
+  walker.name = "Walker";
+  walker.components = {{"NetworkIdentity", {}}, {"NetworkTransform", {}}};
+  return walker;
+}
+
+// The first client walks its player; the second watches it.
+struct WalkWorld {
+  explicit WalkWorld(engine::net::MemoryLinkConditions link = {}) {
+    w.network->SetConditions(link);
+  }
+
+  JoinedWorld w{WalkerTemplate()};
+  JoinedWorld::Client& owner = w.AddClient();
+  JoinedWorld::Client& other = w.AddClient();
+  GameObject& walker = w.Join(owner, {0, 0});
+  GameObject& otherWalker = w.Join(other, {1, 0});
+  NetworkTransform& onServer = *walker.GetComponent<NetworkTransform>();
+
+  engine::Transform& AtOwner() {
+    return JoinedWorld::Seen<NetworkTransform>(owner, walker)->transform();
+  }
+  engine::Transform& AtOther() {
+    return JoinedWorld::Seen<NetworkTransform>(other, walker)->transform();
+  }
+  Vector2 OnServer() const { return walker.transform().position(); }
+
+  // Moves the owner's copy by the step each frame, as input would.
+  void Walk(Vector2 step, int frames, std::vector<float>* otherXs = nullptr) {
+    for (int i = 0; i < frames; ++i) {
+      AtOwner().SetPosition(Vector2(AtOwner().position()) + step);
+      w.Frame();
+      if (otherXs) otherXs->push_back(AtOther().position().x);
+    }
+  }
+};
+
+void ExpectAt(Vector2 actual, Vector2 expected, float tolerance = 1e-3f) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+}
+
+struct Link {
+  const char* name;
+  engine::net::MemoryLinkConditions conditions;
+  // Every snapshot arrives, each in time: the view lags and moves every frame.
+  bool steady;
+};
+
+const Link kLinks[] = {
+    {"clean link", {}, true},
+    {"lossy link that reorders", {.lossChance = 0.3f, .maxDelayFrames = 3, .seed = 7}, false},
+    // Only the state it comes to rest in gets through, on the reliable channel.
+    {"unreliable channel down", {.lossChance = 1}, false},
+};
+
+}  // namespace
+
+TEST(NetworkTransformSync, OwnerMovesReachTheServerAndTheOtherClientFollowsSmoothly) {
+  for (const Link& link : kLinks) {
+    SCOPED_TRACE(link.name);
+    WalkWorld c(link.conditions);
+    c.w.Frames(50);  // a few pings, for the clients' estimate of the server clock
+    std::vector<float> seen;
+    c.Walk({0.2f, 0}, 50, &seen);  // 10 units a second, for a second
+    // Shown in the past: behind the server while walking.
+    if (link.steady) {
+      EXPECT_LT(seen.back(), c.OnServer().x - 0.2f);
+    }
+    c.w.Frames(30, 0.02);
+    for (int i = 0; i < 30; ++i) seen.push_back(c.AtOther().position().x);
+    ExpectAt(c.OnServer(), {10, 0});
+    ExpectAt(c.AtOther().position(), {10, 0});
+    // Never backwards, whatever order the snapshots came in.
+    for (size_t i = 1; i < seen.size(); ++i) ASSERT_GE(seen[i], seen[i - 1]) << i;
+    // Interpolated: a new place every frame, though snapshots come every third frame.
+    int moves = 0;
+    for (size_t i = 1; i < seen.size(); ++i) moves += seen[i] > seen[i - 1];
+    if (link.steady) {
+      EXPECT_GT(moves, 40);
+    }
+  }
+}
+
+TEST(NetworkTransformSync, ARefusedMoveSnapsTheOwnerBack) {
+  WalkWorld c;
+  c.onServer.validateMove = [](Vector2 from, Vector2 to) {
+    return Vector2::Distance(from, to) < 2;
+  };
+  c.AtOwner().SetPosition(Vector2{10, 0});
+  c.w.Frames(10);
+  ExpectAt(c.OnServer(), {0, 0});
+  ExpectAt(c.AtOwner().position(), {0, 0});
+  ExpectAt(c.AtOther().position(), {0, 0});
+  // Moves from where it was put back are accepted again.
+  c.Walk({0.05f, 0}, 20);
+  c.w.Frames(20);
+  ExpectAt(c.OnServer(), {1, 0});
+  ExpectAt(c.AtOther().position(), {1, 0});
+}
+
+TEST(NetworkTransformSync, ATeleportIsObeyedAtOnceAndMovesBeforeItCannotUndoIt) {
+  WalkWorld c;
+  c.w.Frames(50);
+  JoinedWorld::Seen<NetworkTransform>(c.owner, c.walker)->sendInterval = 0;  // a send each frame
+  c.Walk({0.1f, 0}, 10);
+  c.onServer.ServerTeleport({20, 5});
+  // The owner's move of the last frame is on the way: it must not undo the teleport.
+  c.w.Frames(2);
+  ExpectAt(c.AtOwner().position(), {20, 5});
+  ExpectAt(c.AtOther().position(), {20, 5});
+  ExpectAt(c.OnServer(), {20, 5});
+  c.Walk({0.1f, 0}, 20);
+  c.w.Frames(20);
+  ExpectAt(c.OnServer(), {22, 5});
+  ExpectAt(c.AtOther().position(), {22, 5});
+}
