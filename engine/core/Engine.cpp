@@ -21,7 +21,14 @@
 namespace engine {
 namespace {
 thread_local Engine* current = nullptr;
+
+// 64 bits from the system: identifiers drawn from the engine's source must not collide early.
+uint64_t SystemSeed() {
+  std::random_device device;
+  const uint64_t seed = (uint64_t{device()} << 32) ^ device();
+  return seed ? seed : 1;
 }
+}  // namespace
 
 // One per-frame list (Update, FixedUpdate or LateUpdate). Removal only nulls the slot so that a
 // list can change while it is walked; the gaps are closed after the walk.
@@ -127,7 +134,7 @@ struct Engine::Impl {
   explicit Impl(Engine& self, EngineOptions& options)
       : name(std::move(options.name)),
         clock(options.clock ? options.clock : std::make_shared<SteadyClock>()),
-        random(options.seed ? options.seed : std::random_device{}() * 0x9E3779B97F4A7C15ull + 1),
+        random(options.seed ? options.seed : SystemSeed()),
         routines(self),
         templates(self) {
     time.fixedDeltaTime = options.fixedDeltaTime > 0 ? options.fixedDeltaTime : 0.02f;
