@@ -86,7 +86,9 @@ std::string RedactUrl(std::string_view url) {
       if (!first) out.push_back('&');
       first = false;
       auto eq = param.find('=');
-      if (eq != std::string_view::npos && EqualsIgnoreCase(param.substr(0, eq), "code")) {
+      const std::string_view name = eq == std::string_view::npos ? param : param.substr(0, eq);
+      if (eq != std::string_view::npos &&
+          (EqualsIgnoreCase(name, "code") || EqualsIgnoreCase(name, "key"))) {
         out.append(param.substr(0, eq + 1)).append("***");
       } else {
         out.append(param);

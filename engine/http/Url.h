@@ -4,7 +4,8 @@
 
 namespace engine::http {
 
-// The address with the values of its query's `code` parameters (the backend's access codes) and any
+// The address with the values of its query's `code` and `key` parameters (the backend's access
+// codes and the server's key) and any
 // user-info password replaced by "***": "https://h/f?code=abc&x=1" -> "https://h/f?code=***&x=1".
 std::string RedactUrl(std::string_view url);
 

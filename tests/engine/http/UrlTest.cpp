@@ -14,6 +14,7 @@ struct UrlCase {
 constexpr UrlCase kUrls[] = {
     {"https://h/f?code=abc&x=1", "https://h/f?code=***&x=1", "https://h/f"},
     {"https://h/f?x=1&code=abc", "https://h/f?x=1&code=***", "https://h/f"},
+    {"https://h/f?code=abc&key=s3cret", "https://h/f?code=***&key=***", "https://h/f"},
     {"https://h/f?CODE=abc", "https://h/f?CODE=***", "https://h/f"},
     {"https://h/f?code=a&code=b", "https://h/f?code=***&code=***", "https://h/f"},
     {"https://h/f?code=", "https://h/f?code=***", "https://h/f"},
