@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "game/core/ServerSettings.h"
+#include "game/core/SideRootModules.h"
+#include "tests/support/NetTestWorld.h"
+
+namespace {
+
+struct TempFile {
+  explicit TempFile(const std::string& text)
+      : path(std::filesystem::temp_directory_path() /
+             ("emberveil-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+              "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json")) {
+    std::ofstream(path) << text;
+  }
+  ~TempFile() { std::filesystem::remove(path); }
+  std::filesystem::path path;
+};
+
+}  // namespace
+
+TEST(ServerSettings, ReadsKnownKeysAndLeavesMissingOnesEmpty) {
+  engine::ScopedLogCapture log;
+  TempFile file(R"({"ServerId": 3, "ServerPort": 7777,
+                    "LoadPlayerFunctionEndpoint": "http://b/api/LoadPlayerFunction?code=x",
+                    "SomethingElse": true})");
+  auto settings = game::LoadServerSettings(file.path);
+  ASSERT_TRUE(settings);
+  EXPECT_EQ(settings->ServerId, 3);
+  EXPECT_EQ(settings->ServerPort, 7777);
+  EXPECT_EQ(settings->LoadPlayerFunctionEndpoint, "http://b/api/LoadPlayerFunction?code=x");
+  EXPECT_EQ(settings->SavePlayerFunctionEndpoint, "");
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Settings loaded for server id: 3 @ port 7777"));
+}
+
+TEST(ServerSettings, MissingOrBrokenFilesAreReportedAndGiveNothing) {
+  engine::ScopedLogCapture log;
+  EXPECT_FALSE(game::LoadServerSettings("/nonexistent/Assets/Settings/server.json"));
+  EXPECT_TRUE(log.Contains("Settings file not found on path: /nonexistent/Assets/Settings/server.json"));
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"{\"ServerId\": ", "parse error"},
+      {"[1, 2]", "not a JSON object"},
+      {"{\"ServerPort\": \"7777\"}", "'ServerPort' has the wrong type"},
+  };
+  for (const Case& c : cases) {
+    TempFile file(c.text);
+    log.Clear();
+    EXPECT_FALSE(game::LoadServerSettings(file.path)) << c.text;
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.error)) << c.text;
+  }
+}
+
+TEST(SideRoots, EachSideRemovesTheOthersRootWhenItIsMade) {
+  testing_support::NetTestWorld w;
+  w.Listen();
+  auto& client = w.AddClient();
+  w.RunUntil([&] { return client.net.isConnected(); });
+
+  engine::Ref<engine::GameObject> clientRootOnServer(&w.server.engine.CreateObject("client-only"));
+  clientRootOnServer->AddComponent<game::ClientRootModule>();
+  engine::Ref<engine::GameObject> serverRootOnServer(&w.server.engine.CreateObject("server-only"));
+  serverRootOnServer->AddComponent<game::ServerRootModule>();
+  engine::Ref<engine::GameObject> serverRootOnClient(&client.engine().CreateObject("server-only"));
+  serverRootOnClient->AddComponent<game::ServerRootModule>();
+  w.Frame();
+  EXPECT_FALSE(clientRootOnServer);
+  EXPECT_TRUE(serverRootOnServer);
+  EXPECT_FALSE(serverRootOnClient);
+}
