@@ -105,7 +105,14 @@ std::string UrlForLog(std::string_view url) {
   UrlParts parts = Split(url);
   std::string out;
   if (parts.hasScheme) out.append(parts.scheme).append("://").append(parts.hostPort);
-  out.append(parts.path);
+  // A webhook address carries its token in the path.
+  const std::string_view path = parts.path;
+  const size_t hook = path.find("/webhooks/");
+  if (hook != std::string_view::npos) {
+    out.append(path.substr(0, hook + 10)).append("***");
+  } else {
+    out.append(path);
+  }
   return out;
 }
 
