@@ -105,11 +105,12 @@ std::string UrlForLog(std::string_view url) {
   UrlParts parts = Split(url);
   std::string out;
   if (parts.hasScheme) out.append(parts.scheme).append("://").append(parts.hostPort);
-  // A webhook address carries its token in the path.
+  // A webhook address carries its token in the path, after its id.
   const std::string_view path = parts.path;
   const size_t hook = path.find("/webhooks/");
   if (hook != std::string_view::npos) {
-    out.append(path.substr(0, hook + 10)).append("***");
+    const size_t token = path.find('/', hook + 10);
+    out.append(path.substr(0, token == std::string_view::npos ? hook + 10 : token + 1)).append("***");
   } else {
     out.append(path);
   }

@@ -10,8 +10,8 @@ namespace engine::http {
 std::string RedactUrl(std::string_view url);
 
 // What log lines show of an address: scheme://host[:port]/path, without user info, query or
-// fragment: "https://u:p@h:8080/f?code=abc#x" -> "https://h:8080/f"; a webhook's path after
-// "/webhooks/" (its id and token) shows as "***".
+// fragment: "https://u:p@h:8080/f?code=abc#x" -> "https://h:8080/f"; a webhook's token (the
+// path after "/webhooks/<id>/") shows as "***".
 std::string UrlForLog(std::string_view url);
 
 }  // namespace engine::http
