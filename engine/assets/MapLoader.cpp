@@ -412,4 +412,11 @@ bool UnloadMap(Engine& engine, std::string_view name) {
   return true;
 }
 
+bool IsMapLoaded(Engine& engine, std::string_view name) {
+  auto* maps = engine.FindSubsystem<LoadedMaps>();
+  if (!maps) return false;
+  auto it = maps->roots.find(name);
+  return it != maps->roots.end() && it->second && !it->second->IsBeingDestroyed();
+}
+
 }  // namespace engine::assets

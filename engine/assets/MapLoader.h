@@ -39,5 +39,7 @@ GameObject& LoadMap(Engine& engine, const std::filesystem::path& file,
 
 // Destroys a loaded map's root at the end of the frame; false when no map of that name is loaded.
 bool UnloadMap(Engine& engine, std::string_view name);
+// True while a map of exactly that name is loaded (unloading ends it at once).
+bool IsMapLoaded(Engine& engine, std::string_view name);
 
 }  // namespace engine::assets

@@ -5,7 +5,12 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/assets/MapLoader.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/physics/LayerSettings.h"
+#include "engine/physics/Physics2D.h"
 #include "game/core/FormatCulture.h"
 #include "game/core/NumberFormat.h"
 #include "game/core/Rounding.h"
@@ -263,6 +268,22 @@ float GameUtilities::GetLuminance(engine::Color color) {
 
 bool GameUtilities::IsDarker(engine::Color a, engine::Color b) {
   return GetLuminance(a) < GetLuminance(b);
+}
+
+bool GameUtilities::HasWorldCollisionInPath(const engine::GameObject& from,
+                                            const engine::GameObject& to) {
+  const engine::Vector2 a = from.transform().position();
+  const engine::Vector2 b = to.transform().position();
+  const float distance = engine::Vector2::Distance(a, b);
+  if (distance <= 0) return false;
+  const int wall = engine::physics::Physics2D::Layers().NameToLayer("FullCollision");
+  if (wall < 0) return false;
+  return static_cast<bool>(
+      engine::physics::Physics2D::Raycast(a, (b - a) / distance, distance, 1 << wall));
+}
+
+bool GameUtilities::IsSceneLoaded(std::string_view name) {
+  return engine::assets::IsMapLoaded(engine::Engine::Current(), name);
 }
 
 }  // namespace game

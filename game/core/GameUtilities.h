@@ -8,6 +8,7 @@
 #include "game/core/Identifiers.h"
 
 namespace engine {
+class GameObject;
 class Random;
 }
 
@@ -47,6 +48,10 @@ class GameUtilities final {
                                        engine::Vector2 targetPosition);
   // Strictly closer than the distance.
   static bool IsClose(engine::Vector2 a, engine::Vector2 b, float distance);
+  // A wall ("FullCollision" layer) between the two objects' positions, on the current engine.
+  static bool HasWorldCollisionInPath(const engine::GameObject& from, const engine::GameObject& to);
+  // A map of exactly that name is loaded in the current engine.
+  static bool IsSceneLoaded(std::string_view name);
   static engine::Vector3 RandomCircle(engine::Vector3 center, float radius, engine::Random& random);
   static StarRankIdentifier GenerateRandomStarRank(engine::Random& random);
   // The rank of a roll in [0, 100]: the odds are 50, 25, 20, 4.5 and 0.5 percent.
