@@ -360,7 +360,16 @@ void NetworkServer::ShowTo(NetworkIdentity& identity, NetworkConnection& connect
   spawn.position = t.position();
   spawn.rotation = t.rotation();
   spawn.scale = t.localScale();
-  spawn.payload = SerializeState(identity, true, owner);
+  try {
+    spawn.payload = SerializeState(identity, true, owner);
+  } catch (const std::exception& e) {
+    // A value the wire cannot carry must not end the frame: the object stays unseen there.
+    Log::Error("Object {} ('{}') could not be shown to connection {}: {}", identity.netId_,
+               spawn.objectName, connection.connectionId(), e.what());
+    identity.observers_.erase(&connection);
+    connection.observing_.erase(&identity);
+    return;
+  }
   connection.Send(spawn);
 }
 
@@ -412,7 +421,7 @@ void NetworkServer::SyncDirty() {
       continue;
     }
     identity->dirtyQueued_ = false;
-    if (!identity->observers_.empty()) {
+    if (!identity->observers_.empty()) try {
       NetworkConnection* owner = identity->connectionToClient_;
       std::vector<uint8_t> forObservers;
       bool built = false;
@@ -427,6 +436,8 @@ void NetworkServer::SyncDirty() {
         }
         c->Send(EntityStateMessage{identity->netId_, forObservers});
       }
+    } catch (const std::exception& e) {
+      Log::Error("Changes of object {} could not be written: {}", identity->netId_, e.what());
     }
     for (auto* b : identity->behaviours_)
       if (b->IsDirty()) {

@@ -228,3 +228,24 @@ TEST(NetSession, ClientsEstimateTheServerClockAndRoundTrip) {
   EXPECT_GT(c.net.rtt(), 0.0);
   EXPECT_GT(w.net.connections().begin()->second->rtt, 0.0);
 }
+
+TEST(NetSession, AValueTheWireCannotCarryIsLoggedAndTheFrameGoesOn) {
+  engine::ScopedLogCapture log;
+  World w;
+  auto& c = w.AddClient();
+  GameObject& player = w.Join(c, {0, 0});
+  player.GetComponent<Avatar>()->Title = std::string(70'000, 'x');  // over the string limit
+  w.Frames(5);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "could not be written"));
+  player.GetComponent<Avatar>()->Title = "Brave";
+  w.Frames(5);
+  EXPECT_EQ(World::Seen(c, player)->Title.Value(), "Brave");
+
+  // A newcomer is not shown an object whose state cannot be written, and nothing else breaks.
+  player.GetComponent<Avatar>()->Title = std::string(70'000, 'y');
+  auto& late = w.AddClient();
+  w.Join(late, {1, 0});
+  EXPECT_EQ(World::Seen(late, player), nullptr);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "could not be shown"));
+  EXPECT_TRUE(c.net.isConnected());
+}
