@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+
+#include "engine/net/SyncVar.h"
+
+namespace game {
+
+// Targets, combat mode and logout block of a player character. Every observer receives its
+// synchronised state.
+class PlayerCombatModule final : public engine::net::NetworkBehaviour {
+ public:
+  static constexpr const char* kDefaultRespawnSpot = "default_respawn_spot";
+
+  // Change bit 1. While set, a disconnect leaves the character in the world.
+  engine::net::SyncVar<bool> IsLogoutBlocked{this, &PlayerCombatModule::OnIsLogoutBlocked};
+
+  // Not synchronised: the scene object where the character comes back to life, empty for the
+  // default spot. The save reads it as it is.
+  std::string RespawnSpot;
+
+  std::string GetRespawnSpot() const;
+  // Server: respawn totems and teleport dialogs, and the login.
+  void SetRespawnSpot(const std::string& spotName);
+
+ private:
+  // Blocking the protection-zone entrance on clients comes with the protection zones.
+  void OnIsLogoutBlocked(bool oldValue, bool newValue);
+};
+
+}  // namespace game

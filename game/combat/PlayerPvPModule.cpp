@@ -1,0 +1,85 @@
+#include "game/combat/PlayerPvPModule.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/net/SideGuards.h"
+#include "game/core/ApiRecords.h"
+
+namespace game {
+
+namespace {
+
+// Red and black skull time also passes while the character is away.
+int32_t AfterOffline(int32_t timer, int32_t offlineSeconds) {
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{timer} - offlineSeconds, 0, INT32_MAX));
+}
+
+}  // namespace
+
+void PlayerPvPModule::AddKill(const std::string& victimName, int32_t victimLevel, bool unjustified,
+                              engine::DateTime killTime) {
+  SERVER_ONLY();
+  Kills.Add(KillData{.VictimName = victimName,
+                     .VictimLevel = victimLevel,
+                     .Unjustified = unjustified,
+                     .KillTime = killTime});
+}
+
+void PlayerPvPModule::LoadStanding(const ApiPlayerResult& player,
+                                   const std::vector<ApiPlayerKillResource>& kills) {
+  SERVER_ONLY();
+  std::vector<engine::DateTime> times;
+  times.reserve(kills.size());
+  for (const ApiPlayerKillResource& kill : kills) {
+    std::optional<engine::DateTime> time = ParseKillTime(kill.KillTime);
+    if (!time)
+      throw std::invalid_argument(fmt::format("kill of '{}' has the time \"{}\", not a date",
+                                              kill.VictimName, kill.KillTime));
+    times.push_back(*time);
+  }
+  ServerType = static_cast<game::ServerType>(player.ServerType);
+  for (std::size_t i = 0; i < kills.size(); ++i)
+    AddKill(kills[i].VictimName, kills[i].VictimLevel, kills[i].Unjustified, times[i]);
+  SkullStatus = static_cast<game::SkullStatus>(player.SkullStatus);
+  WhiteSkullTimer = player.WhiteSkullTimer;
+  RedSkullTimer = AfterOffline(player.RedSkullTimer, player.TotalOfflineSeconds);
+  BlackSkullTimer = AfterOffline(player.BlackSkullTimer, player.TotalOfflineSeconds);
+}
+
+ApiPlayerPvPStatsResource PlayerPvPModule::PvPStatsRecord() const {
+  return {.SkullStatus = static_cast<int32_t>(SkullStatus.Value()),
+          .WhiteSkullTimer = std::max(0, WhiteSkullTimer.Value()),
+          .RedSkullTimer = std::max(0, RedSkullTimer.Value()),
+          .BlackSkullTimer = std::max(0, BlackSkullTimer.Value())};
+}
+
+std::vector<ApiPlayerKillResource> PlayerPvPModule::KillRecords() const {
+  std::vector<ApiPlayerKillResource> records;
+  records.reserve(Kills.size());
+  for (const KillData& kill : Kills)
+    records.push_back({.VictimName = kill.VictimName,
+                       .VictimLevel = kill.VictimLevel,
+                       .Unjustified = kill.Unjustified,
+                       .KillTime = FormatKillTime(kill.KillTime)});
+  return records;
+}
+
+std::string PlayerPvPModule::FormatKillTime(const engine::DateTime& time) {
+  return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", time.Year(), time.Month(), time.Day(),
+                     time.Hour(), time.Minute(), time.Second());
+}
+
+std::optional<engine::DateTime> PlayerPvPModule::ParseKillTime(std::string_view text) {
+  std::string iso(text);
+  if (iso.size() > 10 && iso[10] == ' ') iso[10] = 'T';
+  std::optional<engine::DateTime> time = engine::DateTime::TryParseIso(iso);
+  if (!time) return std::nullopt;
+  return engine::DateTime(time->Ticks(), engine::DateTimeKind::Utc);
+}
+
+void PlayerPvPModule::OnPvPEnabled(bool /*oldValue*/, bool /*newValue*/) {}
+
+}  // namespace game

@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/DateTime.h"
+#include "engine/net/SyncList.h"
+#include "engine/net/SyncVar.h"
+#include "game/core/Identifiers.h"
+#include "game/core/WireRecords.h"
+
+namespace game {
+
+struct ApiPlayerKillResource;
+struct ApiPlayerPvPStatsResource;
+struct ApiPlayerResult;
+
+// Player-versus-player standing of a character: whether it fights players, its skull and skull
+// timers, and its kills. Every observer receives them.
+class PlayerPvPModule final : public engine::net::NetworkBehaviour {
+ public:
+  engine::net::SyncList<KillData> Kills{this};
+
+  // Change bits in declaration order: PvPEnabled 1 ... ServerType 32. Timers in seconds; they
+  // may run below 0 while not in use.
+  engine::net::SyncVar<bool> PvPEnabled{this, &PlayerPvPModule::OnPvPEnabled};
+  engine::net::SyncVar<game::SkullStatus> SkullStatus{this};
+  engine::net::SyncVar<int32_t> WhiteSkullTimer{this};
+  engine::net::SyncVar<int32_t> RedSkullTimer{this};
+  engine::net::SyncVar<int32_t> BlackSkullTimer{this};
+  engine::net::SyncVar<game::ServerType> ServerType{this};
+
+  // Server.
+  void AddKill(const std::string& victimName, int32_t victimLevel, bool unjustified,
+               engine::DateTime killTime);
+
+  // Server, at login: server type, kills, skull and timers as saved; red and black skull time
+  // ran on while the character was offline. Throws std::invalid_argument naming a kill time
+  // that is not a date, before anything changes.
+  void LoadStanding(const ApiPlayerResult& player, const std::vector<ApiPlayerKillResource>& kills);
+  // The save's standing, timers at 0 or more, and kills with their times as texts.
+  ApiPlayerPvPStatsResource PvPStatsRecord() const;
+  std::vector<ApiPlayerKillResource> KillRecords() const;
+
+  // Kill times as the backend stores them, "yyyy-MM-dd HH:mm:ss" in universal time; reading
+  // also takes the ISO form with a "T".
+  static std::string FormatKillTime(const engine::DateTime& time);
+  static std::optional<engine::DateTime> ParseKillTime(std::string_view text);
+
+ private:
+  // The owner's toasts on switching come with the PvP commands.
+  void OnPvPEnabled(bool oldValue, bool newValue);
+};
+
+}  // namespace game

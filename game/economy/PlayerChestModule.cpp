@@ -1,0 +1,25 @@
+#include "game/economy/PlayerChestModule.h"
+
+#include "engine/net/SideGuards.h"
+#include "game/core/ApiRecords.h"
+
+namespace game {
+
+void PlayerChestModule::AddChest(ChestIdentifier chest) {
+  SERVER_ONLY();
+  Chests.Add(chest);
+}
+
+void PlayerChestModule::LoadFromRecord(const ApiLoadPlayerResult& record) {
+  SERVER_ONLY();
+  for (const ApiPlayerChestResource& saved : record.Chests)
+    AddChest(static_cast<ChestIdentifier>(saved.ChestId));
+}
+
+void PlayerChestModule::WriteToSaveRecord(ApiSavePlayerResource& record) const {
+  record.Chests.clear();
+  for (ChestIdentifier chest : Chests)
+    record.Chests.push_back(ApiPlayerChestResource{.ChestId = static_cast<int32_t>(chest)});
+}
+
+}  // namespace game

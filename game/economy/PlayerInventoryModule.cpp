@@ -1,0 +1,84 @@
+#include "game/economy/PlayerInventoryModule.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Guid.h"
+#include "engine/net/SideGuards.h"
+#include "game/core/ApiRecords.h"
+#include "game/core/GameSettings.h"
+#include "game/core/GameUtilities.h"
+
+namespace game {
+
+int32_t PlayerInventoryModule::CapacityUsed() const {
+  return static_cast<int32_t>(std::count_if(
+      Items.begin(), Items.end(), [](const PlayerInventoryItem& item) { return !item.Equipped; }));
+}
+
+int32_t PlayerInventoryModule::CapacityLeft() const {
+  return std::max(0, InventoryCapacity.Value() - CapacityUsed());
+}
+
+void PlayerInventoryModule::SetInventoryCapacity(int32_t capacity) {
+  SERVER_ONLY();
+  InventoryCapacity =
+      std::clamp(capacity, GameSettings::MinInventoryCapacity, GameSettings::MaxInventoryCapacity);
+}
+
+void PlayerInventoryModule::AddLoadedItem(PlayerInventoryItem item) {
+  SERVER_ONLY();
+  if (item.Timestamp == 0) item.Timestamp = GameUtilities::NextGlobalTimestamp();
+  item.LastUseTime = 0;
+  Items.Add(item);
+}
+
+bool PlayerInventoryModule::LoadFromRecord(const ApiLoadPlayerResult& record, std::string& error) {
+  SERVER_ONLY_OR(false);
+  std::vector<PlayerInventoryItem> items;
+  items.reserve(record.Inventory.size());
+  for (std::size_t i = 0; i < record.Inventory.size(); ++i) {
+    const ApiPlayerInventoryResult& saved = record.Inventory[i];
+    const std::optional<engine::Guid> id = engine::Guid::TryParse(saved.Id);
+    if (!id) {
+      error = "inventory entry " + std::to_string(i) + " has the malformed identifier '" +
+              saved.Id + "'";
+      return false;
+    }
+    items.push_back(
+        PlayerInventoryItem{.Id = *id,
+                            .ItemId = static_cast<ItemIdentifier>(saved.ItemId),
+                            .StarRankId = static_cast<StarRankIdentifier>(saved.StarRankId),
+                            .Quantity = saved.Quantity,
+                            .Level = saved.Level,
+                            .Experience = saved.Experience,
+                            .Timestamp = saved.Timestamp,
+                            .Equipped = saved.Equipped});
+  }
+  SetInventoryCapacity(record.Player.InventoryCapacity);
+  for (const PlayerInventoryItem& item : items) AddLoadedItem(item);
+  return true;
+}
+
+void PlayerInventoryModule::WriteToSaveRecord(ApiSavePlayerResource& record) const {
+  record.InventoryCapacity = InventoryCapacity;
+  record.Inventory.clear();
+  record.Inventory.reserve(Items.size());
+  // The backend keeps its own entry identifiers.
+  for (const PlayerInventoryItem& item : Items) {
+    record.Inventory.push_back(
+        ApiPlayerInventoryResource{.ItemId = static_cast<int32_t>(item.ItemId),
+                                   .ItemName = ToString(item.ItemId),
+                                   .Quantity = item.Quantity,
+                                   .Equipped = item.Equipped,
+                                   .StarRankId = static_cast<int32_t>(item.StarRankId),
+                                   .Level = item.Level,
+                                   .Experience = item.Experience,
+                                   .Timestamp = item.Timestamp});
+  }
+}
+
+void PlayerInventoryModule::OnInventoryCapacity(int32_t, int32_t) { RebuildInventorySlots(); }
+
+}  // namespace game

@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/net/NetworkBehaviour.h"
+#include "engine/net/SyncList.h"
+#include "engine/net/SyncVar.h"
+#include "game/core/WireRecords.h"
+
+namespace game {
+
+struct ApiLoadPlayerResult;
+struct ApiSavePlayerResource;
+
+// The character's items, equipped or not, and how many unequipped entries it carries before it
+// is overweight. Only the server changes them; every observer receives them.
+class PlayerInventoryModule final : public engine::net::NetworkBehaviour {
+ public:
+  // Change bit 1.
+  engine::net::SyncVar<int32_t> InventoryCapacity{this,
+                                                  &PlayerInventoryModule::OnInventoryCapacity};
+  engine::net::SyncList<PlayerInventoryItem> Items{this};
+
+  // Equipped entries never take capacity.
+  int32_t CapacityUsed() const;
+  // Never below 0: entries beyond the capacity are overweight, not negative room.
+  int32_t CapacityLeft() const;
+
+  // Server: a capacity outside 20..100 is held at the nearer bound.
+  void SetInventoryCapacity(int32_t capacity);
+  // Server: appends a saved entry. One saved without a timestamp gets a fresh one, and no entry
+  // carries a use time over from an earlier session.
+  void AddLoadedItem(PlayerInventoryItem item);
+
+  // Server, at login: the capacity and the entries of the loaded character, in saved order.
+  // False with the reason, adding no entry, when an entry's identifier does not parse.
+  bool LoadFromRecord(const ApiLoadPlayerResult& record, std::string& error);
+  void WriteToSaveRecord(ApiSavePlayerResource& record) const;
+
+ private:
+  void OnInventoryCapacity(int32_t oldValue, int32_t newValue);
+  // The inventory window of the current layout rebuilds its slots here, once the HUD exists.
+  void RebuildInventorySlots() {}
+};
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/core/DateTime.h"
+#include "engine/net/SyncVar.h"
+
+namespace game {
+
+// The character's premium time, kept as the moment it ends.
+class PlayerPremiumModule final : public engine::net::NetworkBehaviour {
+ public:
+  // Synchronised to every observer; change bit 1. In the past when the character is not premium.
+  engine::net::SyncVar<engine::DateTime> PremiumEndDate{this};
+
+  // Whole days left, a started day counting as one; 0 once the end date has passed.
+  int32_t PremiumDays() const;
+
+  // Server: the end date of the loaded character.
+  void SetPremiumEndDate(const engine::DateTime& loaded);
+
+  // The end date as the save record carries it: "yyyy-MM-dd HH:mm:ss".
+  std::string PremiumEndDateText() const;
+};
+
+}  // namespace game

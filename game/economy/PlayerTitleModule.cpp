@@ -1,0 +1,27 @@
+#include "game/economy/PlayerTitleModule.h"
+
+#include "engine/net/SideGuards.h"
+#include "game/core/ApiRecords.h"
+
+namespace game {
+
+void PlayerTitleModule::AddTitle(TitleIdentifier title, bool equipped) {
+  SERVER_ONLY();
+  Titles.Add(title, equipped);
+}
+
+void PlayerTitleModule::LoadFromRecord(const ApiLoadPlayerResult& record) {
+  SERVER_ONLY();
+  for (const ApiPlayerTitleResource& saved : record.Titles)
+    AddTitle(static_cast<TitleIdentifier>(saved.TitleId), saved.Equipped);
+}
+
+void PlayerTitleModule::WriteToSaveRecord(ApiSavePlayerResource& record) const {
+  record.Titles.clear();
+  for (const auto& [title, equipped] : Titles)
+    record.Titles.push_back(ApiPlayerTitleResource{.TitleId = static_cast<int32_t>(title),
+                                                   .TitleName = ToString(title),
+                                                   .Equipped = equipped});
+}
+
+}  // namespace game

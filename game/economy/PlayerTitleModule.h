@@ -1,0 +1,25 @@
+#pragma once
+#include "engine/net/NetworkBehaviour.h"
+#include "engine/net/SyncDictionary.h"
+#include "game/core/Identifiers.h"
+
+namespace game {
+
+struct ApiLoadPlayerResult;
+struct ApiSavePlayerResource;
+
+// The titles the backend granted the character, each with whether it is the one shown under
+// the character's name.
+class PlayerTitleModule final : public engine::net::NetworkBehaviour {
+ public:
+  engine::net::SyncDictionary<TitleIdentifier, bool> Titles{this};
+
+  // Server: a title already owned keeps its flag.
+  void AddTitle(TitleIdentifier title, bool equipped);
+
+  // Server, at login.
+  void LoadFromRecord(const ApiLoadPlayerResult& record);
+  void WriteToSaveRecord(ApiSavePlayerResource& record) const;
+};
+
+}  // namespace game

@@ -1,0 +1,22 @@
+#include "game/social/PlayerChatModule.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/net/SideGuards.h"
+
+namespace game {
+
+void PlayerChatModule::SetMuteEndDate(const engine::DateTime& loaded) {
+  SERVER_ONLY();
+  // A date before year 100 has no wire form; the smallest date, which the backend sends for
+  // "never muted", does.
+  if (loaded.Ticks() != 0 && loaded < engine::DateTime(100, 1, 1)) {
+    engine::Log::Warning("Mute end date {} of {} is out of range: not muted", loaded.ToIsoString(),
+                         gameObject().name());
+    MuteEndDate = engine::DateTime{};
+    return;
+  }
+  MuteEndDate = loaded;
+}
+
+}  // namespace game

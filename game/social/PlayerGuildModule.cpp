@@ -1,0 +1,27 @@
+#include "game/social/PlayerGuildModule.h"
+
+#include "engine/net/SideGuards.h"
+
+namespace game {
+
+void PlayerGuildModule::SetGuild(int32_t guildId, const std::string& guildName,
+                                 game::GuildRole role) {
+  SERVER_ONLY();
+  GuildId = guildId;
+  GuildName = guildName;
+  GuildRole = role;
+}
+
+void PlayerGuildModule::SetGuildKillsAndDeaths(int32_t kills, int32_t deaths) {
+  SERVER_ONLY();
+  GuildKills = kills;
+  GuildDeaths = deaths;
+}
+
+void PlayerGuildModule::OnGuildId(int32_t oldValue, int32_t newValue) {
+  if (oldValue != newValue && isLocalPlayer()) RefreshGuildWindow();
+}
+
+void PlayerGuildModule::RefreshGuildWindow() {}
+
+}  // namespace game

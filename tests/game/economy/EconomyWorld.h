@@ -1,0 +1,99 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/net/NetworkBehaviour.h"
+#include "engine/net/NetworkReader.h"
+#include "engine/net/NetworkWriter.h"
+#include "game/economy/PlayerComponents.h"
+#include "tests/engine/net/JoinedWorld.h"
+
+namespace economy_test {
+
+inline engine::ObjectTemplate PlayerTemplate() {
+  game::RegisterEconomyPlayerComponents();
+  engine::ObjectTemplate player;
+  player.name = "Player";
+  player.components = {
+      {"NetworkIdentity", {}},     {"PlayerInventoryModule", {}}, {"PlayerStorageModule", {}},
+      {"PlayerChestModule", {}},   {"PlayerSigilModule", {}},     {"PlayerTitleModule", {}},
+      {"PlayerHuntingModule", {}}, {"PlayerQuestModule", {}},     {"PlayerWardrobeModule", {}}};
+  return player;
+}
+
+// A listening server that makes player objects the way the login road does, before any
+// connection has them.
+struct LoadWorld : ::testing::Test {
+  testing_support::JoinedWorld world{PlayerTemplate()};
+
+  engine::GameObject& NewPlayer() { return *world.server.engine.templates().Instantiate("Player"); }
+};
+
+// What the next delta of a behaviour would name: a mask of collections, then one of fields. The
+// fields' mask is read only when no collection changed, since collection operations come first.
+struct PendingChange {
+  uint64_t collections = 0;
+  uint64_t fields = 0;
+};
+
+inline PendingChange Pending(engine::net::NetworkBehaviour& behaviour) {
+  engine::net::NetworkWriter writer;
+  behaviour.OnSerialize(writer, false);
+  engine::net::NetworkReader reader(writer.Data());
+  PendingChange pending;
+  pending.collections = reader.ReadVarUInt();
+  if (pending.collections == 0) pending.fields = reader.ReadVarUInt();
+  return pending;
+}
+
+// A server and one client whose player object carries the components.
+struct SyncWorld : ::testing::Test {
+  testing_support::JoinedWorld world{PlayerTemplate()};
+  testing_support::JoinedWorld::Client& client = world.AddClient();
+
+  struct Change {
+    std::string what;
+    std::function<void()> make;
+    PendingChange expected;
+  };
+
+  // Like JoinedWorld::Join, with the object filled before the connection takes it.
+  engine::GameObject& Join(const std::function<void(engine::GameObject&)>& fill = {}) {
+    EXPECT_TRUE(world.RunUntil([&] { return client.net.isConnected() && world.Unjoined(); }));
+    engine::net::NetworkConnection& connection = *world.Unjoined();
+    engine::GameObject& player = *world.server.engine.templates().Instantiate("Player");
+    if (fill) fill(player);
+    world.net.AddPlayerForConnection(connection, player);
+    client.net.Ready();
+    world.Frames(5);
+    return player;
+  }
+
+  template <typename T>
+  T& Seen(const engine::GameObject& player) {
+    T* copy = testing_support::JoinedWorld::Seen<T>(client, player);
+    if (!copy) throw std::runtime_error("the client has no copy of the player");
+    return *copy;
+  }
+
+  // Makes each change alone and checks that its delta names exactly the expected bits before
+  // letting it reach the client.
+  void ExpectChanges(engine::net::NetworkBehaviour& server, const std::vector<Change>& changes) {
+    for (const Change& change : changes) {
+      change.make();
+      const PendingChange pending = Pending(server);
+      EXPECT_EQ(pending.collections, change.expected.collections) << change.what;
+      EXPECT_EQ(pending.fields, change.expected.fields) << change.what;
+      world.Frames(10);
+      EXPECT_FALSE(server.IsDirty()) << change.what << " was not sent";
+    }
+  }
+};
+
+}  // namespace economy_test
