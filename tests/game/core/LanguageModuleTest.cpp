@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <set>
@@ -15,9 +16,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/core/DatabaseModule.h"
 #include "game/core/FormatCulture.h"
 #include "game/core/GameUtilities.h"
 #include "game/core/Identifiers.h"
+#include "game/core/definitions/ContentDatabases.h"
+#include "game/core/definitions/ContentLoader.h"
+#include "game/core/definitions/Dialog.h"
+#include "game/core/definitions/TranslationKeys.h"
 
 namespace game {
 namespace {
@@ -231,8 +237,9 @@ std::set<std::string> KeysOf(const std::string& file) {
 
 std::set<std::string> KeysAskedByTheCode() {
   std::set<std::string> keys;
-  // GetText("key") and the definitions' translate("key").
-  std::regex call(R"re((?:GetText|translate)\(\s*"([^"]*)"\s*\))re");
+  // GetText("key") and the definitions' translate("key"); toasts and floating texts sent to a
+  // client carry the key its owner translates.
+  std::regex call(R"re((?:GetText|translate)\(\s*"([^"]*)"\s*\)|TargetShow\w+\(\s*"([^"]*)")re");
   for (const auto& entry : fs::recursive_directory_iterator("game")) {
     auto extension = entry.path().extension();
     if (extension != ".cpp" && extension != ".h") continue;
@@ -242,7 +249,7 @@ std::set<std::string> KeysAskedByTheCode() {
     std::string s = text.str();
     for (auto it = std::sregex_iterator(s.begin(), s.end(), call); it != std::sregex_iterator();
          ++it) {
-      keys.insert((*it)[1]);
+      keys.insert((*it)[1].matched ? (*it)[1] : (*it)[2]);
     }
   }
   // Keys built at run time by the shared utilities.
@@ -275,6 +282,73 @@ TEST(ShippedLanguagePacks, HoldEveryKeyTheCodeAsksFor) {
     EXPECT_TRUE(english.contains(key)) << "english.json lacks " << key;
     EXPECT_TRUE(portuguese.contains(key)) << "portuguese.json lacks " << key;
   }
+}
+
+TEST(ShippedLanguagePacks, HoldEveryKeyTheSampleContentUses) {
+  engine::Engine engine;
+  engine::Engine::Scope scope{engine};
+  auto databases = std::make_shared<const ContentDatabases>(
+      ContentLoader::Load(DatabaseModule::kDefaultContentFolder));
+  auto& database = engine.CreateObject("database").AddComponent<DatabaseModule>(databases);
+  auto& language = engine.CreateObject("language").AddComponent<LanguageModule>();
+  engine::ScopedLogCapture log;
+  language.LoadItems("english.json");
+
+  std::set<std::string> keys = CollectTranslationKeys(*databases);
+  ASSERT_FALSE(keys.empty());
+  // The texts the definitions build add keys of their own, some chosen by the content (the
+  // attributes an item boosts, the classes it requires).
+  Translate record = [&](std::string_view key) {
+    keys.emplace(key);
+    return language.GetText(key);
+  };
+  for (const auto& item : databases->itemDatabase.Items) item->BuildDescription(record, database);
+  for (const auto& quest : databases->questDatabase.Quests) {
+    quest->TranslatedShortDescription(record, database);
+    for (const PlayerClass& playerClass : databases->playerClassDatabase.Classes) {
+      quest->BuildFullDescription(playerClass.PlayerClassId, record, database);
+    }
+  }
+
+  auto english = KeysOf("english.json");
+  auto portuguese = KeysOf("portuguese.json");
+  for (const std::string& key : keys) {
+    EXPECT_TRUE(english.contains(key)) << "english.json lacks " << key;
+    EXPECT_TRUE(portuguese.contains(key)) << "portuguese.json lacks " << key;
+  }
+}
+
+TEST(CollectTranslationKeys, FollowsEveryDialogStepAndLeavesOutEmptyKeys) {
+  ContentDatabases databases;
+  auto item = std::make_unique<Item>();
+  item->ItemName = "item_plain";
+  databases.itemDatabase.Items.push_back(std::move(item));
+
+  auto farewell = std::make_unique<Dialog>();
+  farewell->Title = "dialog_farewell";
+  auto work = std::make_unique<Dialog>();
+  work->Title = "dialog_work";
+  work->Message = "dialog_work_message";
+  work->Options.push_back({"dialog_back", std::move(farewell)});
+  auto greeting = std::make_unique<Dialog>();
+  greeting->Title = "npc_greeting_title";
+  greeting->Message = "npc_greeting_message";
+  greeting->Options.push_back({"dialog_ask_work", std::move(work)});
+  greeting->Options.push_back({"dialog_leave", nullptr});
+  Npc talker;
+  talker.Name = "npc_talker";
+  talker.Title = "npc_talker_title";
+  talker.HandshakeDialog = std::move(greeting);
+  databases.npcDatabase.Npcs.push_back(std::move(talker));
+  Npc silent;
+  silent.Name = "npc_silent";
+  databases.npcDatabase.Npcs.push_back(std::move(silent));
+
+  EXPECT_EQ(CollectTranslationKeys(databases),
+            (std::set<std::string>{"item_plain", "npc_talker", "npc_talker_title",
+                                   "npc_greeting_title", "npc_greeting_message", "dialog_ask_work",
+                                   "dialog_work", "dialog_work_message", "dialog_back",
+                                   "dialog_farewell", "dialog_leave", "npc_silent"}));
 }
 
 TEST(ShippedLanguagePacks, LoadCleanlyAndNameKnownCultures) {
