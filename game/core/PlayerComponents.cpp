@@ -2,7 +2,9 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/net/RemoteCalls.h"
+#include "game/core/NetworkModule.h"
 #include "game/core/PlayerMapModule.h"
+#include "game/core/PlayerModule.h"
 #include "game/core/PlayerStatsModule.h"
 
 namespace game {
@@ -18,8 +20,10 @@ void Register(const char* name) {
 }  // namespace
 
 void RegisterCorePlayerComponents() {
+  Register<PlayerModule>("PlayerModule");
   Register<PlayerStatsModule>("PlayerStatsModule");
   Register<PlayerMapModule>("PlayerMapModule");
+  engine::ComponentRegistry::Global().Register<NetworkModule>("NetworkModule");
 }
 
 }  // namespace game

@@ -243,6 +243,8 @@ void Server::Start() {
   }
 
   impl.http = std::make_unique<httplib::Server>();
+  // An idle kept-alive connection holds a worker thread and delays Stop until it times out.
+  impl.http->set_keep_alive_timeout(1);
   impl.Routes();
   if (impl.options.Port == 0) {
     impl.port = impl.http->bind_to_any_port(impl.options.Host);

@@ -1,0 +1,249 @@
+// The server's login road end to end in one process: the dev backend on loopback, a server engine
+// with the sample map, and client engines joined by the memory transport.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine/assets/MapLoader.h"
+#include "engine/core/Log.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/physics/LayerSettings.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/combat/ConditionModule.h"
+#include "game/combat/PlayerAttributeModule.h"
+#include "game/core/ApiModule.h"
+#include "game/core/ConnectionMessages.h"
+#include "game/core/DatabaseModule.h"
+#include "game/core/GameComponents.h"
+#include "game/core/NetworkModule.h"
+#include "game/core/PlayerMapModule.h"
+#include "game/core/PlayerModule.h"
+#include "game/core/PlayerStatsModule.h"
+#include "game/economy/PlayerQuestModule.h"
+#include "tests/support/NetTestWorld.h"
+#include "tools/devbackend/Server.h"
+
+namespace {
+
+using testing_support::NetTestWorld;
+
+struct Backend {
+  Backend()
+      : folder(std::filesystem::temp_directory_path() /
+               ("emberveil-login-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+        server(Options(folder)) {
+    server.Start();
+  }
+  ~Backend() {
+    server.Stop();
+    std::filesystem::remove_all(folder);
+  }
+  static devbackend::ServerOptions Options(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "devbackend-settings.json") << R"({"PasswordHashIterations": 1000})";
+    devbackend::ServerOptions options;
+    options.DataFolder = folder;
+    return options;
+  }
+  std::filesystem::path folder;
+  devbackend::Server server;
+};
+
+// What a client was told, by kind.
+struct Told {
+  std::vector<game::IncorrectVersionMessage> version;
+  std::vector<game::ConnectionFailureMessage> failure;
+  std::vector<game::PlayerBannedMessage> banned;
+  std::vector<game::PlayerAlreadyOnlineMessage> otherOnline;
+  int sameOnline = 0;
+  size_t count() const {
+    return version.size() + failure.size() + banned.size() + otherOnline.size() + sameOnline;
+  }
+};
+
+struct LoginWorld : NetTestWorld {
+  LoginWorld() {
+    game::RegisterGameComponents();
+    AddTemplate(game::MakePlayerTemplate());
+    engine::Engine::Scope scope(server.engine);
+    engine::physics::PhysicsWorld::Of(server.engine)
+        .SetLayers(engine::physics::LayerSettings::Load("content/settings/layers.json"));
+    engine::assets::LoadMap(server.engine, "content/maps/sample.tmj", {.server = true});
+    server.engine.CreateObject("Database").AddComponent<game::DatabaseModule>();
+    network = &server.engine.CreateObject("NetworkManager").AddComponent<game::NetworkModule>();
+    Listen();
+    game::ServerSettings settings;
+    settings.ServerId = 1;
+    settings.LoadPlayerFunctionEndpoint = backend.server.FunctionUrl("LoadPlayerFunction");
+    settings.SavePlayerFunctionEndpoint = backend.server.FunctionUrl("SavePlayerFunction");
+    network->StartServer(settings);
+  }
+
+  struct Player {
+    Client* client;
+    Told told;
+    game::NetworkModule* network;
+  };
+
+  // A client engine with its own network manager, logging in with the player token.
+  Player& Connect(const std::string& playerJwt, int32_t version = 20250811) {
+    Client& c = AddClient(false);
+    players.push_back(std::make_unique<Player>());
+    Player& p = *players.back();
+    p.client = &c;
+    engine::Engine::Scope scope(c.engine());
+    p.network = &c.engine().CreateObject("NetworkManager").AddComponent<game::NetworkModule>();
+    p.network->PlayerJwt = playerJwt;
+    p.network->StartClient();
+    if (version != 20250811) {
+      c.net.onSceneChanged = [&c, playerJwt, version](const std::string&) {
+        c.net.Ready();
+        c.net.Send(game::PlayerSpawnMessage{playerJwt, version, "test"});
+      };
+    }
+    Told& told = p.told;
+    c.net.RegisterHandler<game::IncorrectVersionMessage>([&told](const auto& m) { told.version.push_back(m); });
+    c.net.RegisterHandler<game::ConnectionFailureMessage>([&told](const auto& m) { told.failure.push_back(m); });
+    c.net.RegisterHandler<game::PlayerBannedMessage>([&told](const auto& m) { told.banned.push_back(m); });
+    c.net.RegisterHandler<game::PlayerAlreadyOnlineMessage>([&told](const auto& m) { told.otherOnline.push_back(m); });
+    c.net.RegisterHandler<game::SamePlayerAlreadyOnlineMessage>([&told](const auto&) { ++told.sameOnline; });
+    c.net.Connect(c.transport, "memory");
+    return p;
+  }
+
+  // Steps every engine in real time until the condition holds: the backend answers over HTTP.
+  bool WaitFor(const std::function<bool()>& done, double seconds = 10) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+
+  // Registers an account with one character and returns that character's player token.
+  std::string NewCharacter(const std::string& name) {
+    game::ApiRegisterWithEmailResource r;
+    r.RealName = name;
+    r.CharacterName = name;
+    r.Email = name + "@example.test";
+    r.Password = "long enough password";
+    r.ServerId = 1;
+    r.CredentialType = 2;
+    r.Gender = 1;
+    engine::Engine::Scope scope(server.engine);
+    game::ApiResponse<game::ApiRegisterNewPlayerResult> answer;
+    bool done = false;
+    auto call = [](std::string url, game::ApiRegisterWithEmailResource record, game::ApiResponse<game::ApiRegisterNewPlayerResult>& out,
+                   bool& d) -> engine::Routine {
+      out = co_await game::ApiModule::Post<game::ApiRegisterNewPlayerResult>(url, record);
+      d = true;
+    };
+    network->StartRoutine(call(backend.server.FunctionUrl("RegisterWithEmailFunction"), r, answer, done));
+    EXPECT_TRUE(WaitFor([&] { return done; }));
+    EXPECT_FALSE(answer.HasErrors) << answer.Message;
+    return answer.Object.Players.empty() ? "" : answer.Object.Players[0].Jwt;
+  }
+
+  game::PlayerModule* ServerPlayer(const std::string& name) {
+    for (auto* p : server.engine.FindObjectsOfType<game::PlayerModule>(true))
+      if (p->gameObject().name() == name) return p;
+    return nullptr;
+  }
+
+  Backend backend;  // first: it outlives the engines that call it
+  game::NetworkModule* network = nullptr;
+  std::vector<std::unique_ptr<Player>> players;
+};
+
+}  // namespace
+
+TEST(LoginRoad, ANewCharacterStartsAtTheDefaultRespawnSpotWithFullStatisticsAndFirstSteps) {
+  engine::ScopedLogCapture log;
+  LoginWorld w;
+  const std::string jwt = w.NewCharacter("Adalind");
+  auto& player = w.Connect(jwt);
+  ASSERT_TRUE(w.WaitFor([&] { return player.client->net.localPlayer() != nullptr; }))
+      << player.told.failure.size();
+
+  game::PlayerModule* onServer = w.ServerPlayer("Adalind");
+  ASSERT_NE(onServer, nullptr);
+  EXPECT_TRUE(onServer->DataLoaded);
+  EXPECT_TRUE(onServer->FirstLogin.Value());
+  const engine::Vector3 spot = w.server.engine.Find("default_respawn_spot")->transform().position();
+  EXPECT_NEAR(onServer->transform().position().x, spot.x, 1e-4);
+  EXPECT_NEAR(onServer->transform().position().y, spot.y, 1e-4);
+  auto* stats = onServer->GetComponent<game::PlayerStatsModule>();
+  EXPECT_TRUE(stats->Alive.Value());
+  EXPECT_GT(stats->Health.Value(), 0);
+  auto* attributes = onServer->GetComponent<game::PlayerAttributeModule>();
+  EXPECT_EQ(stats->Health.Value(), attributes->MaxHealth());
+  EXPECT_EQ(stats->Mana.Value(), attributes->MaxMana());
+  EXPECT_TRUE(onServer->GetComponent<game::PlayerQuestModule>()->OngoingQuests.Contains(
+      game::QuestIdentifier::FirstSteps));
+  EXPECT_TRUE(onServer->GetComponent<game::ConditionModule>()->LoginProtected);
+  EXPECT_EQ(onServer->GetComponent<game::PlayerMapModule>()->CurrentSceneName.Value(), "sample");
+  EXPECT_EQ(player.told.count(), 0u);
+}
+
+TEST(LoginRoad, RefusesAnotherVersionBeforeAskingTheBackend) {
+  LoginWorld w;
+  auto& player = w.Connect("any token", 1);
+  ASSERT_TRUE(w.WaitFor([&] { return !player.told.version.empty(); }));
+  EXPECT_EQ(player.told.version[0].RequiredVersion, 20250811);
+  EXPECT_EQ(w.backend.server.CallCount("LoadPlayerFunction"), 0);
+  EXPECT_TRUE(player.client->net.isConnected());  // a refusal leaves the connection open
+}
+
+TEST(LoginRoad, ABackendRefusalPassesItsMessage) {
+  engine::ScopedLogCapture log;
+  LoginWorld w;
+  auto& player = w.Connect("not a token");
+  ASSERT_TRUE(w.WaitFor([&] { return !player.told.failure.empty(); }));
+  EXPECT_FALSE(player.told.failure[0].ErrorMessage.empty());
+  EXPECT_EQ(w.ServerPlayer("Adalind"), nullptr);
+}
+
+TEST(LoginRoad, LockdownAdmitsGameMastersOnly) {
+  engine::ScopedLogCapture log;
+  LoginWorld w;
+  w.network->LockdownMode = true;
+  const std::string playerJwt = w.NewCharacter("Plainfolk");
+  const std::string masterJwt = w.NewCharacter("Overseer");
+  w.backend.server.SetPlayerType("Overseer", 2);
+  auto& plain = w.Connect(playerJwt);
+  auto& master = w.Connect(masterJwt);
+  ASSERT_TRUE(w.WaitFor([&] { return !plain.told.failure.empty() && master.client->net.localPlayer(); }));
+  EXPECT_EQ(plain.told.failure[0].ErrorMessage, "server_in_lockdown_mode_message");
+}
+
+TEST(LoginRoad, ASecondLoginOfAConnectedCharacterSavesItAndSendsBothAway) {
+  engine::ScopedLogCapture log;
+  LoginWorld w;
+  const std::string jwt = w.NewCharacter("Twice");
+  auto& first = w.Connect(jwt);
+  ASSERT_TRUE(w.WaitFor([&] { return first.client->net.localPlayer() != nullptr; }));
+  const int savesBefore = w.backend.server.CallCount("SavePlayerFunction");
+  auto& second = w.Connect(jwt);
+  ASSERT_TRUE(w.WaitFor([&] { return second.told.sameOnline == 1; }));
+  EXPECT_GT(w.backend.server.CallCount("SavePlayerFunction"), savesBefore);
+  EXPECT_TRUE(w.WaitFor([&] { return !first.client->net.isConnected(); }));
+}
+
+TEST(LoginRoad, ADisconnectEndsTheCharactersSessionWithAFinalSave) {
+  engine::ScopedLogCapture log;
+  LoginWorld w;
+  const std::string jwt = w.NewCharacter("Leaver");
+  auto& player = w.Connect(jwt);
+  ASSERT_TRUE(w.WaitFor([&] { return player.client->net.localPlayer() != nullptr; }));
+  const int savesBefore = w.backend.server.CallCount("SavePlayerFunction");
+  player.client->net.Disconnect();
+  ASSERT_TRUE(w.WaitFor([&] { return w.ServerPlayer("Leaver") == nullptr; }));
+  EXPECT_TRUE(w.WaitFor([&] { return w.backend.server.CallCount("SavePlayerFunction") > savesBefore; }));
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "Can't save player"));
+}
