@@ -8,10 +8,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ServerLoop.h"
-#include "engine/net/NetComponents.h"
+#include "engine/core/TemplateRegistry.h"
+#include "engine/net/NetworkServer.h"
+#include "engine/net/transports/kcp/KcpTransportComponent.h"
+#include "engine/net/transports/tcp/TcpTransportComponent.h"
 #include "engine/physics/LayerSettings.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/core/ClientSettings.h"
+#include "game/core/DatabaseModule.h"
+#include "game/core/GameComponents.h"
+#include "game/core/NetworkModule.h"
+#include "game/core/ServerModule.h"
 
 namespace app {
 namespace {
@@ -22,55 +29,70 @@ void OnStopSignal(int) {
   if (running) running->RequestStop();
 }
 
-// Counts frames and stops the loop after the set number (smoke runs and tests).
-class FrameLimit final : public engine::Component {
+// Stops the loop after the set number of frames (smoke runs), or as soon as the server start
+// has failed, so that the process ends with an error instead of idling.
+class LoopWatch final : public engine::Component {
  public:
-  FrameLimit(engine::ServerLoop& loop, long frames) : loop_(loop), left_(frames) {}
+  LoopWatch(engine::ServerLoop& loop, long frames, const game::ServerModule& server)
+      : loop_(loop), left_(frames), server_(server) {}
 
  protected:
   void Update() override {
-    if (--left_ <= 0) loop_.RequestStop();
+    if (server_.failed() || (left_ > 0 && --left_ == 0)) loop_.RequestStop();
   }
 
  private:
   engine::ServerLoop& loop_;
   long left_;
+  const game::ServerModule& server_;
 };
 
 }  // namespace
 
 int RunServer(const ServerOptions& options) {
-  engine::physics::RegisterPhysicsComponents();
-  engine::net::RegisterNetComponents();
+  game::RegisterGameComponents();
 
   engine::EngineOptions engineOptions;
   engineOptions.name = "server";
   engine::Engine engine(engineOptions);
   engine::Engine::Scope scope(engine);
+  engine::GameObject* manager = nullptr;
   try {
     engine.AddSubsystem<engine::physics::PhysicsWorld>(
         engine, engine::physics::LayerSettings::Load(options.layers));
+    engine.CreateObject("Database").AddComponent<game::DatabaseModule>(options.definitions);
+    engine.templates().Register(game::MakePlayerTemplate());
+    const game::ClientSettings shared = game::ClientSettings::Load(options.clientSettings);
+    engine::net::NetworkServer::Of(engine).RequireCredentials(
+        {shared.PublicClientKey, shared.PublicClientPass});
     float offsetX = 0;
     for (const std::string& map : options.maps) {
-      engine::GameObject& root =
-          engine::assets::LoadMap(engine, map, {.offset = {offsetX, 0}, .server = true});
-      (void)root;
+      engine::assets::LoadMap(engine, map, {.offset = {offsetX, 0}, .server = true});
       offsetX += 1000;  // maps never overlap in the shared world
     }
+    manager = &engine.CreateObject("NetworkManager");
+    manager->AddComponent<game::NetworkModule>();
+    manager->AddComponent<engine::net::KcpTransportComponent>();
+    manager->AddComponent<engine::net::TcpTransportComponent>();
+    manager->AddComponent<game::ServerModule>();
   } catch (const std::exception& e) {
     engine::Log::Error("Server start failed: {}", e.what());
     return 1;
   }
 
   engine::ServerLoop loop(engine, options.ticksPerSecond);
-  if (options.frames > 0)
-    engine.CreateObject("FrameLimit").AddComponent<FrameLimit>(loop, options.frames);
+  auto& server = *manager->GetComponent<game::ServerModule>();
+  engine.CreateObject("LoopWatch").AddComponent<LoopWatch>(loop, options.frames, server);
   running = &loop;
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
   engine::Log::Info("Server running at {} ticks per second", options.ticksPerSecond);
   loop.Run();
   running = nullptr;
+  if (server.failed()) {
+    engine::Log::Error("Server stopped: it could not start");
+    return 1;
+  }
   engine::Log::Info("Server stopped after {} frames", engine.time().frameCount);
   return 0;
 }

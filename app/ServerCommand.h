@@ -7,12 +7,15 @@ namespace app {
 struct ServerOptions {
   std::vector<std::string> maps;  // loaded side by side, in order
   std::string layers = "content/settings/layers.json";
+  std::string definitions = "content/definitions";
+  // The authenticator's user name and password, shared with the clients.
+  std::string clientSettings = "content/settings/client.json";
   int ticksPerSecond = 50;
   long frames = -1;  // stop after this many frames; -1: until a stop signal
 };
 
-// Runs a dedicated server: loads the world and ticks it until SIGINT or SIGTERM. Returns the
-// process exit status.
+// Runs a dedicated server: loads the world, reads Assets/Settings/server.json, listens and ticks
+// until SIGINT or SIGTERM. Returns the process exit status.
 int RunServer(const ServerOptions& options);
 
 }  // namespace app

@@ -9,7 +9,8 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: emberveil server [--map FILE]... [--layers FILE] [--tick N] [--frames N]\n");
+               "usage: emberveil server [--map FILE]... [--layers FILE] [--definitions DIR] [--tick N] "
+               "[--frames N]\n");
   return 2;
 }
 
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
       options.maps.emplace_back(argv[++i]);
     } else if (arg == "--layers" && hasValue) {
       options.layers = argv[++i];
+    } else if (arg == "--definitions" && hasValue) {
+      options.definitions = argv[++i];
     } else if (arg == "--tick" && hasValue && ParseNumber(argv[++i], number)) {
       options.ticksPerSecond = static_cast<int>(number);
     } else if (arg == "--frames" && hasValue && ParseNumber(argv[++i], number)) {

@@ -1,7 +1,19 @@
 #!/bin/sh
-# Builds the game and runs a dedicated server on the sample map until Ctrl+C.
+# Builds the game and the dev backend, starts the backend on 127.0.0.1:8080 (data in
+# build/dev-data), writes Assets/Settings/server.json pointing at it and runs a dedicated server on
+# the sample map (KCP on port 7777) until Ctrl+C.
 set -eu
 cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null
-cmake --build --preset release --target emberveil
-exec build/release/app/emberveil server "$@"
+cmake --build --preset release --target emberveil emberveil-devbackend
+mkdir -p build/dev-data
+rm -f Assets/Settings/server.json
+build/release/tools/devbackend/emberveil-devbackend --data build/dev-data \
+  --server-settings Assets/Settings/server.json >build/dev-data/backend.log 2>&1 &
+backend=$!
+trap 'kill $backend 2>/dev/null || true' EXIT INT TERM
+i=0
+while [ ! -s Assets/Settings/server.json ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+echo "Dev backend: http://127.0.0.1:8080 (its access codes and log: build/dev-data/backend.log)"
+echo "Game server: 127.0.0.1:7777 over KCP; clients sign in against the dev backend, then connect there."
+build/release/app/emberveil server "$@"

@@ -120,6 +120,16 @@ void NetworkClient::Disconnect(float delaySeconds) {
   OnTransportDisconnected();
 }
 
+void NetworkClient::Release(ClientTransport& transport) {
+  if (transport_ != &transport) return;
+  transport.SetEvents({});
+  transport_ = nullptr;
+  connected_ = authenticated_ = ready_ = false;
+  disconnectAt_ = -1;
+  ClearSpawned();
+  connection_.reset();
+}
+
 void NetworkClient::Ready() {
   if (!connection_ || ready_) return;
   ready_ = true;

@@ -38,6 +38,8 @@ class NetworkClient final : public Subsystem {
   void Connect(ClientTransport& transport, std::string_view address);
   // Closes the connection now, or after the delay in seconds.
   void Disconnect(float delaySeconds = 0);
+  // Stops using a transport that is about to go (its owner is destroyed); nothing is raised.
+  void Release(ClientTransport& transport);
   bool isConnecting() const { return transport_ && !connected_; }
   // Connected and, when the server asks for it, authenticated.
   bool isConnected() const { return connected_ && authenticated_; }

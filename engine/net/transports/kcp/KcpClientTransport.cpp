@@ -1,0 +1,175 @@
+#include <array>
+
+#include "engine/core/Log.h"
+#include "engine/net/transports/kcp/KcpConnection.h"
+#include "engine/net/transports/kcp/KcpIoThread.h"
+#include "engine/net/transports/kcp/KcpTransport.h"
+
+namespace engine::net {
+
+using asio::ip::udp;
+
+// Everything here but `events` belongs to the I/O thread.
+struct KcpClientTransport::Worker {
+  explicit Worker(const KcpOptions& options) : options(options), thread(options) {}
+
+  void Start(std::string host) {
+    asio::post(thread.io(), [this, host = std::move(host)] { Open(host); });
+    thread.Run(
+        [this](uint32_t now) {
+          if (!connection || done) return;
+          connection->Tick(now);
+          CheckClosed();
+        },
+        [this](uint32_t now) {
+          if (connection && !done) connection->Flush(now);
+        });
+  }
+
+  void Open(const std::string& host) {
+    asio::error_code error;
+    udp::resolver resolver(thread.io());
+    const auto results = resolver.resolve(host, std::to_string(options.port), error);
+    if (error || results.empty())
+      return Fail("could not resolve " + host + ": " + (error ? error.message() : "no address"));
+    const udp::endpoint server = results.begin()->endpoint();
+    udp::socket& socket = thread.socket();
+    socket.open(server.protocol(), error);
+    // Connected, the socket only takes datagrams that come from the server.
+    if (!error) socket.connect(server, error);
+    if (error) return Fail("could not open a socket to " + host + ": " + error.message());
+    thread.SizeBuffers(options);
+
+    KcpConnection::Callbacks callbacks;
+    callbacks.send = [this](std::span<const uint8_t> bytes) { thread.SendConnected(bytes); };
+    callbacks.connected = [this] { events.Push({KcpEventQueue::Kind::Connected, 0, 0, {}, {}}); };
+    callbacks.data = [this](std::span<const uint8_t> packet, int channel) {
+      events.Push({KcpEventQueue::Kind::Data, 0, channel, {packet.begin(), packet.end()}, {}});
+    };
+    callbacks.closed = [host](std::string_view reason) {
+      Log::Info("KCP connection to {} closed: {}", host, reason);
+    };
+    connection =
+        std::make_unique<KcpConnection>(KcpConnection::Role::Client, options, 0,
+                                        std::move(callbacks), thread.NowMs(), "server " + host);
+    Receive();
+  }
+
+  void Receive() {
+    thread.socket().async_receive(
+        asio::buffer(buffer), [this](const asio::error_code& error, std::size_t size) {
+          if (error == asio::error::operation_aborted || done) return;
+          // A refusal reported by the system means nothing is listening yet; the time-out decides.
+          if (!error)
+            connection->OnDatagram(std::span<const uint8_t>(buffer.data(), size), thread.NowMs());
+          CheckClosed();
+          if (!done) Receive();
+        });
+  }
+
+  void Fail(const std::string& reason) {
+    Log::Warning("KCP client: {}", reason);
+    events.Push({KcpEventQueue::Kind::Error, 0, 0, {}, reason});
+    Finish();
+  }
+
+  void CheckClosed() {
+    if (connection->state() == KcpConnection::State::Closed) Finish();
+  }
+
+  void Finish() {
+    if (done) return;
+    done = true;
+    events.Push({KcpEventQueue::Kind::Disconnected, 0, 0, {}, {}});
+    thread.StopHere();
+  }
+
+  void Send(const std::vector<uint8_t>& packet, int channel) {
+    if (connection && !done) connection->Send(packet, channel);
+  }
+
+  void Disconnect() {
+    if (connection && !done) connection->Disconnect(thread.NowMs());
+    done = true;
+  }
+
+  KcpOptions options;
+  KcpIoThread thread;
+  KcpEventQueue events;
+  std::unique_ptr<KcpConnection> connection;
+  bool done = false;
+  std::array<uint8_t, 65536> buffer{};
+};
+
+KcpClientTransport::KcpClientTransport(KcpOptions options) : options_(options) {}
+
+KcpClientTransport::~KcpClientTransport() { Disconnect(); }
+
+void KcpClientTransport::Connect(std::string_view address) {
+  if (worker_) return;
+  worker_ = std::make_unique<Worker>(options_);
+  worker_->Start(std::string(address));
+  ++generation_;
+}
+
+void KcpClientTransport::Disconnect() {
+  if (!worker_) return;
+  asio::post(worker_->thread.io(), [worker = worker_.get()] { worker->Disconnect(); });
+  worker_->thread.Stop();
+  worker_.reset();
+  connected_ = false;
+  ++generation_;
+}
+
+void KcpClientTransport::Send(std::span<const uint8_t> packet, int channel) {
+  if (!worker_ || !connected_) return;
+  if (packet.size() > MaxPacketSize(channel)) {
+    Log::Error("KCP: a packet of {} bytes is over the channel's {} bytes", packet.size(),
+               MaxPacketSize(channel));
+    worker_->events.Push({KcpEventQueue::Kind::Error, 0, channel, {}, "packet too large to send"});
+    return;
+  }
+  asio::post(worker_->thread.io(), [worker = worker_.get(), channel,
+                                    bytes = std::vector<uint8_t>(packet.begin(), packet.end())] {
+    worker->Send(bytes, channel);
+  });
+}
+
+std::size_t KcpClientTransport::MaxPacketSize(int channel) const {
+  return KcpConnection::MaxPacketSize(options_, channel);
+}
+
+void KcpClientTransport::LateUpdate() {
+  if (worker_) worker_->thread.RequestFlush();
+}
+
+void KcpClientTransport::EarlyUpdate() {
+  if (!worker_) return;
+  worker_->events.Take(taken_);
+  const uint64_t generation = generation_;
+  for (auto& event : taken_) {
+    if (generation_ != generation) break;  // disconnected by a handler
+    switch (event.kind) {
+      case KcpEventQueue::Kind::Connected:
+        connected_ = true;
+        if (events_.connected) events_.connected();
+        break;
+      case KcpEventQueue::Kind::Data:
+        if (events_.data) events_.data(event.bytes, event.channel);
+        break;
+      case KcpEventQueue::Kind::Error:
+        if (events_.error) events_.error(event.text);
+        break;
+      case KcpEventQueue::Kind::Disconnected:
+        worker_->thread.Stop();
+        worker_.reset();
+        connected_ = false;
+        ++generation_;
+        if (events_.disconnected) events_.disconnected();
+        break;
+    }
+  }
+  taken_.clear();
+}
+
+}  // namespace engine::net

@@ -1,0 +1,232 @@
+#include "engine/net/transports/kcp/KcpConnection.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/net/Transport.h"
+
+namespace engine::net {
+namespace {
+
+constexpr uint32_t kConversation = 0;
+constexpr uint32_t kMaxPingIntervalMs = 1000;
+
+uint32_t Read32(std::span<const uint8_t> bytes, std::size_t at) {
+  return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
+         static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+}
+
+void Put32(std::vector<uint8_t>& out, uint32_t value) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+// Room for the headers and at least a kind byte and one byte of payload.
+uint32_t EffectiveMtu(const KcpOptions& options) {
+  return std::max<uint32_t>(options.mtu, KcpConnection::kHeaderSize + Kcp::kHeaderSize + 2);
+}
+
+bool Elapsed(uint32_t nowMs, uint32_t sinceMs, uint32_t spanMs) {
+  return static_cast<int32_t>(nowMs - sinceMs) >= static_cast<int32_t>(spanMs);
+}
+
+}  // namespace
+
+KcpConnection::KcpConnection(Role role, const KcpOptions& options, uint32_t cookie,
+                             Callbacks callbacks, uint32_t nowMs, std::string label)
+    : role_(role),
+      options_(options),
+      cookie_(role == Role::Server ? cookie : 0),
+      callbacks_(std::move(callbacks)),
+      label_(std::move(label)),
+      kcp_(kConversation,
+           [this](std::span<const uint8_t> segments) {
+             outgoing_.clear();
+             WriteHeader(kChannelReliable, outgoing_);
+             outgoing_.insert(outgoing_.end(), segments.begin(), segments.end());
+             callbacks_.send(outgoing_);
+           }),
+      timeoutMs_(std::max<uint32_t>(options.timeoutMs, 1)),
+      // Several pings per time-out, so that one lost ping does not close the connection.
+      pingIntervalMs_(std::clamp<uint32_t>(options.timeoutMs / 4, 1, kMaxPingIntervalMs)),
+      lastReceived_(nowMs),
+      lastPing_(nowMs) {
+  kcp_.SetNoDelay(options.noDelay, options.intervalMs,
+                  static_cast<uint32_t>(std::max(options.fastResend, 0)), options.congestionWindow);
+  kcp_.SetWindowSize(options.sendWindowSize, options.receiveWindowSize);
+  kcp_.SetMtu(EffectiveMtu(options) - static_cast<uint32_t>(kHeaderSize));
+  kcp_.Update(nowMs);
+  if (role_ == Role::Client) {
+    SendReliable(kHello, {});
+    kcp_.Flush(nowMs);
+  }
+}
+
+std::size_t KcpConnection::MaxPacketSize(const KcpOptions& options, int channel) {
+  const uint32_t mtu = EffectiveMtu(options);
+  if (channel != kReliable) return mtu - kHeaderSize - 1;
+  const std::size_t fragmented =
+      Kcp::MaxMessageSize(mtu - static_cast<uint32_t>(kHeaderSize), options.receiveWindowSize);
+  return std::min<std::size_t>(options.maxMessageSize, fragmented - 1);
+}
+
+bool KcpConnection::IsClientHello(std::span<const uint8_t> datagram) {
+  if (datagram.size() < kHeaderSize || datagram[0] != kChannelReliable || Read32(datagram, 1) != 0)
+    return false;
+  // Look for the hello itself: the first push of the conversation, one fragment, kind hello.
+  const auto segments = datagram.subspan(kHeaderSize);
+  for (std::size_t at = 0; segments.size() - at >= Kcp::kHeaderSize;) {
+    const uint32_t length = Read32(segments, at + 20);
+    if (length > segments.size() - at - Kcp::kHeaderSize) return false;
+    if (Read32(segments, at) == kConversation && segments[at + 4] == Kcp::kCmdPush &&
+        segments[at + 5] == 0 && Read32(segments, at + 12) == 0 && length == 1 &&
+        segments[at + Kcp::kHeaderSize] == kHello)
+      return true;
+    at += Kcp::kHeaderSize + length;
+  }
+  return false;
+}
+
+void KcpConnection::WriteHeader(uint8_t channel, std::vector<uint8_t>& out) const {
+  out.push_back(channel);
+  Put32(out, cookie_);
+}
+
+void KcpConnection::OnDatagram(std::span<const uint8_t> datagram, uint32_t nowMs) {
+  if (state_ == State::Closed || datagram.size() < kHeaderSize) return;
+  const uint8_t channel = datagram[0];
+  if (channel != kChannelReliable && channel != kChannelUnreliable) return;
+  const uint32_t cookie = Read32(datagram, 1);
+  if (role_ == Role::Server) {
+    if (cookie == cookie_ && helloAnswered_) {
+      if (state_ == State::Handshake) BecomeConnected();
+    } else if (cookie != 0 || state_ != State::Handshake) {
+      return;
+    }
+  } else if (state_ == State::Connected && cookie != cookie_) {
+    return;
+  }
+  // Only datagrams that passed the cookie keep the connection alive.
+  lastReceived_ = nowMs;
+  const auto payload = datagram.subspan(kHeaderSize);
+  if (channel == kChannelUnreliable) return OnUnreliable(payload);
+
+  if (!kcp_.Input(payload)) return;
+  while (state_ != State::Closed) {
+    const int size = kcp_.PeekSize();
+    if (size < 0) break;
+    if (static_cast<std::size_t>(size) > MaxPacketSize(kReliable) + 1)
+      return Fail("reliable message of " + std::to_string(size) + " bytes is over the limit");
+    kcp_.Receive(message_);
+    OnReliableMessage(message_);
+  }
+}
+
+void KcpConnection::OnReliableMessage(std::span<const uint8_t> message) {
+  if (message.empty()) return Fail("empty reliable message");
+  const uint8_t kind = message[0];
+  const auto payload = message.subspan(1);
+  switch (kind) {
+    case kHello:
+      if (role_ == Role::Server) {
+        if (helloAnswered_) return;
+        helloAnswered_ = true;
+        std::vector<uint8_t> cookie;
+        Put32(cookie, cookie_);
+        SendReliable(kHello, cookie);
+        return;
+      }
+      if (state_ == State::Connected) return;
+      if (payload.size() != 4) return Fail("hello without a cookie");
+      cookie_ = Read32(payload, 0);
+      BecomeConnected();
+      return;
+    case kData:
+      if (state_ != State::Connected) return Fail("data before the handshake");
+      if (callbacks_.data) callbacks_.data(payload, kReliable);
+      return;
+    default:
+      return Fail("unknown reliable message kind " + std::to_string(kind));
+  }
+}
+
+void KcpConnection::OnUnreliable(std::span<const uint8_t> payload) {
+  // Unreliable datagrams are easy to forge or to replay late; before the handshake they count
+  // for nothing, and unknown kinds are dropped.
+  if (payload.empty() || state_ != State::Connected) return;
+  switch (payload[0]) {
+    case kData:
+      if (callbacks_.data) callbacks_.data(payload.subspan(1), kUnreliable);
+      return;
+    case kDisconnect:
+      return Close("the peer disconnected");
+    default:
+      return;
+  }
+}
+
+bool KcpConnection::Send(std::span<const uint8_t> packet, int channel) {
+  if (state_ != State::Connected || packet.size() > MaxPacketSize(channel)) return false;
+  if (channel == kReliable)
+    SendReliable(kData, packet);
+  else
+    SendUnreliable(kData, packet);
+  return true;
+}
+
+void KcpConnection::SendReliable(uint8_t kind, std::span<const uint8_t> payload) {
+  sending_.clear();
+  sending_.push_back(kind);
+  sending_.insert(sending_.end(), payload.begin(), payload.end());
+  kcp_.Send(sending_);
+}
+
+void KcpConnection::SendUnreliable(uint8_t kind, std::span<const uint8_t> payload) {
+  outgoing_.clear();
+  WriteHeader(kChannelUnreliable, outgoing_);
+  outgoing_.push_back(kind);
+  outgoing_.insert(outgoing_.end(), payload.begin(), payload.end());
+  callbacks_.send(outgoing_);
+}
+
+void KcpConnection::Tick(uint32_t nowMs) {
+  if (state_ == State::Closed) return;
+  kcp_.Update(nowMs);
+  if (kcp_.Dead()) return Fail("dead link: a segment was never acknowledged");
+  if (Elapsed(nowMs, lastReceived_, timeoutMs_))
+    return Close("timed out after " + std::to_string(timeoutMs_) + " ms without a datagram");
+  if (state_ == State::Connected && Elapsed(nowMs, lastPing_, pingIntervalMs_)) {
+    lastPing_ = nowMs;
+    SendUnreliable(kPing, {});
+  }
+}
+
+void KcpConnection::Flush(uint32_t nowMs) {
+  if (state_ != State::Closed) kcp_.Flush(nowMs);
+}
+
+void KcpConnection::Disconnect(uint32_t nowMs) {
+  if (state_ == State::Closed) return;
+  if (state_ == State::Connected) {
+    kcp_.Flush(nowMs);  // what was sent last should go out ahead of the goodbye
+    for (int i = 0; i < kDisconnectRepeats; ++i) SendUnreliable(kDisconnect, {});
+  }
+  state_ = State::Closed;
+}
+
+void KcpConnection::BecomeConnected() {
+  state_ = State::Connected;
+  if (callbacks_.connected) callbacks_.connected();
+}
+
+void KcpConnection::Fail(std::string_view reason) {
+  Log::Warning("KCP {}: closing: {}", label_, reason);
+  Close(reason);
+}
+
+void KcpConnection::Close(std::string_view reason) {
+  if (state_ == State::Closed) return;
+  state_ = State::Closed;
+  if (callbacks_.closed) callbacks_.closed(reason);
+}
+
+}  // namespace engine::net

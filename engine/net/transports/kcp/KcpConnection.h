@@ -1,0 +1,105 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/net/transports/kcp/Kcp.h"
+#include "engine/net/transports/kcp/KcpOptions.h"
+
+namespace engine::net {
+
+// One peer of a KCP transport: the handshake, the two channels, pings, the time-out and the
+// clean close, over datagrams that someone else sends and receives.
+//
+// Datagram layout, integers little-endian:
+//   offset 0  u8   channel: 1 reliable, 2 unreliable
+//   offset 1  u32  cookie: the connection's cookie, which the server picks at random; 0 from a
+//                  client that has not been given one yet
+//   offset 5       reliable: KCP segments of conversation 0 (layout in Kcp.h)
+//                  unreliable: u8 message kind, then the message's payload
+// Message kinds, the first byte of a reliable KCP message or of an unreliable payload:
+//   1 hello       reliable; client to server empty, server to client the u32 cookie
+//   2 ping        unreliable, empty; keeps an idle connection from timing out
+//   3 data        either channel; the payload is the transport packet
+//   4 disconnect  unreliable, empty; sent several times on a clean close
+// Handshake: the client sends hello with cookie 0. The server answers with a fresh cookie and
+// takes the client as connected when a datagram brings that cookie back, which proves the client
+// receives at the address it sends from. From then on both ends drop datagrams with any other
+// cookie. The client is connected when the server's hello arrives.
+class KcpConnection {
+ public:
+  static constexpr uint8_t kChannelReliable = 1;
+  static constexpr uint8_t kChannelUnreliable = 2;
+  static constexpr uint8_t kHello = 1;
+  static constexpr uint8_t kPing = 2;
+  static constexpr uint8_t kData = 3;
+  static constexpr uint8_t kDisconnect = 4;
+  static constexpr std::size_t kHeaderSize = 5;
+  static constexpr int kDisconnectRepeats = 5;
+
+  enum class Role { Client, Server };
+  enum class State { Handshake, Connected, Closed };
+
+  // Called from inside the connection's own calls; none of them may destroy it.
+  struct Callbacks {
+    std::function<void(std::span<const uint8_t> datagram)> send;
+    std::function<void()> connected;
+    std::function<void(std::span<const uint8_t> packet, int channel)> data;
+    // Closed by the peer, the time-out, a dead link or a protocol fault; never by Disconnect.
+    std::function<void(std::string_view reason)> closed;
+  };
+
+  // `label` names the peer in log lines. A server connection takes its cookie here; a client's
+  // starts at 0 and sends its hello at once.
+  KcpConnection(Role role, const KcpOptions& options, uint32_t cookie, Callbacks callbacks,
+                uint32_t nowMs, std::string label);
+
+  void OnDatagram(std::span<const uint8_t> datagram, uint32_t nowMs);
+  // False when the packet is too large or the connection is not (yet) connected.
+  bool Send(std::span<const uint8_t> packet, int channel);
+  // KCP's update, pings and the time-out; call every interval.
+  void Tick(uint32_t nowMs);
+  // Sends queued reliable data now instead of at the next interval.
+  void Flush(uint32_t nowMs);
+  // Closes cleanly, telling the peer; raises no callback.
+  void Disconnect(uint32_t nowMs);
+
+  State state() const { return state_; }
+  uint32_t cookie() const { return cookie_; }
+  std::size_t MaxPacketSize(int channel) const { return MaxPacketSize(options_, channel); }
+  static std::size_t MaxPacketSize(const KcpOptions& options, int channel);
+  // The first datagram of a handshake: what a server may open a connection for.
+  static bool IsClientHello(std::span<const uint8_t> datagram);
+
+ private:
+  void OnReliableMessage(std::span<const uint8_t> message);
+  void OnUnreliable(std::span<const uint8_t> payload);
+  void SendUnreliable(uint8_t kind, std::span<const uint8_t> payload);
+  void SendReliable(uint8_t kind, std::span<const uint8_t> payload);
+  void BecomeConnected();
+  void Fail(std::string_view reason);  // a protocol fault: logged, then closed
+  void Close(std::string_view reason);
+  void WriteHeader(uint8_t channel, std::vector<uint8_t>& out) const;
+
+  Role role_;
+  KcpOptions options_;
+  uint32_t cookie_;
+  Callbacks callbacks_;
+  std::string label_;
+  Kcp kcp_;
+  State state_ = State::Handshake;
+  bool helloAnswered_ = false;
+  uint32_t timeoutMs_;
+  uint32_t pingIntervalMs_;
+  uint32_t lastReceived_;
+  uint32_t lastPing_;
+  std::vector<uint8_t> outgoing_;  // reused for every datagram this side builds
+  std::vector<uint8_t> sending_;   // reused for every reliable message sent
+  std::vector<uint8_t> message_;   // reused for every reliable message received
+};
+
+}  // namespace engine::net

@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+
+namespace engine::net {
+
+// Settings of a KCP transport, server or client. Both ends should agree on the windows and the
+// MTU: a message is only as large as the peer's receive window can reassemble.
+struct KcpOptions {
+  // Read by whoever picks the transport; the transport itself does not look at it.
+  bool enabled = true;
+  // Server: the port to listen on, 0 for any free one. Client: the server's port.
+  uint16_t port = 7000;
+  bool noDelay = true;
+  uint32_t intervalMs = 10;
+  // Acks that skipped a segment before it is sent again early; 0 or less turns fast resend off.
+  int32_t fastResend = 2;
+  uint32_t sendWindowSize = 4096;
+  uint32_t receiveWindowSize = 4096;
+  bool congestionWindow = false;
+  // No datagram from the peer for this long closes the connection.
+  uint32_t timeoutMs = 10000;
+  // The largest datagram sent, headers included.
+  uint32_t mtu = 1200;
+  // The largest reliable packet; further bounded by what the windows let KCP fragment.
+  uint32_t maxMessageSize = 32768;
+  // Tests and benchmarks only: the share of outgoing datagrams dropped on purpose.
+  float simulatedLoss = 0;
+  uint64_t lossSeed = 1;
+};
+
+}  // namespace engine::net

@@ -1,0 +1,259 @@
+#include <array>
+#include <map>
+#include <random>
+
+#include "engine/core/Log.h"
+#include "engine/net/transports/kcp/KcpConnection.h"
+#include "engine/net/transports/kcp/KcpIoThread.h"
+#include "engine/net/transports/kcp/KcpTransport.h"
+
+namespace engine::net {
+namespace {
+
+using asio::ip::udp;
+
+std::string AddressText(const udp::endpoint& endpoint) {
+  const asio::ip::address address = endpoint.address();
+  if (address.is_v6() && address.to_v6().is_v4_mapped())
+    return asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6()).to_string();
+  return address.to_string();
+}
+
+// Cookies must not be guessable by whoever would forge datagrams, so they do not come from the
+// engine's seeded random source.
+uint32_t NewCookie() {
+  static thread_local std::random_device device;
+  uint32_t cookie = 0;
+  while (cookie == 0) cookie = device();
+  return cookie;
+}
+
+}  // namespace
+
+// Everything here but `events` belongs to the I/O thread.
+struct KcpServerTransport::Worker {
+  struct Peer {
+    int id = 0;
+    std::unique_ptr<KcpConnection> connection;
+    bool announced = false;  // the main thread has been told of it
+  };
+
+  explicit Worker(const KcpOptions& options) : options(options), thread(options) {}
+
+  bool Open(uint16_t port) {
+    asio::error_code error;
+    udp::socket& socket = thread.socket();
+    // One socket for both families where the system allows it.
+    socket.open(udp::v6(), error);
+    if (!error) socket.set_option(asio::ip::v6_only(false), error);
+    if (!error) socket.bind(udp::endpoint(udp::v6(), port), error);
+    if (error) {
+      asio::error_code ignored;
+      socket.close(ignored);
+      error.clear();
+      socket.open(udp::v4(), error);
+      if (!error) socket.bind(udp::endpoint(udp::v4(), port), error);
+    }
+    if (error) {
+      Log::Error("KCP server could not listen on UDP port {}: {}", port, error.message());
+      return false;
+    }
+    thread.SizeBuffers(options);
+    boundPort = socket.local_endpoint(error).port();
+    return true;
+  }
+
+  void Run() {
+    Receive();
+    thread.Run([this](uint32_t now) { Tick(now); }, [this](uint32_t now) { Flush(now); });
+  }
+
+  void Receive() {
+    thread.socket().async_receive_from(
+        asio::buffer(buffer), from, [this](const asio::error_code& error, std::size_t size) {
+          if (error == asio::error::operation_aborted || !thread.socket().is_open()) return;
+          // Other errors (an unreachable peer reported by the system) concern one datagram.
+          if (!error) OnDatagram(std::span<const uint8_t>(buffer.data(), size));
+          Receive();
+        });
+  }
+
+  void OnDatagram(std::span<const uint8_t> datagram) {
+    const uint32_t now = thread.NowMs();
+    auto it = peers.find(from);
+    if (it == peers.end()) {
+      if (!KcpConnection::IsClientHello(datagram)) return;
+      it = Accept(from, now);
+    }
+    it->second.connection->OnDatagram(datagram, now);
+    Sweep(it);
+  }
+
+  std::map<udp::endpoint, Peer>::iterator Accept(const udp::endpoint& endpoint, uint32_t now) {
+    const int id = nextId++;
+    Peer& peer = peers[endpoint];
+    peer.id = id;
+    const std::string address = AddressText(endpoint);
+    KcpConnection::Callbacks callbacks;
+    callbacks.send = [this, endpoint](std::span<const uint8_t> bytes) {
+      thread.SendTo(endpoint, bytes);
+    };
+    callbacks.connected = [this, &peer, address] {
+      peer.announced = true;
+      events.Push({KcpEventQueue::Kind::Connected, peer.id, 0, {}, address});
+    };
+    callbacks.data = [this, &peer](std::span<const uint8_t> packet, int channel) {
+      events.Push(
+          {KcpEventQueue::Kind::Data, peer.id, channel, {packet.begin(), packet.end()}, {}});
+    };
+    callbacks.closed = [&peer, address](std::string_view reason) {
+      if (peer.announced) Log::Info("KCP connection {} ({}) closed: {}", peer.id, address, reason);
+    };
+    peer.connection = std::make_unique<KcpConnection>(
+        KcpConnection::Role::Server, options, NewCookie(), std::move(callbacks), now,
+        "connection " + std::to_string(id) + " (" + address + ")");
+    byId[id] = endpoint;
+    return peers.find(endpoint);
+  }
+
+  // Forgets a peer whose connection has closed, telling the main thread if it knew of it.
+  void Sweep(std::map<udp::endpoint, Peer>::iterator it) {
+    if (it->second.connection->state() != KcpConnection::State::Closed) return;
+    if (it->second.announced)
+      events.Push({KcpEventQueue::Kind::Disconnected, it->second.id, 0, {}, {}});
+    byId.erase(it->second.id);
+    peers.erase(it);
+  }
+
+  void Tick(uint32_t now) {
+    for (auto it = peers.begin(); it != peers.end();) {
+      auto current = it++;
+      current->second.connection->Tick(now);
+      Sweep(current);
+    }
+  }
+
+  Peer* Find(int id) {
+    auto it = byId.find(id);
+    return it == byId.end() ? nullptr : &peers.at(it->second);
+  }
+
+  void Send(int id, const std::vector<uint8_t>& packet, int channel) {
+    if (Peer* peer = Find(id)) peer->connection->Send(packet, channel);
+  }
+
+  void Disconnect(int id) {
+    auto found = byId.find(id);
+    if (found == byId.end()) return;
+    auto it = peers.find(found->second);
+    it->second.connection->Disconnect(thread.NowMs());
+    Sweep(it);
+  }
+
+  void Flush(uint32_t now) {
+    for (auto& [endpoint, peer] : peers) peer.connection->Flush(now);
+  }
+
+  KcpOptions options;
+  KcpIoThread thread;
+  KcpEventQueue events;
+  uint16_t boundPort = 0;
+  std::map<udp::endpoint, Peer> peers;
+  std::map<int, udp::endpoint> byId;
+  int nextId = 1;
+  std::array<uint8_t, 65536> buffer{};
+  udp::endpoint from;
+};
+
+KcpServerTransport::KcpServerTransport(KcpOptions options) : options_(options) {}
+
+KcpServerTransport::~KcpServerTransport() { Stop(); }
+
+bool KcpServerTransport::Start() {
+  if (worker_) return false;
+  auto worker = std::make_unique<Worker>(options_);
+  if (!worker->Open(options_.port)) return false;
+  worker->Run();
+  worker_ = std::move(worker);
+  ++generation_;
+  return true;
+}
+
+void KcpServerTransport::Stop() {
+  if (!worker_) return;
+  worker_->thread.Stop();
+  worker_.reset();
+  addresses_.clear();
+  ++generation_;
+}
+
+uint16_t KcpServerTransport::BoundPort() const { return worker_ ? worker_->boundPort : 0; }
+
+std::string KcpServerTransport::Uri() const {
+  asio::error_code error;
+  std::string host = asio::ip::host_name(error);
+  if (error) host = "localhost";
+  return "kcp://" + host + ":" + std::to_string(worker_ ? worker_->boundPort : options_.port);
+}
+
+std::size_t KcpServerTransport::MaxPacketSize(int channel) const {
+  return KcpConnection::MaxPacketSize(options_, channel);
+}
+
+std::string KcpServerTransport::Address(int connectionId) const {
+  auto it = addresses_.find(connectionId);
+  return it == addresses_.end() ? std::string() : it->second;
+}
+
+void KcpServerTransport::Send(int connectionId, std::span<const uint8_t> packet, int channel) {
+  if (!worker_ || !addresses_.contains(connectionId)) return;
+  if (packet.size() > MaxPacketSize(channel)) {
+    Log::Error("KCP: a packet of {} bytes for connection {} is over the channel's {} bytes",
+               packet.size(), connectionId, MaxPacketSize(channel));
+    worker_->events.Push(
+        {KcpEventQueue::Kind::Error, connectionId, channel, {}, "packet too large to send"});
+    return;
+  }
+  asio::post(worker_->thread.io(), [worker = worker_.get(), connectionId, channel,
+                                    bytes = std::vector<uint8_t>(packet.begin(), packet.end())] {
+    worker->Send(connectionId, bytes, channel);
+  });
+}
+
+void KcpServerTransport::Disconnect(int connectionId) {
+  if (!worker_) return;
+  asio::post(worker_->thread.io(),
+             [worker = worker_.get(), connectionId] { worker->Disconnect(connectionId); });
+}
+
+void KcpServerTransport::LateUpdate() {
+  if (worker_) worker_->thread.RequestFlush();
+}
+
+void KcpServerTransport::EarlyUpdate() {
+  if (!worker_) return;
+  worker_->events.Take(taken_);
+  const uint64_t generation = generation_;
+  for (auto& event : taken_) {
+    if (generation_ != generation) break;  // stopped by a handler
+    switch (event.kind) {
+      case KcpEventQueue::Kind::Connected:
+        addresses_[event.connectionId] = event.text;
+        if (events_.connected) events_.connected(event.connectionId);
+        break;
+      case KcpEventQueue::Kind::Data:
+        if (events_.data) events_.data(event.connectionId, event.bytes, event.channel);
+        break;
+      case KcpEventQueue::Kind::Disconnected:
+        if (events_.disconnected) events_.disconnected(event.connectionId);
+        addresses_.erase(event.connectionId);
+        break;
+      case KcpEventQueue::Kind::Error:
+        if (events_.error) events_.error(event.connectionId, event.text);
+        break;
+    }
+  }
+  taken_.clear();
+}
+
+}  // namespace engine::net

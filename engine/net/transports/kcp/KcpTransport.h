@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/net/Transport.h"
+#include "engine/net/transports/kcp/KcpEventQueue.h"
+#include "engine/net/transports/kcp/KcpOptions.h"
+
+namespace engine::net {
+
+// KCP over UDP, server side: one I/O thread owns the socket and every connection's KCP state;
+// EarlyUpdate hands what it saw to the main thread. The datagram format is in KcpConnection.h.
+class KcpServerTransport final : public ServerTransport {
+ public:
+  explicit KcpServerTransport(KcpOptions options = {});
+  ~KcpServerTransport() override;
+
+  bool Start() override;
+  // Closes the socket; connections end without a word to the peers and without events.
+  void Stop() override;
+  bool Active() const override { return worker_ != nullptr; }
+  void Send(int connectionId, std::span<const uint8_t> packet, int channel) override;
+  void Disconnect(int connectionId) override;
+  // The peer's IP address, or empty for an unknown connection.
+  std::string Address(int connectionId) const override;
+  std::size_t MaxPacketSize(int channel) const override;
+  void EarlyUpdate() override;
+  // Sends the reliable data queued this frame without waiting for the next interval.
+  void LateUpdate() override;
+  std::string Uri() const override;
+
+  // The port listened on (the one picked when the options said 0), 0 when not listening.
+  uint16_t BoundPort() const;
+  const KcpOptions& options() const { return options_; }
+
+ private:
+  struct Worker;
+
+  KcpOptions options_;
+  std::unique_ptr<Worker> worker_;
+  std::unordered_map<int, std::string> addresses_;  // connections announced to the main thread
+  std::vector<KcpEventQueue::Event> taken_;
+  uint64_t generation_ =
+      0;  // bumped by Start and Stop, so that a stop inside an event ends the drain
+};
+
+// KCP over UDP, client side: one connection to one server, on its own I/O thread.
+class KcpClientTransport final : public ClientTransport {
+ public:
+  explicit KcpClientTransport(KcpOptions options = {});
+  ~KcpClientTransport() override;
+
+  // `address` is a host name or IP address; the port comes from the options.
+  void Connect(std::string_view address) override;
+  // Tells the server, then stops; raises no event.
+  void Disconnect() override;
+  bool Connected() const override { return connected_; }
+  void Send(std::span<const uint8_t> packet, int channel) override;
+  std::size_t MaxPacketSize(int channel) const override;
+  void EarlyUpdate() override;
+  void LateUpdate() override;
+
+  const KcpOptions& options() const { return options_; }
+
+ private:
+  struct Worker;
+
+  KcpOptions options_;
+  std::unique_ptr<Worker> worker_;
+  bool connected_ = false;
+  std::vector<KcpEventQueue::Event> taken_;
+  uint64_t generation_ = 0;
+};
+
+}  // namespace engine::net
