@@ -10,6 +10,9 @@ struct ServerOptions {
   std::string definitions = "content/definitions";
   // The authenticator's user name and password, shared with the clients.
   std::string clientSettings = "content/settings/client.json";
+  // "native" (the default: the native library, KCP and TCP on one port), "kcp" or "tcp": the
+  // transports before the named one are left disabled, so the server start passes over them.
+  std::string transport = "native";
   int ticksPerSecond = 50;
   long frames = -1;  // stop after this many frames; -1: until a stop signal
 };

@@ -10,7 +10,7 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: emberveil server [--map FILE]... [--layers FILE] [--definitions DIR] [--tick N] "
-               "[--frames N]\n");
+               "[--frames N] [--transport native|kcp|tcp]\n");
   return 2;
 }
 
@@ -36,6 +36,10 @@ int main(int argc, char** argv) {
       options.maps.emplace_back(argv[++i]);
     } else if (arg == "--layers" && hasValue) {
       options.layers = argv[++i];
+    } else if (arg == "--transport" && hasValue &&
+               (std::string_view(argv[i + 1]) == "native" || std::string_view(argv[i + 1]) == "kcp" ||
+                std::string_view(argv[i + 1]) == "tcp")) {
+      options.transport = argv[++i];
     } else if (arg == "--definitions" && hasValue) {
       options.definitions = argv[++i];
     } else if (arg == "--tick" && hasValue && ParseNumber(argv[++i], number)) {

@@ -4,6 +4,7 @@
 
 #include "engine/assets/TileLayer.h"
 #include "engine/net/NetComponents.h"
+#include "engine/net/transports/asio/AsioTransport.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "game/combat/PlayerComponents.h"
 #include "game/core/PlayerComponents.h"
@@ -18,6 +19,7 @@ void RegisterGameComponents() {
   std::call_once(once, [] {
     engine::physics::RegisterPhysicsComponents();
     engine::net::RegisterNetComponents();
+    engine::net::RegisterAsioTransport();
     engine::assets::TileLayer::Register(engine::ComponentRegistry::Global());
     RegisterCorePlayerComponents();
     RegisterCombatPlayerComponents();

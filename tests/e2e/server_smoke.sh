@@ -24,4 +24,4 @@ while [ ! -s "$work/Assets/Settings/server.json" ] && [ $i -lt 100 ]; do sleep 0
 cat "$work/server.log"
 grep -q "Loaded map 'sample'" "$work/server.log"
 grep -q "Settings loaded for server id: 1" "$work/server.log"
-grep -q "Server listening on kcp://" "$work/server.log"
+grep -q "Server listening on " "$work/server.log"
