@@ -214,7 +214,9 @@ struct LoginRoad {
     auto failure = [&](std::string text) { refuse(ConnectionFailureMessage{std::move(text)}); };
 
     if (message.ConnectionVersion != GameSettings::ConnectionVersion) {
-      refuse(IncorrectVersionMessage{GameSettings::ConnectionVersion});
+      IncorrectVersionMessage version;
+      version.RequiredVersion = GameSettings::ConnectionVersion;
+      refuse(version);
       co_return;
     }
     if (static_cast<int64_t>(server.connections().size()) + 1 > GameSettings::MaxPlayersConnections) {
@@ -236,8 +238,11 @@ struct LoginRoad {
       co_return;
     }
     if (p.Banned) {
-      refuse(PlayerBannedMessage{PlayerBannedMessage::DaysLeftUntil(p.BanUntil, engine::DateTime::UtcNow()),
-                                 p.BanReason});
+      // Named, not a braced temporary: g++ 12 mishandles those in coroutine bodies.
+      PlayerBannedMessage banned;
+      banned.DaysLeft = PlayerBannedMessage::DaysLeftUntil(p.BanUntil, engine::DateTime::UtcNow());
+      banned.Reason = p.BanReason;
+      refuse(banned);
       co_return;
     }
 
@@ -259,7 +264,7 @@ struct LoginRoad {
         auto* identity = kept->netIdentity();
         if (NetworkConnection* old = identity ? identity->connectionToClient() : nullptr) {
           old->Disconnect();
-          refuse(SamePlayerAlreadyOnlineMessage{});
+          refuse(SamePlayerAlreadyOnlineMessage());
           co_return;
         }
         identity->serverOnly = false;
@@ -272,8 +277,9 @@ struct LoginRoad {
       }
       auto* market = other->GetComponent<PlayerMarketModule>();
       if (market && market->IsMarketActive.Value()) continue;
-      auto* otherStats = other->stats();
-      refuse(PlayerAlreadyOnlineMessage{otherStats ? otherStats->PlayerName.Value() : ""});
+      PlayerAlreadyOnlineMessage online;
+      if (auto* otherStats = other->stats()) online.PlayerName = otherStats->PlayerName.Value();
+      refuse(online);
       co_return;
     }
 

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "engine/assets/MapLoader.h"
 #include "engine/core/Log.h"
 #include "engine/net/NetworkIdentity.h"
@@ -14,6 +16,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/combat/ConditionModule.h"
 #include "game/combat/PlayerAttributeModule.h"
+#include "game/combat/PlayerCombatModule.h"
 #include "game/core/ApiModule.h"
 #include "game/core/ConnectionMessages.h"
 #include "game/core/DatabaseModule.h"
@@ -22,6 +25,7 @@
 #include "game/core/PlayerMapModule.h"
 #include "game/core/PlayerModule.h"
 #include "game/core/PlayerStatsModule.h"
+#include "game/economy/PlayerMarketModule.h"
 #include "game/economy/PlayerQuestModule.h"
 #include "tests/support/NetTestWorld.h"
 #include "tools/devbackend/Server.h"
@@ -124,6 +128,57 @@ struct LoginWorld : NetTestWorld {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+  }
+
+  struct Account {
+    std::string credentialJwt;
+    std::string playerJwt;
+  };
+
+  // Runs one backend call to its end from the server engine.
+  template <typename T, typename Record>
+  game::ApiResponse<T> Post(const std::string& url, const Record& record) {
+    engine::Engine::Scope scope(server.engine);
+    game::ApiResponse<T> answer;
+    bool done = false;
+    auto call = [](std::string u, Record r, game::ApiResponse<T>& out, bool& d) -> engine::Routine {
+      out = co_await game::ApiModule::Post<T>(u, r);
+      d = true;
+    };
+    network->StartRoutine(call(url, record, answer, done));
+    EXPECT_TRUE(WaitFor([&] { return done; }));
+    return answer;
+  }
+
+  Account NewAccount(const std::string& name) {
+    game::ApiRegisterWithEmailResource r;
+    r.RealName = name;
+    r.CharacterName = name;
+    r.Email = name + "@example.test";
+    r.Password = "long enough password";
+    r.ServerId = 1;
+    r.CredentialType = 2;
+    r.Gender = 1;
+    auto answer = Post<game::ApiRegisterNewPlayerResult>(
+        backend.server.FunctionUrl("RegisterWithEmailFunction"), r);
+    EXPECT_FALSE(answer.HasErrors) << answer.Message;
+    return {answer.Object.CredentialJwt,
+            answer.Object.Players.empty() ? "" : answer.Object.Players[0].Jwt};
+  }
+
+  // Another character of the account; returns its player token.
+  std::string AddCharacter(const Account& account, const std::string& name) {
+    game::ApiCreatePlayerResource r;
+    r.Jwt = account.credentialJwt;
+    r.CharacterName = name;
+    r.ServerId = 1;
+    r.Gender = 2;
+    auto answer =
+        Post<game::ApiCreatePlayerResult>(backend.server.FunctionUrl("CreatePlayerFunction"), r);
+    EXPECT_FALSE(answer.HasErrors) << answer.Message;
+    for (const auto& p : answer.Object.Players)
+      if (p.Name == name) return p.Jwt;
+    return "";
   }
 
   // Registers an account with one character and returns that character's player token.
@@ -246,4 +301,103 @@ TEST(LoginRoad, ADisconnectEndsTheCharactersSessionWithAFinalSave) {
   ASSERT_TRUE(w.WaitFor([&] { return w.ServerPlayer("Leaver") == nullptr; }));
   EXPECT_TRUE(w.WaitFor([&] { return w.backend.server.CallCount("SavePlayerFunction") > savesBefore; }));
   EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "Can't save player"));
+}
+
+TEST(LoginRoad, ABannedCharacterIsToldTheWholeDaysLeftAndWhy) {
+  engine::ScopedLogCapture log;
+  LoginWorld w;
+  const std::string master = w.NewCharacter("Warden");
+  w.backend.server.SetPlayerType("Warden", 2);
+  const std::string jwt = w.NewCharacter("Rascal");
+  game::ApiSetPlayerBanResource ban;
+  ban.Jwt = master;
+  ban.ServerSecretKey = w.backend.server.ServerSecretKey();
+  ban.PlayerName = "Rascal";
+  ban.BanReason = "botting";
+  const engine::DateTime until = engine::DateTime::UtcNow().AddDays(3).AddHours(1);
+  ban.BanUntil = fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", until.Year(), until.Month(),
+                             until.Day(), until.Hour(), until.Minute(), until.Second());
+  auto banned = w.Post<game::ApiNoAnswer>(w.backend.server.FunctionUrl("SetPlayerBanFunction"), ban);
+  ASSERT_FALSE(banned.HasErrors) << banned.Message;
+  auto& player = w.Connect(jwt);
+  ASSERT_TRUE(w.WaitFor([&] { return !player.told.banned.empty(); }));
+  EXPECT_EQ(player.told.banned[0].DaysLeft, 3);
+  EXPECT_EQ(player.told.banned[0].Reason, "botting");
+}
+
+TEST(LoginRoad, ALogoutBlockedCharacterStaysAndIsTakenOverWithItsLiveState) {
+  engine::ScopedLogCapture log;
+  LoginWorld w;
+  const std::string jwt = w.NewCharacter("Brawler");
+  auto& first = w.Connect(jwt);
+  ASSERT_TRUE(w.WaitFor([&] { return first.client->net.localPlayer() != nullptr; }));
+  game::PlayerModule* kept = w.ServerPlayer("Brawler");
+  kept->GetComponent<game::PlayerCombatModule>()->IsLogoutBlocked = true;
+  kept->GetComponent<game::PlayerStatsModule>()->Level = 42;  // live state the backend never saw
+  first.client->net.Disconnect();
+  w.Frames(5);
+  ASSERT_EQ(w.ServerPlayer("Brawler"), kept);
+  EXPECT_EQ(kept->connectionToClient(), nullptr);
+
+  auto& second = w.Connect(jwt);
+  ASSERT_TRUE(w.WaitFor([&] { return second.client->net.localPlayer() != nullptr; }));
+  EXPECT_EQ(w.ServerPlayer("Brawler"), kept);
+  EXPECT_EQ(kept->GetComponent<game::PlayerStatsModule>()->Level.Value(), 42);
+  EXPECT_NE(kept->connectionToClient(), nullptr);
+  EXPECT_EQ(second.told.count(), 0u);
+}
+
+TEST(LoginRoad, AnotherCharacterOfTheAccountWaitsUnlessTheFirstOnlyKeepsAMarket) {
+  engine::ScopedLogCapture log;
+  LoginWorld w;
+  const auto account = w.NewAccount("Trader");
+  const std::string alt = w.AddCharacter(account, "Tinker");
+  ASSERT_FALSE(alt.empty());
+  auto& trader = w.Connect(account.playerJwt);
+  ASSERT_TRUE(w.WaitFor([&] { return trader.client->net.localPlayer() != nullptr; }));
+
+  auto& refused = w.Connect(alt);
+  ASSERT_TRUE(w.WaitFor([&] { return !refused.told.otherOnline.empty(); }));
+  EXPECT_EQ(refused.told.otherOnline[0].PlayerName, "Trader");
+
+  w.ServerPlayer("Trader")->GetComponent<game::PlayerMarketModule>()->IsMarketActive = true;
+  auto& admitted = w.Connect(alt);
+  EXPECT_TRUE(w.WaitFor([&] { return admitted.client->net.localPlayer() != nullptr; }));
+}
+
+TEST(Saves, TheAddressSaysWhereTheCharacterIsAndAnUnloadedOneIsNeverSaved) {
+  engine::ScopedLogCapture log;
+  LoginWorld w;
+  const std::string jwt = w.NewCharacter("Merchant");
+  auto& player = w.Connect(jwt);
+  ASSERT_TRUE(w.WaitFor([&] { return player.client->net.localPlayer() != nullptr; }));
+  game::PlayerModule* onServer = w.ServerPlayer("Merchant");
+  EXPECT_EQ(onServer->BuildSaveRecord().Address, onServer->connectionToClient()->address());
+  EXPECT_EQ(onServer->BuildSaveRecord().Stats.Name, "Merchant");
+
+  onServer->GetComponent<game::PlayerCombatModule>()->IsLogoutBlocked = true;
+  player.client->net.Disconnect();
+  w.Frames(5);
+  EXPECT_EQ(onServer->BuildSaveRecord().Address, "offline");
+  onServer->GetComponent<game::PlayerMarketModule>()->IsMarketActive = true;
+  EXPECT_EQ(onServer->BuildSaveRecord().Address, "offline-market");
+
+  // Each accepted save hands the next one its token.
+  int accepted = 0;
+  onServer->SavePlayerData([&](bool ok) { accepted += ok; });
+  onServer->SavePlayerData([&](bool ok) { accepted += ok; });
+  ASSERT_TRUE(w.WaitFor([&] { return accepted == 2; }));
+  EXPECT_NE(onServer->ServerPlayerJwt, jwt);
+
+  engine::Engine::Scope scope(w.server.engine);
+  engine::GameObject* fresh = w.server.engine.templates().Instantiate("Player");
+  auto* unloaded = fresh->GetComponent<game::PlayerModule>();
+  unloaded->ServerPlayerJwt = "token";
+  const int saves = w.backend.server.CallCount("SavePlayerFunction");
+  bool answered = false, result = true;
+  unloaded->SavePlayerData([&](bool ok) { answered = true; result = ok; });
+  EXPECT_TRUE(answered);
+  EXPECT_FALSE(result);
+  w.Frames(5);
+  EXPECT_EQ(w.backend.server.CallCount("SavePlayerFunction"), saves);
 }
