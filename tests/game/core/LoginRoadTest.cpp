@@ -84,6 +84,7 @@ struct LoginWorld : NetTestWorld {
     settings.ServerId = 1;
     settings.LoadPlayerFunctionEndpoint = backend.server.FunctionUrl("LoadPlayerFunction");
     settings.SavePlayerFunctionEndpoint = backend.server.FunctionUrl("SavePlayerFunction");
+    settings.DiscordActivityLogWebhookEndpoint = backend.server.WebhookUrl("activity-log");
     network->StartServer(settings);
   }
 
@@ -400,4 +401,69 @@ TEST(Saves, TheAddressSaysWhereTheCharacterIsAndAnUnloadedOneIsNeverSaved) {
   EXPECT_FALSE(result);
   w.Frames(5);
   EXPECT_EQ(w.backend.server.CallCount("SavePlayerFunction"), saves);
+}
+
+TEST(LoginRoad, AFullServerRefusesBeforeAskingTheBackend) {
+  LoginWorld w;
+  // 499 links that never log in fill the server up to its limit with the newcomer.
+  std::vector<std::unique_ptr<engine::net::MemoryClientTransport>> crowd;
+  for (int i = 0; i < 499; ++i) {
+    crowd.push_back(std::make_unique<engine::net::MemoryClientTransport>(w.NetTestWorld::network));
+    crowd.back()->Connect("memory");
+  }
+  w.Frames(2);
+  auto& late = w.Connect("any token");
+  ASSERT_TRUE(w.WaitFor([&] { return !late.told.failure.empty(); }));
+  EXPECT_EQ(late.told.failure[0].ErrorMessage, "too_many_players_online_message");
+  EXPECT_EQ(w.backend.server.CallCount("LoadPlayerFunction"), 0);
+}
+
+TEST(LoginRoad, ARefusedClientThatStaysIsClosedAfterTheGrace) {
+  LoginWorld w;
+  w.network->refusedConnectionGrace = 2;
+  auto& player = w.Connect("any token", 7);
+  ASSERT_TRUE(w.WaitFor([&] { return !player.told.version.empty(); }));
+  EXPECT_TRUE(player.client->net.isConnected());
+  w.Frames(150, 0.02);  // three seconds of game time
+  EXPECT_FALSE(player.client->net.isConnected());
+}
+
+TEST(LoginRoad, ARepeatedLoginMessageIsIgnored) {
+  engine::ScopedLogCapture log;
+  LoginWorld w;
+  const std::string jwt = w.NewCharacter("Eager");
+  auto& player = w.Connect(jwt);
+  // A second message while the first road runs.
+  player.client->net.Send(game::PlayerSpawnMessage{jwt, 20250811, "again"});
+  ASSERT_TRUE(w.WaitFor([&] { return player.client->net.localPlayer() != nullptr; }));
+  w.Frames(20);
+  EXPECT_EQ(w.backend.server.CallCount("LoadPlayerFunction"), 1);
+  EXPECT_EQ(w.server.engine.FindObjectsOfType<game::PlayerModule>(true).size(), 1u);
+  EXPECT_EQ(player.told.count(), 0u);
+}
+
+TEST(LoginRoad, AFirstLoginWithoutARespawnSpotLeavesNothingAndSaysSo) {
+  engine::ScopedLogCapture log;
+  LoginWorld w;
+  w.server.engine.DestroyImmediate(*w.server.engine.Find("default_respawn_spot"));
+  const std::string jwt = w.NewCharacter("Lost");
+  auto& player = w.Connect(jwt);
+  ASSERT_TRUE(w.WaitFor([&] { return !player.told.failure.empty(); }));
+  EXPECT_EQ(player.told.failure[0].ErrorMessage, "character_load_failed_message");
+  EXPECT_EQ(w.ServerPlayer("Lost"), nullptr);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "default_respawn_spot"));
+}
+
+TEST(LoginRoad, ConnectedPlayersArePostedEveryMinuteStartingAfterTheFirst) {
+  engine::ScopedLogCapture log;
+  LoginWorld w;
+  w.network->refusedConnectionGrace = 1000;
+  auto& player = w.Connect("any token", 7);  // refused, but still a connection
+  w.Frames(170, 0.3);                          // 51 s
+  EXPECT_TRUE(w.backend.server.WebhookPosts("activity-log").empty());
+  w.Frames(40, 0.3);  // past the minute
+  ASSERT_TRUE(w.WaitFor([&] { return !w.backend.server.WebhookPosts("activity-log").empty(); }));
+  EXPECT_NE(w.backend.server.WebhookPosts("activity-log")[0].Content.find("Players Connected: 1"),
+            std::string::npos);
+  (void)player;
 }
