@@ -2,7 +2,7 @@
 
 #include "engine/physics/Rigidbody2D.h"
 #include "game/economy/PlayerMarketModule.h"
-#include "tests/game/economy/ObservedPlayer.h"
+#include "tests/support/ObservedPlayer.h"
 #include "tests/game/economy/ServicePlayer.h"
 
 using engine::physics::RigidbodyType2D;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/economy/PlayerPetModule.h"
-#include "tests/game/economy/ObservedPlayer.h"
+#include "tests/support/ObservedPlayer.h"
 #include "tests/game/economy/ServicePlayer.h"
 
 using game::PetIdentifier;

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "game/economy/PlayerPremiumModule.h"
-#include "tests/game/economy/ObservedPlayer.h"
+#include "tests/support/ObservedPlayer.h"
 #include "tests/game/economy/ServicePlayer.h"
 
 using engine::DateTime;

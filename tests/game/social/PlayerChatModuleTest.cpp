@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/social/PlayerChatModule.h"
-#include "tests/game/social/ObservedPlayer.h"
+#include "tests/support/ObservedPlayer.h"
 #include "tests/game/social/SocialPlayer.h"
 
 using engine::DateTime;

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "game/social/PlayerGuildModule.h"
-#include "tests/game/social/ObservedPlayer.h"
+#include "tests/support/ObservedPlayer.h"
 #include "tests/game/social/SocialPlayer.h"
 
 using game::GuildRole;

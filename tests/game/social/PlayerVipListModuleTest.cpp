@@ -6,7 +6,7 @@
 #include "game/core/ApiRecords.h"
 #include "game/core/PlayerStatsModule.h"
 #include "game/social/PlayerVipListModule.h"
-#include "tests/game/social/ObservedPlayer.h"
+#include "tests/support/ObservedPlayer.h"
 #include "tests/game/social/SocialPlayer.h"
 
 using game::ApiGetVipListContactsResponse;
