@@ -7,7 +7,10 @@
 #include "engine/net/transports/asio/AsioTransport.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "game/combat/PlayerComponents.h"
+#include "game/core/ClientModule.h"
 #include "game/core/PlayerComponents.h"
+#include "game/core/ServerModule.h"
+#include "game/core/SideRootModules.h"
 #include "game/economy/PlayerComponents.h"
 #include "game/economy/PlayerServiceComponents.h"
 #include "game/social/PlayerComponents.h"
@@ -26,6 +29,11 @@ void RegisterGameComponents() {
     RegisterEconomyPlayerComponents();
     RegisterEconomyServiceComponents();
     RegisterSocialPlayerComponents();
+    auto& registry = engine::ComponentRegistry::Global();
+    registry.Register<ServerModule>("ServerModule");
+    registry.Register<ClientModule>("ClientModule");
+    registry.Register<ServerRootModule>("ServerRootModule");
+    registry.Register<ClientRootModule>("ClientRootModule");
   });
 }
 

@@ -2,15 +2,26 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "engine/core/Math.h"
+#include "engine/net/NetId.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/SyncVar.h"
 #include "game/core/ApiRecords.h"
 #include "game/core/Identifiers.h"
 
+namespace engine::net {
+template <typename T>
+class RemoteCalls;
+}
+
 namespace game {
 
+class IPlayerNotices;
 class PlayerClass;
 class PlayerStatsModule;
 class PlayerAttributeModule;
@@ -49,10 +60,51 @@ class PlayerModule final : public engine::net::NetworkBehaviour {
   static constexpr int32_t minSaveInterval = 150;
   static constexpr int32_t maxSaveInterval = 210;
 
+  // Client: set once the local player's own object has started.
+  bool localPlayerLoaded = false;
+  // Client, set in the editor: played when the local player's class changes.
+  std::string classChangedSfx;
+
   const PlayerClass* CurrentClass() const { return playerClass_; }
   bool Alive() const;
 
   void SetPlayerClass(PlayerClassIdentifier id);  // server
+  // Server: the first items of a character that leaves Recruit, each added and equipped.
+  void AddStarterPlayerEquipments(PlayerClassIdentifier id);
+
+  // Client, local player: asks twice, then sends the account deletion.
+  void DeleteCredential();
+  // Client: the translation of the content floating at the position, by default the player's.
+  void ShowTextEffect(std::string_view content, engine::Color colour);
+  void ShowTextEffect(std::string_view content, engine::Color colour, engine::Vector3 position);
+  // Client, local player: the content is a translation key. The error text is formatted with the
+  // arguments when there are any.
+  void ShowErrorToastPopup(std::string_view content, float duration,
+                           const std::optional<std::vector<std::string>>& args);
+  void ShowSuccessToastPopup(std::string_view content, float duration);
+  void ShowInfoToastPopup(std::string_view content, float duration);
+
+  // Network surface, reliable. Commands come from the owner only; observer calls include it.
+  // The overloaded observer calls travel under their own names ("RpcShowEffectAtPosition",
+  // "RpcShowTextEffectAtPosition"); call them through the member pointers below the class.
+  void CmdChangePlayerClass(PlayerClassIdentifier newPlayerClassId);
+  void CmdDeleteCredential();
+  void TargetShowErrorToastPopup(const std::string& content, float duration,
+                                 const std::optional<std::vector<std::string>>& args);
+  void TargetShowSuccessToastPopup(const std::string& content, float duration);
+  void TargetShowInfoToastPopup(const std::string& content, float duration);
+  void TargetShowEffect(engine::Vector2 position, EffectIdentifier effectId);
+  void TargetShowTextEffect(const std::string& content, engine::Color colour);
+  void RpcShowEffect(EffectIdentifier effectId);
+  void RpcShowEffect(engine::Vector2 position, EffectIdentifier effectId);
+  void RpcShowTextEffect(const std::string& content, engine::Color colour);
+  void RpcShowTextEffect(const std::string& content, engine::Color colour,
+                         engine::Vector2 position);
+  // The caster travels as its net id; one the client does not have reads as none.
+  void RpcPlayConditionEffects(engine::net::NetId caster, ConditionIdentifier conditionId,
+                               int32_t damage, bool superEffective);
+
+  static void RegisterRemoteCalls(engine::net::RemoteCalls<PlayerModule>& calls);
 
   // Starts a save on the network manager, so that it completes even when this object goes.
   // Saves of one character run one after another, each with the token the previous one got.
@@ -67,15 +119,27 @@ class PlayerModule final : public engine::net::NetworkBehaviour {
   void Update() override;
   void OnStartServer() override;
   void OnStopServer() override;
+  void OnStartLocalPlayer() override;
 
  public:
   struct SaveQueue;
 
  private:
   void OnPlayerClassId(PlayerClassIdentifier oldValue, PlayerClassIdentifier newValue);
+  // False, with the client-only warning, anywhere but on the local player's object.
+  bool OnLocalPlayer(std::string_view function) const;
+  IPlayerNotices* notices() const;
+  std::string GetText(std::string_view key) const;
+  // The ability bars of both layouts take the class's abilities, and the class-change notice
+  // hides, here once the HUD exists.
+  void UpdateAbilityButtons() {}
+  void HideClassChangeNotification() {}
+
+  struct CredentialDeletion;
 
   const PlayerClass* playerClass_ = nullptr;
   std::shared_ptr<SaveQueue> saves_;
+  bool credentialDeleted_ = false;  // server
   PlayerStatsModule* stats_ = nullptr;
   PlayerAttributeModule* attributes_ = nullptr;
   PlayerCombatModule* combat_ = nullptr;
@@ -93,5 +157,16 @@ class PlayerModule final : public engine::net::NetworkBehaviour {
   PlayerMarketModule* market_ = nullptr;
   PlayerGuildModule* guild_ = nullptr;
 };
+
+// The overloaded observer calls, one member pointer each:
+//   Rpc<kRpcShowEffectAtPosition>(position, EffectIdentifier::LevelUp);
+inline constexpr void (PlayerModule::*kRpcShowEffect)(EffectIdentifier) =
+    &PlayerModule::RpcShowEffect;
+inline constexpr void (PlayerModule::*kRpcShowEffectAtPosition)(engine::Vector2, EffectIdentifier) =
+    &PlayerModule::RpcShowEffect;
+inline constexpr void (PlayerModule::*kRpcShowTextEffect)(const std::string&, engine::Color) =
+    &PlayerModule::RpcShowTextEffect;
+inline constexpr void (PlayerModule::*kRpcShowTextEffectAtPosition)(
+    const std::string&, engine::Color, engine::Vector2) = &PlayerModule::RpcShowTextEffect;
 
 }  // namespace game

@@ -4,7 +4,9 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Guid.h"
+#include "engine/core/Random.h"
 #include "engine/net/SideGuards.h"
 #include "game/core/ApiRecords.h"
 #include "game/core/GameSettings.h"
@@ -32,6 +34,29 @@ void PlayerInventoryModule::AddLoadedItem(PlayerInventoryItem item) {
   if (item.Timestamp == 0) item.Timestamp = GameUtilities::NextGlobalTimestamp();
   item.LastUseTime = 0;
   Items.Add(item);
+}
+
+bool PlayerInventoryModule::AddToInventory(ItemIdentifier itemId, StarRankIdentifier starRankId,
+                                           int32_t level, int64_t experience, int32_t quantity,
+                                           bool) {
+  SERVER_ONLY_OR(false);
+  if (quantity <= 0 || level < 0 || experience < 0) return false;
+  Items.Add(PlayerInventoryItem{.Id = engine::Guid::NewGuid(engine().random()),
+                                .ItemId = itemId,
+                                .StarRankId = starRankId,
+                                .Quantity = quantity,
+                                .Level = level,
+                                .Experience = experience,
+                                .Timestamp = GameUtilities::NextGlobalTimestamp()});
+  return true;
+}
+
+void PlayerInventoryModule::EquipFromIndexOnServer(int32_t index) {
+  SERVER_ONLY();
+  if (index < 0 || static_cast<std::size_t>(index) >= Items.size()) return;
+  PlayerInventoryItem item = Items[static_cast<std::size_t>(index)];
+  item.Equipped = true;
+  Items.Set(static_cast<std::size_t>(index), item);
 }
 
 bool PlayerInventoryModule::LoadFromRecord(const ApiLoadPlayerResult& record, std::string& error) {

@@ -32,6 +32,14 @@ class PlayerInventoryModule final : public engine::net::NetworkBehaviour {
   // carries a use time over from an earlier session.
   void AddLoadedItem(PlayerInventoryItem item);
 
+  // Server: appends one unequipped entry holding the whole quantity; false and no entry for a
+  // quantity of 0 or less or a negative level or experience. Stacks, the registry check and the
+  // chat notice come with the inventory's own rules.
+  bool AddToInventory(ItemIdentifier itemId, StarRankIdentifier starRankId, int32_t level,
+                      int64_t experience, int32_t quantity, bool showInSystemChat);
+  // Server: marks the entry at the index equipped; an index outside the list changes nothing.
+  void EquipFromIndexOnServer(int32_t index);
+
   // Server, at login: the capacity and the entries of the loaded character, in saved order.
   // False with the reason, adding no entry, when an entry's identifier does not parse.
   bool LoadFromRecord(const ApiLoadPlayerResult& record, std::string& error);

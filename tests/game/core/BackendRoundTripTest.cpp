@@ -9,36 +9,14 @@
 #include "game/core/DiscordModule.h"
 #include "game/core/Identifiers.h"
 #include "tests/game/core/BackendStub.h"
-#include "tools/devbackend/Server.h"
+#include "tests/support/DevBackend.h"
 
 namespace {
 
 using game::ApiModule;
 using game::ApiResponse;
 
-struct Backend {
-  Backend()
-      : folder(std::filesystem::temp_directory_path() /
-               ("emberveil-backend-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name())),
-        server(MakeOptions(folder)) {
-    server.Start();
-  }
-  ~Backend() {
-    server.Stop();
-    std::filesystem::remove_all(folder);
-  }
-  static devbackend::ServerOptions MakeOptions(const std::filesystem::path& folder) {
-    std::filesystem::create_directories(folder);
-    // A light hash keeps the test fast; the backend's own default is slow on purpose.
-    std::ofstream(folder / "devbackend-settings.json") << R"({"PasswordHashIterations": 1000})";
-    devbackend::ServerOptions options;
-    options.DataFolder = folder;
-    return options;
-  }
-  std::filesystem::path folder;
-  devbackend::Server server;
-};
+using Backend = testing_support::DevBackend;
 
 // Runs one awaited request to its end on the world's engine.
 template <typename T, typename Payload>

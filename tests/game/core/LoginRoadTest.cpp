@@ -28,34 +28,13 @@
 #include "game/economy/PlayerMarketModule.h"
 #include "game/economy/PlayerQuestModule.h"
 #include "tests/support/NetTestWorld.h"
-#include "tools/devbackend/Server.h"
+#include "tests/support/DevBackend.h"
 
 namespace {
 
 using testing_support::NetTestWorld;
 
-struct Backend {
-  Backend()
-      : folder(std::filesystem::temp_directory_path() /
-               ("emberveil-login-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name())),
-        server(Options(folder)) {
-    server.Start();
-  }
-  ~Backend() {
-    server.Stop();
-    std::filesystem::remove_all(folder);
-  }
-  static devbackend::ServerOptions Options(const std::filesystem::path& folder) {
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "devbackend-settings.json") << R"({"PasswordHashIterations": 1000})";
-    devbackend::ServerOptions options;
-    options.DataFolder = folder;
-    return options;
-  }
-  std::filesystem::path folder;
-  devbackend::Server server;
-};
+using Backend = testing_support::DevBackend;
 
 // What a client was told, by kind.
 struct Told {
