@@ -15,5 +15,5 @@ trap 'kill $backend 2>/dev/null || true' EXIT INT TERM
 i=0
 while [ ! -s Assets/Settings/server.json ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
 echo "Dev backend: http://127.0.0.1:8080 (its access codes and log: build/dev-data/backend.log)"
-echo "Game server: 127.0.0.1:7777 over KCP; clients sign in against the dev backend, then connect there."
+echo "Game server: 127.0.0.1:7777 (KCP over UDP, TCP and WebSocket); clients sign in against the dev backend, then connect there."
 build/release/app/emberveil server "$@"

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/NetworkReader.h"
 #include "engine/net/ReadError.h"
@@ -243,6 +244,13 @@ void RegisterNetworkBehaviour(std::string_view className) {
     T::RegisterRemoteCalls(calls);
   }
   registered = true;
+}
+
+// A networked component, by its class name: for maps and templates, and for its remote calls.
+template <typename T>
+void RegisterNetworkComponent(const std::string& className) {
+  ComponentRegistry::Global().Register<T>(className);
+  RegisterNetworkBehaviour<T>(className);
 }
 
 }  // namespace engine::net

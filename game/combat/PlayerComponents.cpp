@@ -9,21 +9,11 @@
 
 namespace game {
 
-namespace {
-
-template <typename T>
-void Register(const char* name) {
-  engine::ComponentRegistry::Global().Register<T>(name);
-  engine::net::RegisterNetworkBehaviour<T>(name);
-}
-
-}  // namespace
-
 void RegisterCombatPlayerComponents() {
-  Register<PlayerAttributeModule>("PlayerAttributeModule");
-  Register<PlayerCombatModule>("PlayerCombatModule");
-  Register<PlayerPvPModule>("PlayerPvPModule");
-  Register<ConditionModule>("ConditionModule");
+  engine::net::RegisterNetworkComponent<PlayerAttributeModule>("PlayerAttributeModule");
+  engine::net::RegisterNetworkComponent<PlayerCombatModule>("PlayerCombatModule");
+  engine::net::RegisterNetworkComponent<PlayerPvPModule>("PlayerPvPModule");
+  engine::net::RegisterNetworkComponent<ConditionModule>("ConditionModule");
 }
 
 }  // namespace game

@@ -9,20 +9,10 @@
 
 namespace game {
 
-namespace {
-
-template <typename T>
-void Register(const char* name) {
-  engine::ComponentRegistry::Global().Register<T>(name);
-  engine::net::RegisterNetworkBehaviour<T>(name);
-}
-
-}  // namespace
-
 void RegisterCorePlayerComponents() {
-  Register<PlayerModule>("PlayerModule");
-  Register<PlayerStatsModule>("PlayerStatsModule");
-  Register<PlayerMapModule>("PlayerMapModule");
+  engine::net::RegisterNetworkComponent<PlayerModule>("PlayerModule");
+  engine::net::RegisterNetworkComponent<PlayerStatsModule>("PlayerStatsModule");
+  engine::net::RegisterNetworkComponent<PlayerMapModule>("PlayerMapModule");
   engine::ComponentRegistry::Global().Register<NetworkModule>("NetworkModule");
 }
 

@@ -15,25 +15,15 @@
 
 namespace game {
 
-namespace {
-
-template <typename T>
-void Register(std::string_view name) {
-  engine::ComponentRegistry::Global().Register<T>(std::string(name));
-  engine::net::RegisterNetworkBehaviour<T>(name);
-}
-
-}  // namespace
-
 void RegisterEconomyPlayerComponents() {
-  Register<PlayerInventoryModule>("PlayerInventoryModule");
-  Register<PlayerStorageModule>("PlayerStorageModule");
-  Register<PlayerChestModule>("PlayerChestModule");
-  Register<PlayerSigilModule>("PlayerSigilModule");
-  Register<PlayerTitleModule>("PlayerTitleModule");
-  Register<PlayerHuntingModule>("PlayerHuntingModule");
-  Register<PlayerQuestModule>("PlayerQuestModule");
-  Register<PlayerWardrobeModule>("PlayerWardrobeModule");
+  engine::net::RegisterNetworkComponent<PlayerInventoryModule>("PlayerInventoryModule");
+  engine::net::RegisterNetworkComponent<PlayerStorageModule>("PlayerStorageModule");
+  engine::net::RegisterNetworkComponent<PlayerChestModule>("PlayerChestModule");
+  engine::net::RegisterNetworkComponent<PlayerSigilModule>("PlayerSigilModule");
+  engine::net::RegisterNetworkComponent<PlayerTitleModule>("PlayerTitleModule");
+  engine::net::RegisterNetworkComponent<PlayerHuntingModule>("PlayerHuntingModule");
+  engine::net::RegisterNetworkComponent<PlayerQuestModule>("PlayerQuestModule");
+  engine::net::RegisterNetworkComponent<PlayerWardrobeModule>("PlayerWardrobeModule");
 }
 
 }  // namespace game

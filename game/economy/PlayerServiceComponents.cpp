@@ -10,21 +10,11 @@
 #include "game/economy/PlayerPremiumModule.h"
 
 namespace game {
-namespace {
-
-template <typename T>
-void Register(const std::string& name) {
-  engine::ComponentRegistry::Global().Register<T>(name);
-  engine::net::RegisterNetworkBehaviour<T>(name);
-}
-
-}  // namespace
-
 void RegisterEconomyServiceComponents() {
-  Register<PlayerPremiumModule>("PlayerPremiumModule");
-  Register<PlayerOfflineTrainingModule>("PlayerOfflineTrainingModule");
-  Register<PlayerMarketModule>("PlayerMarketModule");
-  Register<PlayerPetModule>("PlayerPetModule");
+  engine::net::RegisterNetworkComponent<PlayerPremiumModule>("PlayerPremiumModule");
+  engine::net::RegisterNetworkComponent<PlayerOfflineTrainingModule>("PlayerOfflineTrainingModule");
+  engine::net::RegisterNetworkComponent<PlayerMarketModule>("PlayerMarketModule");
+  engine::net::RegisterNetworkComponent<PlayerPetModule>("PlayerPetModule");
 }
 
 }  // namespace game

@@ -9,20 +9,10 @@
 #include "game/social/PlayerVipListModule.h"
 
 namespace game {
-namespace {
-
-template <typename T>
-void Register(const std::string& name) {
-  engine::ComponentRegistry::Global().Register<T>(name);
-  engine::net::RegisterNetworkBehaviour<T>(name);
-}
-
-}  // namespace
-
 void RegisterSocialPlayerComponents() {
-  Register<PlayerChatModule>("PlayerChatModule");
-  Register<PlayerGuildModule>("PlayerGuildModule");
-  Register<PlayerVipListModule>("PlayerVipListModule");
+  engine::net::RegisterNetworkComponent<PlayerChatModule>("PlayerChatModule");
+  engine::net::RegisterNetworkComponent<PlayerGuildModule>("PlayerGuildModule");
+  engine::net::RegisterNetworkComponent<PlayerVipListModule>("PlayerVipListModule");
 }
 
 }  // namespace game
