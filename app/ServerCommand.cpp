@@ -74,7 +74,8 @@ int RunServer(const ServerOptions& options) {
     manager = &engine.CreateObject("NetworkManager");
     manager->AddComponent<game::NetworkModule>();
     manager->AddComponent<engine::net::AsioTransport>().SetEnabled(options.transport == "native");
-    manager->AddComponent<engine::net::KcpTransportComponent>().SetEnabled(options.transport != "tcp");
+    manager->AddComponent<engine::net::KcpTransportComponent>().SetEnabled(options.transport !=
+                                                                           "tcp");
     manager->AddComponent<engine::net::TcpTransportComponent>();
     manager->AddComponent<game::ServerModule>();
   } catch (const std::exception& e) {
@@ -91,7 +92,8 @@ int RunServer(const ServerOptions& options) {
   engine::Log::Info("Server running at {} ticks per second", options.ticksPerSecond);
   loop.Run();
   running = nullptr;
-  if (auto* native = manager->GetComponent<engine::net::AsioTransport>()) native->OnApplicationQuit();
+  if (auto* native = manager->GetComponent<engine::net::AsioTransport>())
+    native->OnApplicationQuit();
   if (server.failed()) {
     engine::Log::Error("Server stopped: it could not start");
     return 1;

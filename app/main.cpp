@@ -8,9 +8,10 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr,
-               "usage: emberveil server [--map FILE]... [--layers FILE] [--definitions DIR] [--tick N] "
-               "[--frames N] [--transport native|kcp|tcp]\n");
+  std::fprintf(
+      stderr,
+      "usage: emberveil server [--map FILE]... [--layers FILE] [--definitions DIR] [--tick N] "
+      "[--frames N] [--transport native|kcp|tcp]\n");
   return 2;
 }
 
@@ -37,8 +38,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--layers" && hasValue) {
       options.layers = argv[++i];
     } else if (arg == "--transport" && hasValue &&
-               (std::string_view(argv[i + 1]) == "native" || std::string_view(argv[i + 1]) == "kcp" ||
-                std::string_view(argv[i + 1]) == "tcp")) {
+               (std::string_view(argv[i + 1]) == "native" ||
+                std::string_view(argv[i + 1]) == "kcp" || std::string_view(argv[i + 1]) == "tcp")) {
       options.transport = argv[++i];
     } else if (arg == "--definitions" && hasValue) {
       options.definitions = argv[++i];

@@ -110,7 +110,8 @@ std::string UrlForLog(std::string_view url) {
   const size_t hook = path.find("/webhooks/");
   if (hook != std::string_view::npos) {
     const size_t token = path.find('/', hook + 10);
-    out.append(path.substr(0, token == std::string_view::npos ? hook + 10 : token + 1)).append("***");
+    out.append(path.substr(0, token == std::string_view::npos ? hook + 10 : token + 1))
+        .append("***");
   } else {
     out.append(path);
   }

@@ -422,23 +422,23 @@ void NetworkServer::SyncDirty() {
     }
     identity->dirtyQueued_ = false;
     if (!identity->observers_.empty()) try {
-      NetworkConnection* owner = identity->connectionToClient_;
-      std::vector<uint8_t> forObservers;
-      bool built = false;
-      for (NetworkConnection* c : identity->observers_) {
-        if (c == owner) {
-          c->Send(EntityStateMessage{identity->netId_, SerializeState(*identity, false, true)});
-          continue;
+        NetworkConnection* owner = identity->connectionToClient_;
+        std::vector<uint8_t> forObservers;
+        bool built = false;
+        for (NetworkConnection* c : identity->observers_) {
+          if (c == owner) {
+            c->Send(EntityStateMessage{identity->netId_, SerializeState(*identity, false, true)});
+            continue;
+          }
+          if (!built) {
+            forObservers = SerializeState(*identity, false, false);
+            built = true;
+          }
+          c->Send(EntityStateMessage{identity->netId_, forObservers});
         }
-        if (!built) {
-          forObservers = SerializeState(*identity, false, false);
-          built = true;
-        }
-        c->Send(EntityStateMessage{identity->netId_, forObservers});
+      } catch (const std::exception& e) {
+        Log::Error("Changes of object {} could not be written: {}", identity->netId_, e.what());
       }
-    } catch (const std::exception& e) {
-      Log::Error("Changes of object {} could not be written: {}", identity->netId_, e.what());
-    }
     for (auto* b : identity->behaviours_)
       if (b->IsDirty()) {
         b->ClearAllDirtyBits();

@@ -42,13 +42,14 @@ engine::ObjectTemplate MakePlayerTemplate(const std::string& name) {
   player.name = name;
   player.tag = "Player";
   for (const char* type :
-       {"NetworkIdentity", "PlayerModule", "PlayerStatsModule", "PlayerMapModule",
-        "PlayerAttributeModule", "PlayerCombatModule", "PlayerPvPModule", "ConditionModule",
-        "PlayerInventoryModule", "PlayerStorageModule", "PlayerChestModule", "PlayerSigilModule",
-        "PlayerTitleModule", "PlayerHuntingModule", "PlayerQuestModule", "PlayerWardrobeModule",
-        "PlayerPremiumModule", "PlayerOfflineTrainingModule", "PlayerMarketModule",
-        "PlayerPetModule", "PlayerChatModule", "PlayerGuildModule", "PlayerVipListModule",
-        "NetworkTransform"})
+       {"NetworkIdentity",      "PlayerModule",          "PlayerStatsModule",
+        "PlayerMapModule",      "PlayerAttributeModule", "PlayerCombatModule",
+        "PlayerPvPModule",      "ConditionModule",       "PlayerInventoryModule",
+        "PlayerStorageModule",  "PlayerChestModule",     "PlayerSigilModule",
+        "PlayerTitleModule",    "PlayerHuntingModule",   "PlayerQuestModule",
+        "PlayerWardrobeModule", "PlayerPremiumModule",   "PlayerOfflineTrainingModule",
+        "PlayerMarketModule",   "PlayerPetModule",       "PlayerChatModule",
+        "PlayerGuildModule",    "PlayerVipListModule",   "NetworkTransform"})
     player.components.push_back({type, {}});
   return player;
 }

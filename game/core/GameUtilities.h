@@ -10,7 +10,7 @@
 namespace engine {
 class GameObject;
 class Random;
-}
+}  // namespace engine
 
 namespace game {
 

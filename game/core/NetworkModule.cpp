@@ -16,8 +16,8 @@
 #include "engine/net/NetworkServer.h"
 #include "engine/net/NetworkTransform.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/physics/LayerSettings.h"
+#include "engine/physics/Physics2D.h"
 #include "game/combat/ConditionModule.h"
 #include "game/combat/PlayerAttributeModule.h"
 #include "game/combat/PlayerCombatModule.h"
@@ -65,7 +65,8 @@ NetworkModule* NetworkModule::SingletonOrNull() {
 void NetworkModule::Awake() { engine().SetSingleton<NetworkModule>(this); }
 
 void NetworkModule::OnDestroy() {
-  if (engine().FindSingleton<NetworkModule>() == this) engine().SetSingleton<NetworkModule>(nullptr);
+  if (engine().FindSingleton<NetworkModule>() == this)
+    engine().SetSingleton<NetworkModule>(nullptr);
 }
 
 namespace {
@@ -149,8 +150,8 @@ void NetworkModule::SendConnectedPlayers() {
   auto* server = NetworkServer::Find(engine());
   const size_t count = server ? server->connections().size() : 0;
   try {
-    StartRoutine(DiscordModule::SendActivityLogChannel(WebhooksOf(settings_),
-                                                       fmt::format("Players Connected: {}", count)));
+    StartRoutine(DiscordModule::SendActivityLogChannel(
+        WebhooksOf(settings_), fmt::format("Players Connected: {}", count)));
   } catch (const std::exception& e) {
     engine::Log::Error("Connected players post failed: {}", e.what());
   }
@@ -219,7 +220,8 @@ struct LoginRoad {
       refuse(version);
       co_return;
     }
-    if (static_cast<int64_t>(server.connections().size()) + 1 > GameSettings::MaxPlayersConnections) {
+    if (static_cast<int64_t>(server.connections().size()) + 1 >
+        GameSettings::MaxPlayersConnections) {
       failure("too_many_players_online_message");
       co_return;
     }
@@ -284,7 +286,8 @@ struct LoginRoad {
     }
 
     std::string error;
-    engine::GameObject* object = self->engine().templates().Instantiate(self->playerTemplate, &error);
+    engine::GameObject* object =
+        self->engine().templates().Instantiate(self->playerTemplate, &error);
     if (!object) {
       engine::Log::Error("Login of '{}' failed: {}", p.Name, error);
       failure("character_load_failed_message");
@@ -300,7 +303,8 @@ struct LoginRoad {
     engine::Vector2 position{p.PosX, p.PosY};
     auto* stats = object->GetComponent<PlayerStatsModule>();
     engine::GameObject* spot = nullptr;
-    const bool firstLogin = filled && stats->Experience.Value() == 0 && position.SqrMagnitude() < 1e-10f;
+    const bool firstLogin =
+        filled && stats->Experience.Value() == 0 && position.SqrMagnitude() < 1e-10f;
     if (firstLogin) {
       spot = self->engine().Find("default_respawn_spot");
       if (!spot) {
@@ -333,7 +337,8 @@ struct LoginRoad {
     const auto& layers = engine::physics::Physics2D::Layers();
     const int confiners = layers.NameToLayer("MapConfiner");
     if (confiners >= 0)
-      if (auto* confiner = engine::physics::Physics2D::OverlapPoint(self->engine(), position, 1 << confiners))
+      if (auto* confiner =
+              engine::physics::Physics2D::OverlapPoint(self->engine(), position, 1 << confiners))
         object->GetComponent<PlayerMapModule>()->SetCurrentScene(confiner->gameObject().scene());
 
     player->DataLoaded = true;
@@ -346,7 +351,8 @@ void NetworkModule::OnPlayerSpawnMessage(NetworkConnection& connection,
   // One road per connection: a repeated message while one runs, or once admitted, is ignored.
   if (connection.identity() || loginsRunning_.contains(connection.connectionId())) return;
   loginsRunning_.insert(connection.connectionId());
-  StartRoutine(LoginRoad::Run(engine::Ref<NetworkModule>(this), connection.connectionId(), message));
+  StartRoutine(
+      LoginRoad::Run(engine::Ref<NetworkModule>(this), connection.connectionId(), message));
 }
 
 void NetworkModule::OnServerDisconnect(NetworkConnection& connection) {

@@ -39,12 +39,14 @@ int FreePort(int type) {
 
 struct Deployment {
   explicit Deployment(const std::string& transport) {
-    work = fs::temp_directory_path() / ("emberveil-e2e-" + std::to_string(getpid()) + "-" + transport);
+    work =
+        fs::temp_directory_path() / ("emberveil-e2e-" + std::to_string(getpid()) + "-" + transport);
     fs::remove_all(work);
     fs::create_directories(work / "data");
     fs::create_symlink(fs::path(EMBERVEIL_SOURCE_DIR) / "content", work / "content");
     // Known client access codes and a light password hash, as a developer might set them.
-    nlohmann::json settings = {{"PasswordHashIterations", 1000}, {"AccessCodes", nlohmann::json::object()}};
+    nlohmann::json settings = {{"PasswordHashIterations", 1000},
+                               {"AccessCodes", nlohmann::json::object()}};
     for (const char* f : {"RegisterWithEmailFunction", "AuthenticateWithEmailFunction"})
       settings["AccessCodes"][f] = "e2e-code";
     std::ofstream(work / "data" / "devbackend-settings.json") << settings.dump();
@@ -68,7 +70,8 @@ struct Deployment {
     fs::remove_all(work);
   }
   std::string BackendUrl(const std::string& function) const {
-    return "http://127.0.0.1:" + std::to_string(backendPort) + "/api/" + function + "?code=e2e-code";
+    return "http://127.0.0.1:" + std::to_string(backendPort) + "/api/" + function +
+           "?code=e2e-code";
   }
   std::string ServerSetting(const std::string& key) const {
     std::ifstream in(work / "Assets/Settings/server.json");
@@ -139,7 +142,8 @@ void PlayOnce(const std::string& transportName) {
   ASSERT_FALSE(registered.HasErrors) << registered.Message;
   const std::string playerJwt = registered.Object.Players.at(0).Jwt;
 
-  const auto shared = game::ClientSettings::Load(fs::path(EMBERVEIL_SOURCE_DIR) / "content/settings/client.json");
+  const auto shared =
+      game::ClientSettings::Load(fs::path(EMBERVEIL_SOURCE_DIR) / "content/settings/client.json");
   auto& net = engine::net::NetworkClient::Of(client.engine);
   net.SetCredentials(shared.PublicClientKey, shared.PublicClientPass);
   client.network->PlayerJwt = playerJwt;

@@ -88,8 +88,9 @@ bool WriteServerSettings(const devbackend::Server& server, const std::string& fi
   std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ignored);
   std::ofstream out(file, std::ios::trunc);
   if (!out) return false;
-  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                               std::filesystem::perm_options::replace, ignored);
+  std::filesystem::permissions(
+      file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+      std::filesystem::perm_options::replace, ignored);
   out << settings.dump(2) << "\n";
   return static_cast<bool>(out);
 }

@@ -7,8 +7,8 @@
 namespace engine::net {
 
 void TransportComponent::OnDestroy() {
-  if (auto* server = NetworkServer::Find(engine()); server && server->transport() &&
-                                                      server->transport() == serverIfMade())
+  if (auto* server = NetworkServer::Find(engine());
+      server && server->transport() && server->transport() == serverIfMade())
     server->Shutdown();
   if (auto* client = NetworkClient::Find(engine()); client && clientIfMade())
     client->Release(*clientIfMade());

@@ -25,7 +25,8 @@ constexpr UrlCase kUrls[] = {
     {"http://h?code=1", "http://h?code=***", "http://h"},
     {"/api/Load?code=z&id=4", "/api/Load?code=***&id=4", "/api/Load"},
     {"https://h/a/b", "https://h/a/b", "https://h/a/b"},
-    {"https://d/api/webhooks/12/tok", "https://d/api/webhooks/12/tok", "https://d/api/webhooks/12/***"},
+    {"https://d/api/webhooks/12/tok", "https://d/api/webhooks/12/tok",
+     "https://d/api/webhooks/12/***"},
     {"", "", ""},
 };
 

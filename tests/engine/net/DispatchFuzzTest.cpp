@@ -28,13 +28,13 @@ class Fuzzed : public engine::net::NetworkBehaviour {
 
 // Every message id either side handles, so bodies get past the dispatcher into the readers.
 const uint16_t kIds[] = {
-    MessageId<engine::net::AuthRequestMessage>(), MessageId<engine::net::AuthResponseMessage>(),
-    MessageId<engine::net::ReadyMessage>(),       MessageId<engine::net::NotReadyMessage>(),
-    MessageId<engine::net::SceneMessage>(),       MessageId<engine::net::SpawnMessage>(),
+    MessageId<engine::net::AuthRequestMessage>(),   MessageId<engine::net::AuthResponseMessage>(),
+    MessageId<engine::net::ReadyMessage>(),         MessageId<engine::net::NotReadyMessage>(),
+    MessageId<engine::net::SceneMessage>(),         MessageId<engine::net::SpawnMessage>(),
     MessageId<engine::net::ObjectDestroyMessage>(), MessageId<engine::net::ObjectHideMessage>(),
-    MessageId<engine::net::ChangeOwnerMessage>(), MessageId<engine::net::EntityStateMessage>(),
-    MessageId<engine::net::CommandMessage>(),     MessageId<engine::net::RpcMessage>(),
-    MessageId<engine::net::NetworkPingMessage>(), MessageId<engine::net::NetworkPongMessage>(),
+    MessageId<engine::net::ChangeOwnerMessage>(),   MessageId<engine::net::EntityStateMessage>(),
+    MessageId<engine::net::CommandMessage>(),       MessageId<engine::net::RpcMessage>(),
+    MessageId<engine::net::NetworkPingMessage>(),   MessageId<engine::net::NetworkPongMessage>(),
 };
 
 // A batch of a few messages: known ids, bodies that start like real ones (small net ids and
@@ -48,7 +48,8 @@ Bytes HostileBatch(engine::Random& random) {
     w.WriteVarUInt(static_cast<uint64_t>(random.Range(0, 4)));  // a net id that may exist
     const int length = random.Range(0, 40);
     for (int i = 0; i < length; ++i)
-      w.WriteByte(static_cast<uint8_t>(random.Range(0, 3) == 0 ? random.Range(0, 4) : random.Range(0, 256)));
+      w.WriteByte(static_cast<uint8_t>(random.Range(0, 3) == 0 ? random.Range(0, 4)
+                                                               : random.Range(0, 256)));
     batcher.Add(w.Data());
   }
   auto packets = batcher.Flush(1.0);

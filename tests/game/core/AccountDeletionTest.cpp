@@ -23,8 +23,8 @@
 #include "game/core/NetworkModule.h"
 #include "game/core/PlayerModule.h"
 #include "tests/game/core/FakePlayerNotices.h"
-#include "tests/support/NetTestWorld.h"
 #include "tests/support/DevBackend.h"
+#include "tests/support/NetTestWorld.h"
 
 namespace {
 

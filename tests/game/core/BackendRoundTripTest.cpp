@@ -58,7 +58,8 @@ TEST(BackendRoundTrip, ACharacterIsRegisteredLoadedAndSavedWithItsTokenRotated) 
   EXPECT_EQ(listed.ServerSecretKey, "");  // never in a client's answer
 
   game::ApiPlayerJwtResource load{listed.Jwt};
-  auto loaded = Call<game::ApiLoadPlayerResult>(world, server.FunctionUrl("LoadPlayerFunction"), load);
+  auto loaded =
+      Call<game::ApiLoadPlayerResult>(world, server.FunctionUrl("LoadPlayerFunction"), load);
   ASSERT_FALSE(loaded.HasErrors) << loaded.Message;
   EXPECT_EQ(loaded.Object.Player.PlayerId, listed.PlayerId);
   EXPECT_EQ(loaded.Object.Player.ServerSecretKey, server.ServerSecretKey());
@@ -79,16 +80,19 @@ TEST(BackendRoundTrip, ACharacterIsRegisteredLoadedAndSavedWithItsTokenRotated) 
   save.Inventory[0].ItemId = 14;
   save.Inventory[0].Quantity = 250;
   save.Inventory[0].Equipped = true;
-  auto saved = Call<game::ApiSavePlayerResult>(world, server.FunctionUrl("SavePlayerFunction"), save);
+  auto saved =
+      Call<game::ApiSavePlayerResult>(world, server.FunctionUrl("SavePlayerFunction"), save);
   ASSERT_FALSE(saved.HasErrors) << saved.Message;
   ASSERT_FALSE(saved.Object.Jwt.empty());
   EXPECT_NE(saved.Object.Jwt, listed.Jwt);
 
   // The old token is spent; the new one loads what was saved.
-  auto stale = Call<game::ApiLoadPlayerResult>(world, server.FunctionUrl("LoadPlayerFunction"), load);
+  auto stale =
+      Call<game::ApiLoadPlayerResult>(world, server.FunctionUrl("LoadPlayerFunction"), load);
   EXPECT_TRUE(stale.HasErrors);
   game::ApiPlayerJwtResource fresh{saved.Object.Jwt};
-  auto reloaded = Call<game::ApiLoadPlayerResult>(world, server.FunctionUrl("LoadPlayerFunction"), fresh);
+  auto reloaded =
+      Call<game::ApiLoadPlayerResult>(world, server.FunctionUrl("LoadPlayerFunction"), fresh);
   ASSERT_FALSE(reloaded.HasErrors) << reloaded.Message;
   const game::ApiPlayerResult& p = reloaded.Object.Player;
   EXPECT_EQ(p.InventoryCapacity, 40);
@@ -104,7 +108,8 @@ TEST(BackendRoundTrip, ACharacterIsRegisteredLoadedAndSavedWithItsTokenRotated) 
   EXPECT_TRUE(reloaded.Object.Inventory[0].Equipped);
 
   for (const auto& line : log.Lines()) {
-    EXPECT_EQ(line.text.find(server.AccessCode("SavePlayerFunction")), std::string::npos) << line.text;
+    EXPECT_EQ(line.text.find(server.AccessCode("SavePlayerFunction")), std::string::npos)
+        << line.text;
     EXPECT_EQ(line.text.find(server.ServerSecretKey()), std::string::npos) << line.text;
   }
 }
@@ -130,8 +135,8 @@ TEST(BackendRoundTrip, WebhookPostsArriveWithTheirPrefixAndMarkdownUnchanged) {
   settings.DiscordServerLogWebhookEndpoint = backend.server.WebhookUrl("server-log");
   settings.DiscordInGameChatWebhookEndpoint = backend.server.WebhookUrl("in-game-chat");
   world.host.StartRoutine(game::DiscordModule::SendServerLogChannel(settings, "**bold** _it_ `x`"));
-  world.host.StartRoutine(
-      game::DiscordModule::SendInGameChatChannel(settings, game::ChatChannel::Global, "hi @everyone"));
+  world.host.StartRoutine(game::DiscordModule::SendInGameChatChannel(
+      settings, game::ChatChannel::Global, "hi @everyone"));
   ASSERT_TRUE(world.StepUntil([&] {
     return backend.server.WebhookPosts("server-log").size() == 1 &&
            backend.server.WebhookPosts("in-game-chat").size() == 1;

@@ -27,8 +27,8 @@
 #include "game/core/PlayerStatsModule.h"
 #include "game/economy/PlayerMarketModule.h"
 #include "game/economy/PlayerQuestModule.h"
-#include "tests/support/NetTestWorld.h"
 #include "tests/support/DevBackend.h"
+#include "tests/support/NetTestWorld.h"
 
 namespace {
 
@@ -90,11 +90,16 @@ struct LoginWorld : NetTestWorld {
       };
     }
     Told& told = p.told;
-    c.net.RegisterHandler<game::IncorrectVersionMessage>([&told](const auto& m) { told.version.push_back(m); });
-    c.net.RegisterHandler<game::ConnectionFailureMessage>([&told](const auto& m) { told.failure.push_back(m); });
-    c.net.RegisterHandler<game::PlayerBannedMessage>([&told](const auto& m) { told.banned.push_back(m); });
-    c.net.RegisterHandler<game::PlayerAlreadyOnlineMessage>([&told](const auto& m) { told.otherOnline.push_back(m); });
-    c.net.RegisterHandler<game::SamePlayerAlreadyOnlineMessage>([&told](const auto&) { ++told.sameOnline; });
+    c.net.RegisterHandler<game::IncorrectVersionMessage>(
+        [&told](const auto& m) { told.version.push_back(m); });
+    c.net.RegisterHandler<game::ConnectionFailureMessage>(
+        [&told](const auto& m) { told.failure.push_back(m); });
+    c.net.RegisterHandler<game::PlayerBannedMessage>(
+        [&told](const auto& m) { told.banned.push_back(m); });
+    c.net.RegisterHandler<game::PlayerAlreadyOnlineMessage>(
+        [&told](const auto& m) { told.otherOnline.push_back(m); });
+    c.net.RegisterHandler<game::SamePlayerAlreadyOnlineMessage>(
+        [&told](const auto&) { ++told.sameOnline; });
     c.net.Connect(c.transport, "memory");
     return p;
   }
@@ -174,12 +179,14 @@ struct LoginWorld : NetTestWorld {
     engine::Engine::Scope scope(server.engine);
     game::ApiResponse<game::ApiRegisterNewPlayerResult> answer;
     bool done = false;
-    auto call = [](std::string url, game::ApiRegisterWithEmailResource record, game::ApiResponse<game::ApiRegisterNewPlayerResult>& out,
+    auto call = [](std::string url, game::ApiRegisterWithEmailResource record,
+                   game::ApiResponse<game::ApiRegisterNewPlayerResult>& out,
                    bool& d) -> engine::Routine {
       out = co_await game::ApiModule::Post<game::ApiRegisterNewPlayerResult>(url, record);
       d = true;
     };
-    network->StartRoutine(call(backend.server.FunctionUrl("RegisterWithEmailFunction"), r, answer, done));
+    network->StartRoutine(
+        call(backend.server.FunctionUrl("RegisterWithEmailFunction"), r, answer, done));
     EXPECT_TRUE(WaitFor([&] { return done; }));
     EXPECT_FALSE(answer.HasErrors) << answer.Message;
     return answer.Object.Players.empty() ? "" : answer.Object.Players[0].Jwt;
@@ -253,7 +260,8 @@ TEST(LoginRoad, LockdownAdmitsGameMastersOnly) {
   w.backend.server.SetPlayerType("Overseer", 2);
   auto& plain = w.Connect(playerJwt);
   auto& master = w.Connect(masterJwt);
-  ASSERT_TRUE(w.WaitFor([&] { return !plain.told.failure.empty() && master.client->net.localPlayer(); }));
+  ASSERT_TRUE(
+      w.WaitFor([&] { return !plain.told.failure.empty() && master.client->net.localPlayer(); }));
   EXPECT_EQ(plain.told.failure[0].ErrorMessage, "server_in_lockdown_mode_message");
 }
 
@@ -279,7 +287,8 @@ TEST(LoginRoad, ADisconnectEndsTheCharactersSessionWithAFinalSave) {
   const int savesBefore = w.backend.server.CallCount("SavePlayerFunction");
   player.client->net.Disconnect();
   ASSERT_TRUE(w.WaitFor([&] { return w.ServerPlayer("Leaver") == nullptr; }));
-  EXPECT_TRUE(w.WaitFor([&] { return w.backend.server.CallCount("SavePlayerFunction") > savesBefore; }));
+  EXPECT_TRUE(
+      w.WaitFor([&] { return w.backend.server.CallCount("SavePlayerFunction") > savesBefore; }));
   EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "Can't save player"));
 }
 
@@ -297,7 +306,8 @@ TEST(LoginRoad, ABannedCharacterIsToldTheWholeDaysLeftAndWhy) {
   const engine::DateTime until = engine::DateTime::UtcNow().AddDays(3).AddHours(1);
   ban.BanUntil = fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", until.Year(), until.Month(),
                              until.Day(), until.Hour(), until.Minute(), until.Second());
-  auto banned = w.Post<game::ApiNoAnswer>(w.backend.server.FunctionUrl("SetPlayerBanFunction"), ban);
+  auto banned =
+      w.Post<game::ApiNoAnswer>(w.backend.server.FunctionUrl("SetPlayerBanFunction"), ban);
   ASSERT_FALSE(banned.HasErrors) << banned.Message;
   auto& player = w.Connect(jwt);
   ASSERT_TRUE(w.WaitFor([&] { return !player.told.banned.empty(); }));
@@ -375,7 +385,10 @@ TEST(Saves, TheAddressSaysWhereTheCharacterIsAndAnUnloadedOneIsNeverSaved) {
   unloaded->ServerPlayerJwt = "token";
   const int saves = w.backend.server.CallCount("SavePlayerFunction");
   bool answered = false, result = true;
-  unloaded->SavePlayerData([&](bool ok) { answered = true; result = ok; });
+  unloaded->SavePlayerData([&](bool ok) {
+    answered = true;
+    result = ok;
+  });
   EXPECT_TRUE(answered);
   EXPECT_FALSE(result);
   w.Frames(5);
@@ -438,7 +451,7 @@ TEST(LoginRoad, ConnectedPlayersArePostedEveryMinuteStartingAfterTheFirst) {
   LoginWorld w;
   w.network->refusedConnectionGrace = 1000;
   auto& player = w.Connect("any token", 7);  // refused, but still a connection
-  w.Frames(170, 0.3);                          // 51 s
+  w.Frames(170, 0.3);                        // 51 s
   EXPECT_TRUE(w.backend.server.WebhookPosts("activity-log").empty());
   w.Frames(40, 0.3);  // past the minute
   ASSERT_TRUE(w.WaitFor([&] { return !w.backend.server.WebhookPosts("activity-log").empty(); }));

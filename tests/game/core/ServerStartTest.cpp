@@ -14,8 +14,9 @@ namespace {
 struct TempFile {
   explicit TempFile(const std::string& text)
       : path(std::filesystem::temp_directory_path() /
-             ("emberveil-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-              "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json")) {
+             ("emberveil-settings-" +
+              std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json")) {
     std::ofstream(path) << text;
   }
   ~TempFile() { std::filesystem::remove(path); }
@@ -41,7 +42,8 @@ TEST(ServerSettings, ReadsKnownKeysAndLeavesMissingOnesEmpty) {
 TEST(ServerSettings, MissingOrBrokenFilesAreReportedAndGiveNothing) {
   engine::ScopedLogCapture log;
   EXPECT_FALSE(game::LoadServerSettings("/nonexistent/Assets/Settings/server.json"));
-  EXPECT_TRUE(log.Contains("Settings file not found on path: /nonexistent/Assets/Settings/server.json"));
+  EXPECT_TRUE(
+      log.Contains("Settings file not found on path: /nonexistent/Assets/Settings/server.json"));
   struct Case {
     const char* text;
     const char* error;

@@ -2,8 +2,8 @@
 
 #include "engine/physics/Rigidbody2D.h"
 #include "game/economy/PlayerMarketModule.h"
-#include "tests/support/ObservedPlayer.h"
 #include "tests/game/economy/ServicePlayer.h"
+#include "tests/support/ObservedPlayer.h"
 
 using engine::physics::RigidbodyType2D;
 using game::MarketItem;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "game/economy/PlayerOfflineTrainingModule.h"
-#include "tests/support/ObservedPlayer.h"
 #include "tests/game/economy/ServicePlayer.h"
+#include "tests/support/ObservedPlayer.h"
 
 using game::PlayerOfflineTrainingModule;
 

@@ -4,8 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "game/economy/PlayerPremiumModule.h"
-#include "tests/support/ObservedPlayer.h"
 #include "tests/game/economy/ServicePlayer.h"
+#include "tests/support/ObservedPlayer.h"
 
 using engine::DateTime;
 using game::PlayerPremiumModule;

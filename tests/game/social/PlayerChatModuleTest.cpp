@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "game/social/PlayerChatModule.h"
-#include "tests/support/ObservedPlayer.h"
 #include "tests/game/social/SocialPlayer.h"
+#include "tests/support/ObservedPlayer.h"
 
 using engine::DateTime;
 using game::PlayerChatModule;

@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "game/social/PlayerGuildModule.h"
-#include "tests/support/ObservedPlayer.h"
 #include "tests/game/social/SocialPlayer.h"
+#include "tests/support/ObservedPlayer.h"
 
 using game::GuildRole;
 using game::PlayerGuildModule;

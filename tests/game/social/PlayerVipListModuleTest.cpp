@@ -6,8 +6,8 @@
 #include "game/core/ApiRecords.h"
 #include "game/core/PlayerStatsModule.h"
 #include "game/social/PlayerVipListModule.h"
-#include "tests/support/ObservedPlayer.h"
 #include "tests/game/social/SocialPlayer.h"
+#include "tests/support/ObservedPlayer.h"
 
 using game::ApiGetVipListContactsResponse;
 using game::PlayerVipListModule;
