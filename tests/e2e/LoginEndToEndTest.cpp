@@ -25,16 +25,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int FreePort(int type) {
-  int s = socket(AF_INET, type, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof(a));
-  socklen_t length = sizeof(a);
-  getsockname(s, reinterpret_cast<sockaddr*>(&a), &length);
-  close(s);
-  return ntohs(a.sin_port);
+// A loopback port free for both TCP and UDP at once: the native transport takes both.
+int FreePort() {
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    int tcp = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_ANY);
+    socklen_t length = sizeof(a);
+    bind(tcp, reinterpret_cast<sockaddr*>(&a), sizeof(a));
+    getsockname(tcp, reinterpret_cast<sockaddr*>(&a), &length);
+    int udp = socket(AF_INET, SOCK_DGRAM, 0);
+    const bool both = bind(udp, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0;
+    close(udp);
+    close(tcp);
+    if (both) return ntohs(a.sin_port);
+  }
+  return 0;
 }
 
 struct Deployment {
@@ -50,8 +57,9 @@ struct Deployment {
     for (const char* f : {"RegisterWithEmailFunction", "AuthenticateWithEmailFunction"})
       settings["AccessCodes"][f] = "e2e-code";
     std::ofstream(work / "data" / "devbackend-settings.json") << settings.dump();
-    backendPort = FreePort(SOCK_STREAM);
-    gamePort = FreePort(transport == "tcp" ? SOCK_STREAM : SOCK_DGRAM);
+    backendPort = FreePort();
+    do gamePort = FreePort();
+    while (gamePort == backendPort);
     backend = std::make_unique<e2e::Process>(
         std::vector<std::string>{EMBERVEIL_DEVBACKEND, "--data", (work / "data").string(), "--port",
                                  std::to_string(backendPort), "--server-settings",
