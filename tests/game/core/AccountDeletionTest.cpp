@@ -23,78 +23,15 @@
 #include "game/core/NetworkModule.h"
 #include "game/core/PlayerModule.h"
 #include "tests/game/core/FakePlayerNotices.h"
-#include "tests/support/DevBackend.h"
+#include "tests/support/GameServerWorld.h"
 #include "tests/support/NetTestWorld.h"
 
 namespace {
 
-using Backend = testing_support::DevBackend;
-
-struct DeletionWorld : testing_support::NetTestWorld {
-  DeletionWorld() {
-    game::RegisterGameComponents();
-    AddTemplate(game::MakePlayerTemplate());
-    engine::Engine::Scope scope(server.engine);
-    engine::physics::PhysicsWorld::Of(server.engine)
-        .SetLayers(engine::physics::LayerSettings::Load("content/settings/layers.json"));
-    engine::assets::LoadMap(server.engine, "content/maps/sample.tmj", {.server = true});
-    server.engine.CreateObject("Database").AddComponent<game::DatabaseModule>();
-    network = &server.engine.CreateObject("NetworkManager").AddComponent<game::NetworkModule>();
-    Listen();
-    game::ServerSettings settings;
-    settings.ServerId = 1;
-    settings.LoadPlayerFunctionEndpoint = backend.server.FunctionUrl("LoadPlayerFunction");
-    settings.SavePlayerFunctionEndpoint = backend.server.FunctionUrl("SavePlayerFunction");
-    settings.DeleteCredentialFunctionEndpoint =
-        backend.server.FunctionUrl("DeleteCredentialFunction");
-    settings.DiscordServerLogWebhookEndpoint = backend.server.WebhookUrl("server-log");
-    settings.DiscordActivityLogWebhookEndpoint = backend.server.WebhookUrl("activity-log");
-    network->StartServer(settings);
-  }
-
-  // Steps every engine in real time until the condition holds: the backend answers over HTTP.
-  bool WaitFor(const std::function<bool()>& done, double seconds = 10) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      Frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
+struct DeletionWorld : testing_support::GameServerWorld {
   // Long enough for a request that should not have been made to have arrived.
   void Settle() {
     WaitFor([] { return false; }, 0.3);
-  }
-
-  template <typename T, typename Record>
-  game::ApiResponse<T> Ask(const std::string& function, const Record& record) {
-    engine::Engine::Scope scope(server.engine);
-    game::ApiResponse<T> answer;
-    bool done = false;
-    auto call = [](std::string url, Record r, game::ApiResponse<T>& out,
-                   bool& d) -> engine::Routine {
-      out = co_await game::ApiModule::Post<T>(url, r);
-      d = true;
-    };
-    network->StartRoutine(call(backend.server.FunctionUrl(function), record, answer, done));
-    EXPECT_TRUE(WaitFor([&] { return done; }));
-    return answer;
-  }
-
-  // Registers an account with one character and returns that character's player token.
-  std::string NewCharacter(const std::string& name) {
-    game::ApiRegisterWithEmailResource r;
-    r.RealName = name;
-    r.CharacterName = name;
-    r.Email = name + "@example.test";
-    r.Password = "long enough password";
-    r.ServerId = 1;
-    r.CredentialType = 2;
-    r.Gender = 1;
-    auto answer = Ask<game::ApiRegisterNewPlayerResult>("RegisterWithEmailFunction", r);
-    EXPECT_FALSE(answer.HasErrors) << answer.Message;
-    return answer.Object.Players.empty() ? "" : answer.Object.Players[0].Jwt;
   }
 
   // A client logged in with the token; the server's object of its character.
@@ -123,8 +60,6 @@ struct DeletionWorld : testing_support::NetTestWorld {
                 .HasErrors;
   }
 
-  Backend backend;  // first: it outlives the engines that call it
-  game::NetworkModule* network = nullptr;
   Client* client = nullptr;
   testing_support::FakePlayerNotices notices;
 };

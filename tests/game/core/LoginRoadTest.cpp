@@ -27,14 +27,12 @@
 #include "game/core/PlayerStatsModule.h"
 #include "game/economy/PlayerMarketModule.h"
 #include "game/economy/PlayerQuestModule.h"
-#include "tests/support/DevBackend.h"
+#include "tests/support/GameServerWorld.h"
 #include "tests/support/NetTestWorld.h"
 
 namespace {
 
 using testing_support::NetTestWorld;
-
-using Backend = testing_support::DevBackend;
 
 // What a client was told, by kind.
 struct Told {
@@ -48,25 +46,7 @@ struct Told {
   }
 };
 
-struct LoginWorld : NetTestWorld {
-  LoginWorld() {
-    game::RegisterGameComponents();
-    AddTemplate(game::MakePlayerTemplate());
-    engine::Engine::Scope scope(server.engine);
-    engine::physics::PhysicsWorld::Of(server.engine)
-        .SetLayers(engine::physics::LayerSettings::Load("content/settings/layers.json"));
-    engine::assets::LoadMap(server.engine, "content/maps/sample.tmj", {.server = true});
-    server.engine.CreateObject("Database").AddComponent<game::DatabaseModule>();
-    network = &server.engine.CreateObject("NetworkManager").AddComponent<game::NetworkModule>();
-    Listen();
-    game::ServerSettings settings;
-    settings.ServerId = 1;
-    settings.LoadPlayerFunctionEndpoint = backend.server.FunctionUrl("LoadPlayerFunction");
-    settings.SavePlayerFunctionEndpoint = backend.server.FunctionUrl("SavePlayerFunction");
-    settings.DiscordActivityLogWebhookEndpoint = backend.server.WebhookUrl("activity-log");
-    network->StartServer(settings);
-  }
-
+struct LoginWorld : testing_support::GameServerWorld {
   struct Player {
     Client* client;
     Told told;
@@ -104,102 +84,6 @@ struct LoginWorld : NetTestWorld {
     return p;
   }
 
-  // Steps every engine in real time until the condition holds: the backend answers over HTTP.
-  bool WaitFor(const std::function<bool()>& done, double seconds = 10) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      Frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
-
-  struct Account {
-    std::string credentialJwt;
-    std::string playerJwt;
-  };
-
-  // Runs one backend call to its end from the server engine.
-  template <typename T, typename Record>
-  game::ApiResponse<T> Post(const std::string& url, const Record& record) {
-    engine::Engine::Scope scope(server.engine);
-    game::ApiResponse<T> answer;
-    bool done = false;
-    auto call = [](std::string u, Record r, game::ApiResponse<T>& out, bool& d) -> engine::Routine {
-      out = co_await game::ApiModule::Post<T>(u, r);
-      d = true;
-    };
-    network->StartRoutine(call(url, record, answer, done));
-    EXPECT_TRUE(WaitFor([&] { return done; }));
-    return answer;
-  }
-
-  Account NewAccount(const std::string& name) {
-    game::ApiRegisterWithEmailResource r;
-    r.RealName = name;
-    r.CharacterName = name;
-    r.Email = name + "@example.test";
-    r.Password = "long enough password";
-    r.ServerId = 1;
-    r.CredentialType = 2;
-    r.Gender = 1;
-    auto answer = Post<game::ApiRegisterNewPlayerResult>(
-        backend.server.FunctionUrl("RegisterWithEmailFunction"), r);
-    EXPECT_FALSE(answer.HasErrors) << answer.Message;
-    return {answer.Object.CredentialJwt,
-            answer.Object.Players.empty() ? "" : answer.Object.Players[0].Jwt};
-  }
-
-  // Another character of the account; returns its player token.
-  std::string AddCharacter(const Account& account, const std::string& name) {
-    game::ApiCreatePlayerResource r;
-    r.Jwt = account.credentialJwt;
-    r.CharacterName = name;
-    r.ServerId = 1;
-    r.Gender = 2;
-    auto answer =
-        Post<game::ApiCreatePlayerResult>(backend.server.FunctionUrl("CreatePlayerFunction"), r);
-    EXPECT_FALSE(answer.HasErrors) << answer.Message;
-    for (const auto& p : answer.Object.Players)
-      if (p.Name == name) return p.Jwt;
-    return "";
-  }
-
-  // Registers an account with one character and returns that character's player token.
-  std::string NewCharacter(const std::string& name) {
-    game::ApiRegisterWithEmailResource r;
-    r.RealName = name;
-    r.CharacterName = name;
-    r.Email = name + "@example.test";
-    r.Password = "long enough password";
-    r.ServerId = 1;
-    r.CredentialType = 2;
-    r.Gender = 1;
-    engine::Engine::Scope scope(server.engine);
-    game::ApiResponse<game::ApiRegisterNewPlayerResult> answer;
-    bool done = false;
-    auto call = [](std::string url, game::ApiRegisterWithEmailResource record,
-                   game::ApiResponse<game::ApiRegisterNewPlayerResult>& out,
-                   bool& d) -> engine::Routine {
-      out = co_await game::ApiModule::Post<game::ApiRegisterNewPlayerResult>(url, record);
-      d = true;
-    };
-    network->StartRoutine(
-        call(backend.server.FunctionUrl("RegisterWithEmailFunction"), r, answer, done));
-    EXPECT_TRUE(WaitFor([&] { return done; }));
-    EXPECT_FALSE(answer.HasErrors) << answer.Message;
-    return answer.Object.Players.empty() ? "" : answer.Object.Players[0].Jwt;
-  }
-
-  game::PlayerModule* ServerPlayer(const std::string& name) {
-    for (auto* p : server.engine.FindObjectsOfType<game::PlayerModule>(true))
-      if (p->gameObject().name() == name) return p;
-    return nullptr;
-  }
-
-  Backend backend;  // first: it outlives the engines that call it
-  game::NetworkModule* network = nullptr;
   std::vector<std::unique_ptr<Player>> players;
 };
 
