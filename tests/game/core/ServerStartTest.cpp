@@ -5,6 +5,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/net/NetworkServer.h"
+#include "engine/net/transports/asio/AsioTransport.h"
+#include "engine/net/transports/kcp/KcpTransportComponent.h"
+#include "engine/net/transports/tcp/TcpTransportComponent.h"
+#include "game/core/GameComponents.h"
+#include "game/core/NetworkModule.h"
+#include "game/core/ServerModule.h"
 #include "game/core/ServerSettings.h"
 #include "game/core/SideRootModules.h"
 #include "tests/support/NetTestWorld.h"
@@ -77,4 +84,64 @@ TEST(SideRoots, EachSideRemovesTheOthersRootWhenItIsMade) {
   EXPECT_FALSE(clientRootOnServer);
   EXPECT_TRUE(serverRootOnServer);
   EXPECT_FALSE(serverRootOnClient);
+}
+
+namespace {
+
+// A network manager object with the three transports as the scene sets them.
+struct StartWorld {
+  explicit StartWorld(bool nativeEnabled, bool kcpEnabled, bool tcpEnabled)
+      : settings(R"({"ServerId": 9, "ServerPort": 0})") {
+    game::RegisterGameComponents();
+    engine::Engine::Scope scope(t.engine);
+    manager = &t.engine.CreateObject("NetworkManager");
+    manager->AddComponent<game::NetworkModule>();
+    native = &manager->AddComponent<engine::net::AsioTransport>();
+    native->SetEnabled(nativeEnabled);
+    kcp = &manager->AddComponent<engine::net::KcpTransportComponent>();
+    kcp->SetEnabled(kcpEnabled);
+    tcp = &manager->AddComponent<engine::net::TcpTransportComponent>();
+    tcp->SetEnabled(tcpEnabled);
+    server = &manager->AddComponent<game::ServerModule>();
+    server->settingsPath = settings.path;
+    t.Frames(2);
+  }
+  ~StartWorld() {
+    if (auto* net = engine::net::NetworkServer::Find(t.engine)) net->Shutdown();
+  }
+  engine::net::TransportComponent* Chosen() {
+    auto* net = engine::net::NetworkServer::Find(t.engine);
+    if (!net || !net->transport()) return nullptr;
+    for (auto* c : manager->GetComponents<engine::net::TransportComponent>())
+      if (&c->serverTransport() == net->transport()) return c;
+    return nullptr;
+  }
+
+  TempFile settings;
+  testing_support::TestEngine t;
+  engine::GameObject* manager = nullptr;
+  engine::net::AsioTransport* native = nullptr;
+  engine::net::KcpTransportComponent* kcp = nullptr;
+  engine::net::TcpTransportComponent* tcp = nullptr;
+  game::ServerModule* server = nullptr;
+};
+
+}  // namespace
+
+TEST(ServerStart, PassesOverDisabledTransportsAndFallsBackToTcpWhateverItsFlag) {
+  engine::ScopedLogCapture log;
+  {
+    StartWorld w(false, true, true);  // native present but off: removed, KCP taken
+    ASSERT_TRUE(w.server->started());
+    EXPECT_EQ(w.Chosen(), w.kcp);
+    EXPECT_EQ(w.manager->GetComponent<engine::net::AsioTransport>(), nullptr);
+  }
+  {
+    StartWorld w(false, false, false);  // nothing usable: TCP, switched on
+    ASSERT_TRUE(w.server->started());
+    EXPECT_EQ(w.Chosen(), w.tcp);
+    EXPECT_TRUE(w.tcp->enabled());
+    EXPECT_EQ(w.manager->GetComponent<engine::net::KcpTransportComponent>(), nullptr);
+  }
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Settings loaded for server id: 9 @ port 0"));
 }
