@@ -302,34 +302,70 @@ void NetworkServer::DestroyPlayerForConnection(NetworkConnection& connection) {
   if (NetworkIdentity* identity = connection.identity_) Destroy(identity->gameObject());
 }
 
-std::unordered_set<NetworkConnection*> NetworkServer::ComputeObservers(NetworkIdentity& identity) {
+// The ready connections with a player, by the range-sized grid cell their player stands in. One
+// build serves a whole rebuild pass: nothing in the pass moves a player or changes a connection.
+struct NetworkServer::ObserverGrid {
+  struct CellHash {
+    size_t operator()(const std::pair<int64_t, int64_t>& c) const {
+      return std::hash<int64_t>()(c.first) * 1'000'003u ^ std::hash<int64_t>()(c.second);
+    }
+  };
+
+  explicit ObserverGrid(const NetworkServer& server)
+      : range(std::max(server.visibilityRange, 0.001f)) {
+    for (auto& [id, c] : server.connections_) {
+      if (!Eligible(*c)) continue;
+      ready.push_back(c.get());
+      if (NetworkIdentity* player = c->identity_)
+        cells[CellOf(player->gameObject().transform().position())].push_back(c.get());
+    }
+  }
+
+  static bool Eligible(const NetworkConnection& c) {
+    return c.isReady && c.isAuthenticated && !c.closed_;
+  }
+  std::pair<int64_t, int64_t> CellOf(Vector3 at) const {
+    return {static_cast<int64_t>(std::floor(at.x / range)),
+            static_cast<int64_t>(std::floor(at.y / range))};
+  }
+
+  float range;
+  std::vector<NetworkConnection*> ready;
+  std::unordered_map<std::pair<int64_t, int64_t>, std::vector<NetworkConnection*>, CellHash> cells;
+};
+
+std::unordered_set<NetworkConnection*> NetworkServer::ComputeObservers(NetworkIdentity& identity,
+                                                                       const ObserverGrid& grid) {
   std::unordered_set<NetworkConnection*> observers;
   if (identity.serverOnly) return observers;
+  if (identity.forceShown) return {grid.ready.begin(), grid.ready.end()};
+  if (NetworkConnection* owner = identity.connectionToClient_;
+      owner && ObserverGrid::Eligible(*owner))
+    observers.insert(owner);
   const GameObject& object = identity.gameObject();
-  const Vector3 at = object.transform().position();
-  const float range = std::max(visibilityRange, 0.001f);
-  auto cell = [range](float v) { return static_cast<int64_t>(std::floor(v / range)); };
-  const int64_t cx = cell(at.x), cy = cell(at.y);
-  for (auto& [id, c] : connections_) {
-    if (!c->isReady || !c->isAuthenticated || c->closed_) continue;
-    if (identity.connectionToClient_ == c.get() || identity.forceShown) {
-      observers.insert(c.get());
-      continue;
+  const auto [cx, cy] = grid.CellOf(object.transform().position());
+  // Neighbouring cells: everything within range, and a little beyond on diagonals.
+  for (int64_t dx = -1; dx <= 1; ++dx) {
+    for (int64_t dy = -1; dy <= 1; ++dy) {
+      auto cell = grid.cells.find({cx + dx, cy + dy});
+      if (cell == grid.cells.end()) continue;
+      for (NetworkConnection* c : cell->second) {
+        const GameObject& p = c->identity_->gameObject();
+        if (!object.scene().empty() && !p.scene().empty() && object.scene() != p.scene()) continue;
+        observers.insert(c);
+      }
     }
-    NetworkIdentity* player = c->identity_;
-    if (!player) continue;
-    const GameObject& p = player->gameObject();
-    if (!object.scene().empty() && !p.scene().empty() && object.scene() != p.scene()) continue;
-    // Neighbouring cells of the grid: everything within range, and a little beyond on diagonals.
-    const Vector3 pp = p.transform().position();
-    if (std::llabs(cell(pp.x) - cx) <= 1 && std::llabs(cell(pp.y) - cy) <= 1)
-      observers.insert(c.get());
   }
   return observers;
 }
 
 void NetworkServer::RebuildObservers(NetworkIdentity& identity, bool initial) {
-  auto wanted = ComputeObservers(identity);
+  RebuildObservers(identity, initial, ObserverGrid(*this));
+}
+
+void NetworkServer::RebuildObservers(NetworkIdentity& identity, bool initial,
+                                     const ObserverGrid& grid) {
+  auto wanted = ComputeObservers(identity, grid);
   auto current = identity.observers_;
   for (NetworkConnection* c : current)
     if (!wanted.contains(c)) HideFrom(identity, *c, false);
@@ -341,8 +377,9 @@ void NetworkServer::RebuildAll() {
   std::vector<NetworkIdentity*> all;
   all.reserve(spawned_.size());
   for (auto& [id, identity] : spawned_) all.push_back(identity);
+  const ObserverGrid grid(*this);
   for (NetworkIdentity* identity : all)
-    if (spawned_.contains(identity->netId_)) RebuildObservers(*identity);
+    if (spawned_.contains(identity->netId_)) RebuildObservers(*identity, false, grid);
 }
 
 void NetworkServer::ShowTo(NetworkIdentity& identity, NetworkConnection& connection) {

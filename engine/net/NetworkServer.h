@@ -137,8 +137,11 @@ class NetworkServer final : public Subsystem {
   void HideFrom(NetworkIdentity& identity, NetworkConnection& connection, bool destroyed);
   std::vector<uint8_t> SerializeState(NetworkIdentity& identity, bool initial, bool forOwner);
   void SyncDirty();
+  struct ObserverGrid;
   void RebuildAll();
-  std::unordered_set<NetworkConnection*> ComputeObservers(NetworkIdentity& identity);
+  void RebuildObservers(NetworkIdentity& identity, bool initial, const ObserverGrid& grid);
+  std::unordered_set<NetworkConnection*> ComputeObservers(NetworkIdentity& identity,
+                                                          const ObserverGrid& grid);
 
   Engine& engine_;
   ServerTransport* transport_ = nullptr;
