@@ -118,13 +118,19 @@ void GameObject::BroadcastMessage(std::string_view name) {
   for (GameObject* child : children) child->BroadcastMessage(name);
 }
 
-void GameObject::DestroyComponentNow(Component& c) {
-  if (c.destroying_) return;
+// Its routines and delayed calls end with it; OnDestroy only for a component that woke.
+void GameObject::EndComponent(Component& c) {
   c.destroying_ = true;
-  DisableComponent(c);
   engine_.routines().StopAll(&c);
   engine_.routines().CancelInvokes(&c);
   if (c.awoken_) c.OnDestroy();
+}
+
+void GameObject::DestroyComponentNow(Component& c) {
+  if (c.destroying_) return;
+  c.destroying_ = true;  // already while OnDisable runs
+  DisableComponent(c);
+  EndComponent(c);
   auto it = std::find_if(components_.begin(), components_.end(),
                          [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
   if (it != components_.end()) components_.erase(it);
@@ -139,13 +145,7 @@ void GameObject::TearDown() {
   for (auto& c : components_) DisableComponent(*c);
   const auto children = children_;
   for (GameObject* child : children) child->TearDown();
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component& c = *components_[i];
-    c.destroying_ = true;
-    engine_.routines().StopAll(&c);
-    engine_.routines().CancelInvokes(&c);
-    if (c.awoken_) c.OnDestroy();
-  }
+  for (size_t i = 0; i < components_.size(); ++i) EndComponent(*components_[i]);
   activeInHierarchy_ = false;
   *alive_ = false;
   for (auto& c : components_) *c->alive_ = false;

@@ -92,6 +92,7 @@ class GameObject {
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
   void DestroyComponentNow(Component& c);
+  void EndComponent(Component& c);
   void MarkDestroying();
   void TearDown();  // OnDisable and OnDestroy of this object and its children, children first
 

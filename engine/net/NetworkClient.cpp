@@ -166,7 +166,7 @@ void NetworkClient::OnTransportData(std::span<const uint8_t> packet) {
     Unbatcher batch(packet);
     while (auto message = batch.Next()) {
       NetworkReader reader(*message);
-      const uint16_t id = reader.ReadUInt16();
+      const uint16_t id = ReadMessageId(reader);
       auto it = handlers_.find(id);
       if (it == handlers_.end()) throw ReadError("unknown message id " + std::to_string(id));
       it->second.read(reader);
@@ -180,14 +180,13 @@ void NetworkClient::OnTransportData(std::span<const uint8_t> packet) {
 
 void NetworkClient::OnTransportDisconnected() {
   if (!transport_) return;
-  const bool wasConnected = connected_;
   transport_->SetEvents({});
   transport_ = nullptr;
   connected_ = authenticated_ = ready_ = false;
   disconnectAt_ = -1;
   ClearSpawned();
   connection_.reset();
-  if (onDisconnected && (wasConnected || true)) onDisconnected();
+  if (onDisconnected) onDisconnected();
 }
 
 void NetworkClient::OnSpawn(const SpawnMessage& m) {

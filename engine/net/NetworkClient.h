@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "engine/core/Subsystem.h"
-#include "engine/net/MessageId.h"
+#include "engine/net/MessagePacking.h"
 #include "engine/net/NetId.h"
 #include "engine/net/NetworkConnection.h"
 #include "engine/net/NetworkReader.h"
@@ -51,12 +51,9 @@ class NetworkClient final : public Subsystem {
 
   template <typename T>
   void RegisterHandler(std::function<void(const T&)> handler) {
-    AddHandler(MessageId<T>(), std::string(T::kMessageName),
-               [handler = std::move(handler)](NetworkReader& r) {
-                 T message = Serializer<T>::Read(r);
-                 if (!r.AtEnd()) throw ReadError("bytes left after the message");
-                 handler(message);
-               });
+    AddHandler(
+        MessageId<T>(), std::string(T::kMessageName),
+        [handler = std::move(handler)](NetworkReader& r) { handler(ReadMessageBody<T>(r)); });
   }
   template <typename T>
   void Send(const T& message, int channel = kReliable) {

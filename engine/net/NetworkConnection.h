@@ -7,9 +7,7 @@
 #include <unordered_set>
 
 #include "engine/net/Batcher.h"
-#include "engine/net/MessageId.h"
-#include "engine/net/NetworkWriter.h"
-#include "engine/net/Serializer.h"
+#include "engine/net/MessagePacking.h"
 #include "engine/net/Transport.h"
 
 namespace engine::net {
@@ -47,8 +45,7 @@ class NetworkConnection {
   template <typename T>
   void Send(const T& message, int channel = kReliable) {
     NetworkWriter writer;
-    writer.WriteUInt16(MessageId<T>());
-    Serializer<T>::Write(writer, message);
+    WriteMessage(writer, message);
     SendPacked(writer.Data(), channel);
   }
   void SendPacked(std::span<const uint8_t> message, int channel);

@@ -169,7 +169,7 @@ void NetworkServer::OnTransportData(int connectionId, std::span<const uint8_t> p
     Unbatcher batch(packet);
     while (auto message = batch.Next()) {
       NetworkReader reader(*message);
-      const uint16_t id = reader.ReadUInt16();
+      const uint16_t id = ReadMessageId(reader);
       auto it = handlers_.find(id);
       if (it == handlers_.end()) return Drop(*c, "unknown message id " + std::to_string(id));
       if (it->second.requireAuthentication && !c->isAuthenticated)

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Subsystem.h"
-#include "engine/net/MessageId.h"
+#include "engine/net/MessagePacking.h"
 #include "engine/net/NetId.h"
 #include "engine/net/NetworkConnection.h"
 #include "engine/net/NetworkIdentity.h"
@@ -58,9 +58,7 @@ class NetworkServer final : public Subsystem {
                        bool requireAuthentication = true) {
     AddHandler(MessageId<T>(), std::string(T::kMessageName), requireAuthentication,
                [handler = std::move(handler)](NetworkConnection& c, NetworkReader& r) {
-                 T message = Serializer<T>::Read(r);
-                 if (!r.AtEnd()) throw ReadError("bytes left after the message");
-                 handler(c, message);
+                 handler(c, ReadMessageBody<T>(r));
                });
   }
   template <typename T>

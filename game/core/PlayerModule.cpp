@@ -469,7 +469,7 @@ ApiSavePlayerResource PlayerModule::BuildSaveRecord() const {
   r.DeviceInfo = DeviceInfo;
   if (offlineTraining_) r.OfflineTrainingMinutes = offlineTraining_->NextOfflineTrainingMinutes;
   if (combat_) r.RespawnSpot = combat_->RespawnSpot;
-  if (auto* connection = netIdentity() ? connectionToClient() : nullptr)
+  if (auto* connection = connectionToClient())
     r.Address = connection->address();
   else
     r.Address = market_ && market_->IsMarketActive.Value() ? "offline-market" : "offline";
