@@ -20,6 +20,7 @@
 #include "game/core/GameComponents.h"
 #include "game/core/NetworkModule.h"
 #include "tests/e2e/Process.h"
+#include "tests/support/PostToEnd.h"
 
 namespace {
 
@@ -114,15 +115,8 @@ struct HeadlessClient {
   }
   template <typename T, typename Record>
   game::ApiResponse<T> Post(const std::string& url, const Record& record) {
-    game::ApiResponse<T> answer;
-    bool done = false;
-    auto call = [](std::string u, Record r, game::ApiResponse<T>& out, bool& d) -> engine::Routine {
-      out = co_await game::ApiModule::Post<T>(u, r);
-      d = true;
-    };
-    host->StartRoutine(call(url, record, answer, done));
-    EXPECT_TRUE(StepUntil([&] { return done; }));
-    return answer;
+    return testing_support::PostToEnd<T>(
+        *host, url, record, [this](const std::function<bool()>& done) { return StepUntil(done); });
   }
 
   engine::Engine engine;

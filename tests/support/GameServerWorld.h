@@ -14,6 +14,7 @@
 #include "game/core/PlayerModule.h"
 #include "tests/support/DevBackend.h"
 #include "tests/support/NetTestWorld.h"
+#include "tests/support/PostToEnd.h"
 
 namespace testing_support {
 
@@ -57,15 +58,8 @@ struct GameServerWorld : NetTestWorld {
   template <typename T, typename Record>
   game::ApiResponse<T> Post(const std::string& url, const Record& record) {
     engine::Engine::Scope scope(server.engine);
-    game::ApiResponse<T> answer;
-    bool done = false;
-    auto call = [](std::string u, Record r, game::ApiResponse<T>& out, bool& d) -> engine::Routine {
-      out = co_await game::ApiModule::Post<T>(u, r);
-      d = true;
-    };
-    network->StartRoutine(call(url, record, answer, done));
-    EXPECT_TRUE(WaitFor([&] { return done; }));
-    return answer;
+    return PostToEnd<T>(*network, url, record,
+                        [this](const std::function<bool()>& done) { return WaitFor(done); });
   }
   template <typename T, typename Record>
   game::ApiResponse<T> Ask(const std::string& function, const Record& record) {

@@ -10,6 +10,7 @@
 #include "game/core/Identifiers.h"
 #include "tests/game/core/BackendStub.h"
 #include "tests/support/DevBackend.h"
+#include "tests/support/PostToEnd.h"
 
 namespace {
 
@@ -22,15 +23,9 @@ using Backend = testing_support::DevBackend;
 template <typename T, typename Payload>
 ApiResponse<T> Call(game::testing::RoutineWorld& world, const std::string& url,
                     const Payload& record) {
-  ApiResponse<T> answer;
-  bool done = false;
-  auto body = [](std::string u, Payload r, ApiResponse<T>& out, bool& d) -> engine::Routine {
-    out = co_await ApiModule::Post<T>(u, r);
-    d = true;
-  };
-  world.host.StartRoutine(body(url, record, answer, done));
-  EXPECT_TRUE(world.StepUntil([&] { return done; }));
-  return answer;
+  return testing_support::PostToEnd<T>(
+      world.host, url, record,
+      [&world](const std::function<bool()>& done) { return world.StepUntil(done); });
 }
 
 }  // namespace
