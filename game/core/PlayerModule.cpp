@@ -17,6 +17,7 @@
 #include "engine/net/RemoteCallSites.h"
 #include "engine/net/RemoteCalls.h"
 #include "engine/net/SideGuards.h"
+#include "engine/text/TextFormat.h"
 #include "game/combat/PlayerAttributeModule.h"
 #include "game/combat/PlayerCombatModule.h"
 #include "game/combat/PlayerPvPModule.h"
@@ -27,7 +28,6 @@
 #include "game/core/LanguageModule.h"
 #include "game/core/NetworkModule.h"
 #include "game/core/PlayerStatsModule.h"
-#include "game/core/TextFormat.h"
 #include "game/core/definitions/Condition.h"
 #include "game/core/definitions/Effect.h"
 #include "game/core/definitions/PlayerClass.h"
@@ -131,7 +131,7 @@ template <std::size_t... I>
 std::string FormatWith(std::string_view pattern,
                        [[maybe_unused]] const std::vector<std::string>& args,
                        std::index_sequence<I...>) {
-  return TextFormat::Format(pattern, {FormatArg(args[I])...});
+  return engine::text::TextFormat::Format(pattern, {engine::text::FormatArg(args[I])...});
 }
 
 template <std::size_t N>
@@ -273,7 +273,8 @@ void PlayerModule::OnPlayerClassId(PlayerClassIdentifier oldValue, PlayerClassId
         playerClass_
             ? playerClass_->TranslatedName([this](std::string_view key) { return GetText(key); })
             : std::string(NameOf(newValue));
-    shown->ShowSuccessToast(TextFormat::Format(GetText("class_changed_message"), {name}), 5);
+    shown->ShowSuccessToast(
+        engine::text::TextFormat::Format(GetText("class_changed_message"), {name}), 5);
     if (!classChangedSfx.empty()) shown->PlaySound(classChangedSfx);
   }
   HideClassChangeNotification();
@@ -430,7 +431,8 @@ void PlayerModule::CmdDeleteCredential() {
   network->StartRoutine(CredentialDeletion::Run(
       engine::Ref<PlayerModule>(this), saves_, ServerPlayerJwt, std::move(webhooks),
       settings.DeleteCredentialFunctionEndpoint,
-      TextFormat::Format("Player {0}/{1} has deleted his account.", {name, PlayerId.Value()})));
+      engine::text::TextFormat::Format("Player {0}/{1} has deleted his account.",
+                                       {name, PlayerId.Value()})));
 }
 
 void PlayerModule::RegisterRemoteCalls(engine::net::RemoteCalls<PlayerModule>& calls) {

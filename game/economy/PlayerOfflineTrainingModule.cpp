@@ -2,15 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/core/Rounding.h"
 #include "engine/net/SideGuards.h"
-#include "game/core/Rounding.h"
 
 namespace game {
 
 void PlayerOfflineTrainingModule::SetLastOfflineTraining(int32_t bookedMinutes,
                                                          int32_t totalOfflineSeconds) {
   SERVER_ONLY();
-  const int32_t offlineMinutes = RoundToInt(static_cast<float>(totalOfflineSeconds) / 60.0f);
+  const int32_t offlineMinutes =
+      engine::RoundToInt(static_cast<float>(totalOfflineSeconds) / 60.0f);
   LastTrainingSessionDuration = std::min(bookedMinutes, offlineMinutes);
   LastOfflineTrainingMinutes = bookedMinutes;
 }

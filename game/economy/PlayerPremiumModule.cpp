@@ -6,15 +6,15 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Rounding.h"
 #include "engine/net/SideGuards.h"
-#include "game/core/Rounding.h"
 
 namespace game {
 
 int32_t PlayerPremiumModule::PremiumDays() const {
   const float days =
       static_cast<float>((PremiumEndDate.Value() - engine::DateTime::UtcNow()).TotalDays());
-  return std::max(0, CeilToInt(days));
+  return std::max(0, engine::CeilToInt(days));
 }
 
 void PlayerPremiumModule::SetPremiumEndDate(const engine::DateTime& loaded) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace game {
+namespace engine::text {
 
 struct FormatCulture;
 
@@ -30,4 +30,4 @@ class NumberFormat final {
                                            const FormatCulture& culture);
 };
 
-}  // namespace game
+}  // namespace engine::text

@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-namespace game {
+namespace engine::text {
 
 // The separators and symbols that number and date texts take from a culture, by the culture's
 // .NET name. Only the cultures of the game's language packs are known; any other name gets the
@@ -24,4 +24,4 @@ struct FormatCulture {
   static const FormatCulture& Find(std::string_view name);
 };
 
-}  // namespace game
+}  // namespace engine::text

@@ -1,13 +1,13 @@
-#include "game/core/NumberFormat.h"
+#include "engine/text/NumberFormat.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 
-#include "game/core/FormatCulture.h"
+#include "engine/text/FormatCulture.h"
 
-namespace game {
+namespace engine::text {
 namespace {
 
 struct FloatCase {
@@ -129,4 +129,4 @@ TEST(NumberFormat, RefusesFormatsItDoesNotKnow) {
 }
 
 }  // namespace
-}  // namespace game
+}  // namespace engine::text

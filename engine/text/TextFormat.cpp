@@ -1,13 +1,13 @@
-#include "game/core/TextFormat.h"
+#include "engine/text/TextFormat.h"
 
 #include <charconv>
 #include <optional>
 
 #include "engine/core/DateTime.h"
-#include "game/core/FormatCulture.h"
-#include "game/core/NumberFormat.h"
+#include "engine/text/FormatCulture.h"
+#include "engine/text/NumberFormat.h"
 
-namespace game {
+namespace engine::text {
 
 namespace {
 
@@ -235,4 +235,4 @@ std::string TextFormat::Format(const FormatCulture& culture, std::string_view pa
   return out;
 }
 
-}  // namespace game
+}  // namespace engine::text

@@ -9,7 +9,7 @@ namespace engine {
 class DateTime;
 }
 
-namespace game {
+namespace engine::text {
 
 struct FormatCulture;
 
@@ -70,4 +70,4 @@ class TextFormat final {
                             std::initializer_list<FormatArg> args = {});
 };
 
-}  // namespace game
+}  // namespace engine::text

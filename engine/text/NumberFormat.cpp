@@ -1,12 +1,12 @@
-#include "game/core/NumberFormat.h"
+#include "engine/text/NumberFormat.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
-#include "game/core/FormatCulture.h"
+#include "engine/text/FormatCulture.h"
 
-namespace game {
+namespace engine::text {
 
 namespace {
 
@@ -315,4 +315,4 @@ std::optional<std::string> NumberFormat::Format(float value, std::string_view fo
   return FormatFloating(value, true, format, culture);
 }
 
-}  // namespace game
+}  // namespace engine::text

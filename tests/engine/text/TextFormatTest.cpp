@@ -1,13 +1,13 @@
-#include "game/core/TextFormat.h"
+#include "engine/text/TextFormat.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/core/DateTime.h"
-#include "game/core/FormatCulture.h"
+#include "engine/text/FormatCulture.h"
 
-namespace game {
+namespace engine::text {
 namespace {
 
 TEST(TextFormat, ReplacesPlaceholdersByIndexWithTheirFormats) {
@@ -51,4 +51,4 @@ TEST(TextFormat, FormatsDates) {
 }
 
 }  // namespace
-}  // namespace game
+}  // namespace engine::text

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace game {
+namespace engine {
 
 // The game's rules round single-precision values half to even (std::nearbyint under the
 // default rounding mode) and convert to 32-bit integers. Out-of-range values saturate and NaN
@@ -19,4 +19,4 @@ inline int32_t RoundToInt(float value) { return SaturateToInt(std::nearbyint(val
 inline int32_t CeilToInt(float value) { return SaturateToInt(std::ceil(value)); }
 inline int32_t FloorToInt(float value) { return SaturateToInt(std::floor(value)); }
 
-}  // namespace game
+}  // namespace engine

@@ -1,6 +1,6 @@
-#include "game/core/FormatCulture.h"
+#include "engine/text/FormatCulture.h"
 
-namespace game {
+namespace engine::text {
 
 namespace {
 
@@ -33,4 +33,4 @@ const FormatCulture& FormatCulture::Find(std::string_view name) {
   return kInvariant;
 }
 
-}  // namespace game
+}  // namespace engine::text
