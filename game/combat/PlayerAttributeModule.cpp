@@ -7,7 +7,7 @@
 #include "engine/core/Rounding.h"
 #include "engine/net/SideGuards.h"
 #include "game/combat/ConditionModule.h"
-#include "game/core/ApiRecords.h"
+#include "game/core/PlayerRecords.h"
 #include "game/core/GameSettings.h"
 #include "game/core/PlayerStatsModule.h"
 #include "game/core/definitions/PlayerClass.h"

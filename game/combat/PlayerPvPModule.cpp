@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "engine/net/SideGuards.h"
-#include "game/core/ApiRecords.h"
+#include "game/core/PlayerRecords.h"
 
 namespace game {
 

@@ -11,7 +11,7 @@
 #include "engine/net/NetId.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/SyncVar.h"
-#include "game/core/ApiRecords.h"
+#include "game/core/PlayerRecords.h"
 #include "game/core/Identifiers.h"
 
 namespace engine::net {

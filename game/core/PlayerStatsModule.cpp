@@ -5,7 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/net/SideGuards.h"
 #include "game/combat/PlayerAttributeModule.h"
-#include "game/core/ApiRecords.h"
+#include "game/core/PlayerRecords.h"
 #include "game/core/GameSettings.h"
 
 namespace game {

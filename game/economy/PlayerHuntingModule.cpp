@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "engine/net/SideGuards.h"
-#include "game/core/ApiRecords.h"
+#include "game/core/PlayerRecords.h"
 
 namespace game {
 

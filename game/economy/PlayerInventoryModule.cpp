@@ -8,7 +8,7 @@
 #include "engine/core/Guid.h"
 #include "engine/core/Random.h"
 #include "engine/net/SideGuards.h"
-#include "game/core/ApiRecords.h"
+#include "game/core/PlayerRecords.h"
 #include "game/core/GameSettings.h"
 #include "game/core/GameUtilities.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/Guid.h"
 #include "engine/net/SideGuards.h"
-#include "game/core/ApiRecords.h"
+#include "game/core/PlayerRecords.h"
 #include "game/core/GameSettings.h"
 
 namespace game {

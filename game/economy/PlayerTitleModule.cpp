@@ -1,7 +1,7 @@
 #include "game/economy/PlayerTitleModule.h"
 
 #include "engine/net/SideGuards.h"
-#include "game/core/ApiRecords.h"
+#include "game/core/PlayerRecords.h"
 
 namespace game {
 

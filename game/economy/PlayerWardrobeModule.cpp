@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "engine/net/SideGuards.h"
-#include "game/core/ApiRecords.h"
+#include "game/core/PlayerRecords.h"
 #include "game/economy/HtmlColor.h"
 
 namespace game {

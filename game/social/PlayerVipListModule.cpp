@@ -6,7 +6,7 @@
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/net/SideGuards.h"
-#include "game/core/ApiRecords.h"
+#include "game/core/PlayerRecords.h"
 #include "game/core/PlayerStatsModule.h"
 
 namespace game {

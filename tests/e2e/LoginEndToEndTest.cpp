@@ -16,6 +16,7 @@
 #include "engine/net/transports/kcp/KcpTransport.h"
 #include "engine/net/transports/tcp/TcpTransport.h"
 #include "game/core/ApiModule.h"
+#include "game/core/PlayerRecords.h"
 #include "game/core/ClientSettings.h"
 #include "game/core/GameComponents.h"
 #include "game/core/NetworkModule.h"

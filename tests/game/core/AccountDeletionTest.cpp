@@ -18,6 +18,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/combat/PlayerCombatModule.h"
 #include "game/core/ApiModule.h"
+#include "game/core/PlayerRecords.h"
 #include "game/core/DatabaseModule.h"
 #include "game/core/GameComponents.h"
 #include "game/core/NetworkModule.h"

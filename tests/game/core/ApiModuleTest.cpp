@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "game/core/PlayerRecords.h"
+#include "game/economy/DeliveryRecords.h"
+#include "game/social/GuildRecords.h"
 #include "tests/game/core/BackendStub.h"
 
 namespace game {

@@ -5,6 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "game/core/PlayerRecords.h"
+#include "game/economy/DeliveryRecords.h"
+#include "game/social/ContactRecords.h"
+#include "game/social/GuildRecords.h"
+#include "game/social/ModerationRecords.h"
+
 namespace game {
 namespace {
 

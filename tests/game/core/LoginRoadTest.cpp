@@ -27,6 +27,7 @@
 #include "game/core/PlayerStatsModule.h"
 #include "game/economy/PlayerMarketModule.h"
 #include "game/economy/PlayerQuestModule.h"
+#include "game/social/ModerationRecords.h"
 #include "tests/support/GameServerWorld.h"
 #include "tests/support/NetTestWorld.h"
 
