@@ -17,7 +17,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/core/ClientSettings.h"
 #include "game/core/DatabaseModule.h"
-#include "game/core/GameComponents.h"
+#include "game/player/GameComponents.h"
 #include "game/core/NetworkModule.h"
 #include "game/core/ServerModule.h"
 

@@ -7,8 +7,8 @@
 #include "engine/core/Rounding.h"
 #include "engine/net/SideGuards.h"
 #include "game/combat/ConditionModule.h"
-#include "game/core/PlayerRecords.h"
 #include "game/core/GameSettings.h"
+#include "game/core/PlayerRecords.h"
 #include "game/core/PlayerStatsModule.h"
 #include "game/core/definitions/PlayerClass.h"
 
@@ -85,6 +85,16 @@ int32_t PlayerAttributeModule::MaxStamina() const {
                         playerClass_ ? playerClass_->StaminaGainPerLevel : 0);
   if (conditions_) value = AddPercent(value, conditions_->StaminaBoost.Value());
   return value;
+}
+
+bool PlayerAttributeModule::LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext&,
+                                     std::string&) {
+  LoadAttributes(loaded.Attributes);
+  return true;
+}
+
+void PlayerAttributeModule::SaveTo(ApiSavePlayerResource& record) const {
+  record.Attributes = AttributeRecords();
 }
 
 }  // namespace game

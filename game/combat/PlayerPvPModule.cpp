@@ -82,4 +82,15 @@ std::optional<engine::DateTime> PlayerPvPModule::ParseKillTime(std::string_view 
 
 void PlayerPvPModule::OnPvPEnabled(bool /*oldValue*/, bool /*newValue*/) {}
 
+bool PlayerPvPModule::LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext&,
+                               std::string&) {
+  LoadStanding(loaded.Player, loaded.Kills);
+  return true;
+}
+
+void PlayerPvPModule::SaveTo(ApiSavePlayerResource& record) const {
+  record.PvPStats = PvPStatsRecord();
+  record.Kills = KillRecords();
+}
+
 }  // namespace game

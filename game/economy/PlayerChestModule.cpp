@@ -22,4 +22,12 @@ void PlayerChestModule::WriteToSaveRecord(ApiSavePlayerResource& record) const {
     record.Chests.push_back(ApiPlayerChestResource{.ChestId = static_cast<int32_t>(chest)});
 }
 
+bool PlayerChestModule::LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext&,
+                                 std::string&) {
+  LoadFromRecord(loaded);
+  return true;
+}
+
+void PlayerChestModule::SaveTo(ApiSavePlayerResource& record) const { WriteToSaveRecord(record); }
+
 }  // namespace game

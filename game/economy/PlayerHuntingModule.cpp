@@ -41,4 +41,12 @@ void PlayerHuntingModule::WriteToSaveRecord(ApiSavePlayerResource& record) const
                                                     .RepeatCooldown = state.RepeatCooldown});
 }
 
+bool PlayerHuntingModule::LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext&,
+                                   std::string&) {
+  LoadFromRecord(loaded);
+  return true;
+}
+
+void PlayerHuntingModule::SaveTo(ApiSavePlayerResource& record) const { WriteToSaveRecord(record); }
+
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/core/Rounding.h"
 #include "engine/net/SideGuards.h"
+#include "game/core/PlayerRecords.h"
 
 namespace game {
 
@@ -14,6 +15,16 @@ void PlayerOfflineTrainingModule::SetLastOfflineTraining(int32_t bookedMinutes,
       engine::RoundToInt(static_cast<float>(totalOfflineSeconds) / 60.0f);
   LastTrainingSessionDuration = std::min(bookedMinutes, offlineMinutes);
   LastOfflineTrainingMinutes = bookedMinutes;
+}
+
+bool PlayerOfflineTrainingModule::LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext&,
+                                           std::string&) {
+  SetLastOfflineTraining(loaded.Player.OfflineTrainingMinutes, loaded.Player.TotalOfflineSeconds);
+  return true;
+}
+
+void PlayerOfflineTrainingModule::SaveTo(ApiSavePlayerResource& record) const {
+  record.OfflineTrainingMinutes = NextOfflineTrainingMinutes;
 }
 
 }  // namespace game

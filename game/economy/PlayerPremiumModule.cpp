@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Rounding.h"
 #include "engine/net/SideGuards.h"
+#include "game/core/PlayerRecords.h"
 
 namespace game {
 
@@ -37,6 +38,16 @@ std::string PlayerPremiumModule::PremiumEndDateText() const {
   const engine::DateTime& d = PremiumEndDate.Value();
   return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", d.Year(), d.Month(), d.Day(), d.Hour(),
                      d.Minute(), d.Second());
+}
+
+bool PlayerPremiumModule::LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext&,
+                                   std::string&) {
+  SetPremiumEndDate(loaded.Player.PremiumEndDate);
+  return true;
+}
+
+void PlayerPremiumModule::SaveTo(ApiSavePlayerResource& record) const {
+  record.PremiumEndDate = PremiumEndDateText();
 }
 
 }  // namespace game

@@ -54,4 +54,12 @@ void PlayerQuestModule::OnTrackingDestination(engine::Vector2, engine::Vector2 n
   PlayNewTrackingSound();
 }
 
+bool PlayerQuestModule::LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext&,
+                                 std::string&) {
+  LoadFromRecord(loaded);
+  return true;
+}
+
+void PlayerQuestModule::SaveTo(ApiSavePlayerResource& record) const { WriteToSaveRecord(record); }
+
 }  // namespace game

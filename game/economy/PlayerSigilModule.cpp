@@ -25,4 +25,12 @@ void PlayerSigilModule::WriteToSaveRecord(ApiSavePlayerResource& record) const {
                                                     .SigilRankId = static_cast<int32_t>(rank)});
 }
 
+bool PlayerSigilModule::LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext&,
+                                 std::string&) {
+  LoadFromRecord(loaded);
+  return true;
+}
+
+void PlayerSigilModule::SaveTo(ApiSavePlayerResource& record) const { WriteToSaveRecord(record); }
+
 }  // namespace game

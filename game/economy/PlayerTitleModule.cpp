@@ -24,4 +24,12 @@ void PlayerTitleModule::WriteToSaveRecord(ApiSavePlayerResource& record) const {
                                                    .Equipped = equipped});
 }
 
+bool PlayerTitleModule::LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext&,
+                                 std::string&) {
+  LoadFromRecord(loaded);
+  return true;
+}
+
+void PlayerTitleModule::SaveTo(ApiSavePlayerResource& record) const { WriteToSaveRecord(record); }
+
 }  // namespace game

@@ -130,4 +130,13 @@ void PlayerWardrobeModule::OnFeetColor(engine::Color, engine::Color newValue) {
   ApplyColor(OutfitSlot::Feet, newValue);
 }
 
+bool PlayerWardrobeModule::LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext&,
+                                    std::string& error) {
+  return LoadFromRecord(loaded, error);
+}
+
+void PlayerWardrobeModule::SaveTo(ApiSavePlayerResource& record) const {
+  WriteToSaveRecord(record);
+}
+
 }  // namespace game

@@ -43,4 +43,13 @@ bool PlayerVipListModule::IsOnline(std::string_view contactName) const {
   return false;
 }
 
+bool PlayerVipListModule::LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext&,
+                                   std::string&) {
+  LoadContacts(loaded.VipList);
+  return true;
+}
+
+// The contact list is the contact functions' to write, never the save's.
+void PlayerVipListModule::SaveTo(ApiSavePlayerResource&) const {}
+
 }  // namespace game

@@ -18,7 +18,7 @@
 #include "game/core/ApiModule.h"
 #include "game/core/PlayerRecords.h"
 #include "game/core/ClientSettings.h"
-#include "game/core/GameComponents.h"
+#include "game/player/GameComponents.h"
 #include "game/core/NetworkModule.h"
 #include "tests/e2e/Process.h"
 #include "tests/support/PostToEnd.h"

@@ -20,7 +20,7 @@
 #include "game/core/ApiModule.h"
 #include "game/core/PlayerRecords.h"
 #include "game/core/DatabaseModule.h"
-#include "game/core/GameComponents.h"
+#include "game/player/GameComponents.h"
 #include "game/core/NetworkModule.h"
 #include "game/core/PlayerModule.h"
 #include "tests/game/core/FakePlayerNotices.h"

@@ -9,7 +9,7 @@
 #include "engine/net/transports/asio/AsioTransport.h"
 #include "engine/net/transports/kcp/KcpTransportComponent.h"
 #include "engine/net/transports/tcp/TcpTransportComponent.h"
-#include "game/core/GameComponents.h"
+#include "game/player/GameComponents.h"
 #include "game/core/NetworkModule.h"
 #include "game/core/ServerModule.h"
 #include "game/core/ServerSettings.h"
