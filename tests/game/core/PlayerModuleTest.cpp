@@ -21,6 +21,7 @@
 #include "game/economy/PlayerInventoryModule.h"
 #include "tests/engine/net/JoinedWorld.h"
 #include "tests/game/core/FakePlayerNotices.h"
+#include "tests/support/GameServerWorld.h"
 
 namespace {
 
@@ -252,4 +253,17 @@ TEST(PlayerToasts, ReachOnlyTheOwnersClientTranslatedAndFilledIn) {
   }
   EXPECT_TRUE(other.notices.toasts.empty());
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "ShowInfoToastPopup"));
+}
+
+TEST(PlayerClassChange, APlayerStandingBySeesTheNewClass) {
+  engine::ScopedLogCapture log;
+  testing_support::GameServerWorld world;
+  auto& ada = world.LogIn("Ada");
+  auto& bram = world.LogIn("Bram");
+  ada.Server<game::PlayerStatsModule>().Level = 8;
+  ada.Cmd<&PlayerModule::CmdChangePlayerClass>(PlayerClassIdentifier::Mystic);
+  EXPECT_TRUE(world.RunUntil([&] {
+    return ada.SeenBy<PlayerModule>(bram.client).PlayerClassId.Value() ==
+           PlayerClassIdentifier::Mystic;
+  }));
 }
