@@ -185,9 +185,21 @@ struct GameServerWorld : BackendFirst, NetTestWorld {
     Client& c = Connect(NewCharacter(name));
     if (!WaitFor([&] { return c.net.localPlayer() != nullptr; }))
       throw std::runtime_error(name + " was not admitted");
-    Frames(2);  // the other clients see the newcomer
     players.push_back(std::make_unique<Player>(Player{c, ServerPlayer(name)->gameObject()}));
-    return *players.back();
+    Player& newcomer = *players.back();
+    if (!WaitFor([&] {
+          for (auto& other : players)
+            if (!Sees(other->client, newcomer.object) || !Sees(c, other->object)) return false;
+          return true;
+        }))
+      throw std::runtime_error(name + " and the players before it do not all see each other");
+    return newcomer;
+  }
+
+  // Whether the client has a copy of the server's object.
+  static bool Sees(Client& viewer, const engine::GameObject& object) {
+    auto* identity = object.GetComponent<engine::net::NetworkIdentity>();
+    return identity && viewer.net.FindSpawned(identity->netId()) != nullptr;
   }
 
   // An object made from a registered template (see AddTemplate) at the position, spawned to the
