@@ -47,8 +47,7 @@ class ServerTransport {
 };
 
 // "<scheme>://<address>:<port>", an IPv6 address in brackets.
-inline std::string EndpointText(std::string_view scheme, std::string_view address,
-                                uint16_t port) {
+inline std::string EndpointText(std::string_view scheme, std::string_view address, uint16_t port) {
   const bool v6 = address.find(':') != std::string_view::npos;
   return std::string(scheme) + "://" + (v6 ? "[" : "") + std::string(address) + (v6 ? "]" : "") +
          ":" + std::to_string(port);

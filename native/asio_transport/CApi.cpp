@@ -95,7 +95,7 @@ uint32_t masiot_server_listen(void* handle, uint32_t port) {
 }
 
 uint32_t masiot_server_local_endpoint(void* handle, char* buffer, uint32_t buffer_size,
-                                     uint32_t* written) {
+                                      uint32_t* written) {
   masiot::Server* server = AsServer(handle);
   if (written) *written = 0;
   if (!server || !written || (!buffer && buffer_size != 0)) return 0;

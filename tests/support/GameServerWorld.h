@@ -132,8 +132,7 @@ struct GameServerWorld : BackendFirst, NetTestWorld {
     Client& c = AddClient(false);
     {
       engine::Engine::Scope scope(c.engine());
-      auto& manager =
-          c.engine().CreateObject("NetworkManager").AddComponent<game::NetworkModule>();
+      auto& manager = c.engine().CreateObject("NetworkManager").AddComponent<game::NetworkModule>();
       manager.PlayerJwt = playerJwt;
       manager.deviceIdFile = backend.folder / "device-id";
       manager.StartClient();
@@ -159,13 +158,14 @@ struct GameServerWorld : BackendFirst, NetTestWorld {
     engine::GameObject& object;  // the server's
 
     template <typename T>
-    T& Server() {
+    T& OnServer() {
       return *object.GetComponent<T>();
     }
     // The viewer's copy of this player's component; the test fails when it has none.
     template <typename T>
     T& SeenBy(Client& viewer) {
-      auto* copy = viewer.net.FindSpawned(object.GetComponent<engine::net::NetworkIdentity>()->netId());
+      auto* copy =
+          viewer.net.FindSpawned(object.GetComponent<engine::net::NetworkIdentity>()->netId());
       T* component = copy ? copy->template GetComponent<T>() : nullptr;
       if (!component) throw std::runtime_error("the client has no copy of " + object.name());
       return *component;

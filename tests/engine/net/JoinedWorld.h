@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/core/ComponentRegistry.h"
@@ -26,12 +27,18 @@ struct JoinedWorld : NetTestWorld {
     return nullptr;
   }
 
-  // A connected, ready client with a player object at the position.
-  engine::GameObject& Join(Client& c, engine::Vector2 at) {
+  // A connected, ready client with a player object at the position, filled (on the server)
+  // before its client first sees it.
+  engine::GameObject& Join(Client& c, engine::Vector2 at,
+                           const std::function<void(engine::GameObject&)>& fill = {}) {
     EXPECT_TRUE(RunUntil([&] { return c.net.isConnected() && Unjoined(); }));
     engine::net::NetworkConnection& connection = *Unjoined();
     engine::GameObject* player = server.engine.templates().Instantiate(playerTemplate);
     player->transform().SetPosition(at);
+    if (fill) {
+      engine::Engine::Scope scope(server.engine);
+      fill(*player);
+    }
     net.AddPlayerForConnection(connection, *player);
     c.net.Ready();
     Frames(3);

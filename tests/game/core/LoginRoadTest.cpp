@@ -119,7 +119,8 @@ TEST(LoginRoad, ASecondLoginOfAConnectedCharacterSavesItAndSendsBothAway) {
   ASSERT_TRUE(w.WaitFor([&] { return first.net.localPlayer() != nullptr; }));
   const int savesBefore = w.backend.server.CallCount("SavePlayerFunction");
   auto& second = w.Connect(jwt);
-  ASSERT_TRUE(w.WaitFor([&] { return second.told.Count<game::SamePlayerAlreadyOnlineMessage>() == 1; }));
+  ASSERT_TRUE(
+      w.WaitFor([&] { return second.told.Count<game::SamePlayerAlreadyOnlineMessage>() == 1; }));
   EXPECT_GT(w.backend.server.CallCount("SavePlayerFunction"), savesBefore);
   EXPECT_TRUE(w.WaitFor([&] { return !first.net.isConnected(); }));
 }
@@ -259,8 +260,9 @@ TEST(LoginRoad, TheFiveHundredthConnectionIsRefusedBeforeAskingTheBackend) {
     w.Frames(2);
     auto& late = w.Connect("any token");
     ASSERT_TRUE(w.WaitFor([&] { return late.Got<ConnectionFailureMessage>(); })) << c.others;
-    EXPECT_EQ(late.Last<ConnectionFailureMessage>().ErrorMessage == "too_many_players_online_message",
-              c.refused)
+    EXPECT_EQ(
+        late.Last<ConnectionFailureMessage>().ErrorMessage == "too_many_players_online_message",
+        c.refused)
         << c.others;
     EXPECT_EQ(w.backend.server.CallCount("LoadPlayerFunction"), c.refused ? 0 : 1) << c.others;
   }

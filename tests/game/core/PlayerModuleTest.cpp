@@ -74,20 +74,10 @@ struct ClassWorld : JoinedWorld {
   // A character already of the class and level when its client first sees it.
   PlayerModule& Join(Peer& peer, PlayerClassIdentifier playerClass, int32_t level,
                      engine::Vector2 at) {
-    EXPECT_TRUE(RunUntil([&] { return peer.client->net.isConnected() && Unjoined(); }));
-    engine::net::NetworkConnection& connection = *Unjoined();
-    engine::GameObject* object = server.engine.templates().Instantiate(playerTemplate);
-    object->transform().SetPosition(at);
-    auto& player = *object->GetComponent<PlayerModule>();
-    {
-      engine::Engine::Scope scope(server.engine);
-      player.SetPlayerClass(playerClass);
-      player.GetComponent<game::PlayerStatsModule>()->Level = level;
-    }
-    net.AddPlayerForConnection(connection, *object);
-    peer.client->net.Ready();
-    Frames(5);
-    return player;
+    return *JoinedWorld::Join(*peer.client, at, [&](engine::GameObject& object) {
+              object.GetComponent<PlayerModule>()->SetPlayerClass(playerClass);
+              object.GetComponent<game::PlayerStatsModule>()->Level = level;
+            }).GetComponent<PlayerModule>();
   }
 
   PlayerModule* Seen(Peer& peer, const PlayerModule& player) {
@@ -260,7 +250,7 @@ TEST(PlayerClassChange, APlayerStandingBySeesTheNewClass) {
   testing_support::GameServerWorld world;
   auto& ada = world.LogIn("Ada");
   auto& bram = world.LogIn("Bram");
-  ada.Server<game::PlayerStatsModule>().Level = 8;
+  ada.OnServer<game::PlayerStatsModule>().Level = 8;
   ada.Cmd<&PlayerModule::CmdChangePlayerClass>(PlayerClassIdentifier::Mystic);
   EXPECT_TRUE(world.RunUntil([&] {
     return ada.SeenBy<PlayerModule>(bram.client).PlayerClassId.Value() ==

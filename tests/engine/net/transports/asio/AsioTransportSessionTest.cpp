@@ -204,7 +204,8 @@ TEST(ServerListeningLine, NamesTheBoundAddressAndThePortTheSystemGave) {
        },
        SOCK_STREAM},
   };
-  const std::regex line(R"(Server listening on (tcp4|kcp|ws)://(\[[0-9a-f:.]+\]|[0-9.]+):([0-9]+))");
+  const std::regex line(
+      R"(Server listening on (tcp4|kcp|ws)://(\[[0-9a-f:.]+\]|[0-9.]+):([0-9]+))");
   for (const Case& c : cases) {
     engine::ScopedLogCapture log;
     AsioWorld w;
