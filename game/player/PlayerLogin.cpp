@@ -74,7 +74,9 @@ engine::Routine PlayerAssembly::Login(engine::Ref<NetworkModule> network, int co
       network->Settings().LoadPlayerFunctionEndpoint, request);
   if (!network || !connection()) co_return;
   if (answer.HasErrors) {
-    failure(answer.Message);
+    // The backend's own refusal is a key for the player; a failure to reach it was logged in
+    // full and names internal addresses, so the player gets the generic text.
+    failure(answer.LocalFailure ? "character_load_failed_message" : answer.Message);
     co_return;
   }
   const ApiPlayerResult& p = answer.Object.Player;
