@@ -293,11 +293,33 @@ void PhysicsWorld::Add(Collider2D& collider) {
 
 void PhysicsWorld::Remove(Collider2D& collider) {
   if (collider.world_ != this) return;
-  Unlist(collider);
+  Unlist(collider, true);
   Unwatch(collider.gameObject());
-  // Its exits are raised now, while both sides still exist; other pending contacts wait for
-  // the step, where a contact lost and found again raises nothing.
+  // Its exits are raised now, while both sides still exist and it still names its body; other
+  // pending contacts wait for the step, where a contact lost and found again raises nothing.
+  const auto alive = collider.AliveToken();
   RaiseContacts({&collider});
+  if (*alive && !collider.body_) collider.attached_ = nullptr;
+}
+
+void PhysicsWorld::Reseat(const std::vector<Collider2D*>& detached, bool raiseExits) {
+  if (detached.empty()) return;
+  std::vector<std::shared_ptr<const bool>> alive;
+  alive.reserve(detached.size());
+  for (Collider2D* c : detached) alive.push_back(c->AliveToken());
+  if (raiseExits) RaiseContacts({detached.begin(), detached.end()});
+  for (size_t i = 0; i < detached.size(); ++i) {
+    if (!*alive[i]) continue;
+    Collider2D& c = *detached[i];
+    if (c.body_) continue;  // a callback gave it one already
+    c.attached_ = nullptr;
+    if (c.world_ != this) continue;
+    const GameObject& at = c.gameObject();
+    if (at.activeInHierarchy() && !at.IsBeingDestroyed() && !c.IsBeingDestroyed())
+      Attach(c);
+    else
+      impl_->unattached.push_back(&c);
+  }
 }
 
 void PhysicsWorld::Forget(Collider2D& collider) {
@@ -326,8 +348,8 @@ void PhysicsWorld::Settle(const std::vector<const Collider2D*>& gone) {
   events.erase(mine, events.end());
 }
 
-void PhysicsWorld::Unlist(Collider2D& collider) {
-  Detach(collider);
+void PhysicsWorld::Unlist(Collider2D& collider, bool keepBodyName) {
+  Detach(collider, keepBodyName);
   std::erase(impl_->unattached, &collider);
   auto& list = impl_->colliders;
   Collider2D* last = list.back();
@@ -530,7 +552,7 @@ void PhysicsWorld::Attach(Collider2D& collider) {
         object.name(), skipped, shapes.size());
 }
 
-void PhysicsWorld::Detach(Collider2D& collider) {
+void PhysicsWorld::Detach(Collider2D& collider, bool keepBodyName) {
   if (!collider.body_) return;
   // Box2D reports the lost contacts from here: the collider still names its body meanwhile.
   if (collider.ownsBody_) {
@@ -542,7 +564,7 @@ void PhysicsWorld::Detach(Collider2D& collider) {
   if (collider.attached_) std::erase(collider.attached_->riders_, &collider);
   collider.fixtures_.clear();
   collider.body_ = nullptr;
-  collider.attached_ = nullptr;
+  if (!keepBodyName) collider.attached_ = nullptr;
   collider.ownsBody_ = false;
 }
 
@@ -553,8 +575,13 @@ bool PhysicsWorld::FrameChanged(Collider2D& collider) const {
 }
 
 void PhysicsWorld::ReattachBelow(GameObject& object) {
-  for (Collider2D* c : object.GetComponentsInChildren<Collider2D>(true))
-    if (c->world_ == this && FindRigidbody(c->gameObject()) != c->attached_) Rebuild(*c);
+  std::vector<Collider2D*> moving;
+  for (Collider2D* c : object.GetComponentsInChildren<Collider2D>(true)) {
+    if (c->world_ != this || FindRigidbody(c->gameObject()) == c->attached_) continue;
+    Detach(*c, true);
+    moving.push_back(c);
+  }
+  Reseat(moving);
 }
 
 // ---- Bodies
@@ -582,9 +609,9 @@ void PhysicsWorld::Add(Rigidbody2D& rb) {
   ReattachBelow(rb.gameObject());
 }
 
-std::vector<Collider2D*> PhysicsWorld::Drop(Rigidbody2D& rb) {
+std::vector<Collider2D*> PhysicsWorld::Drop(Rigidbody2D& rb, bool keepBodyName) {
   std::vector<Collider2D*> riders = rb.riders_;
-  for (Collider2D* c : riders) Detach(*c);
+  for (Collider2D* c : riders) Detach(*c, keepBodyName);
   rb.velocity_ = FromB2(rb.body_->GetLinearVelocity());
   impl_->world.DestroyBody(rb.body_);
   rb.body_ = nullptr;
@@ -602,26 +629,21 @@ std::vector<Collider2D*> PhysicsWorld::Drop(Rigidbody2D& rb) {
 void PhysicsWorld::Remove(Rigidbody2D& rb) {
   if (rb.world_ != this) return;
   GameObject& object = rb.gameObject();
-  const std::vector<Collider2D*> riders = Drop(rb);
+  const std::vector<Collider2D*> riders = Drop(rb, true);
   Unwatch(object);
-  // Colliders that stay in the world move to a parent's body or become static; those on other
-  // objects stop standing for this body, so their exits are owed now, while it still exists.
-  std::vector<const Collider2D*> elsewhere;
-  for (Collider2D* c : riders) {
-    if (&c->gameObject() != &object) elsewhere.push_back(c);
-    const GameObject& at = c->gameObject();
-    if (at.activeInHierarchy() && !at.IsBeingDestroyed() && !c->IsBeingDestroyed())
-      Attach(*c);
-    else
-      impl_->unattached.push_back(c);
-  }
-  if (!elsewhere.empty()) RaiseContacts(elsewhere);
+  // Colliders that stay in the world move to a parent's body or become static. Those on other
+  // objects stop standing for this body: their exits are owed now, while it still exists. Those
+  // on its own object stand for the same object as before.
+  std::vector<Collider2D*> elsewhere, here;
+  for (Collider2D* c : riders) (&c->gameObject() != &object ? elsewhere : here).push_back(c);
+  Reseat(here, false);
+  Reseat(elsewhere);
 }
 
 void PhysicsWorld::Forget(Rigidbody2D& rb) {
   if (rb.world_ != this) return;
   GameObject& object = rb.gameObject();
-  const std::vector<Collider2D*> riders = Drop(rb);
+  const std::vector<Collider2D*> riders = Drop(rb, false);
   std::vector<const Collider2D*> elsewhere;
   for (Collider2D* c : riders) {
     if (&c->gameObject() != &object) elsewhere.push_back(c);
@@ -655,7 +677,7 @@ void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
   rb.syncedAngle_ = angle;
 }
 
-void PhysicsWorld::SyncCollider(Collider2D& c) {
+void PhysicsWorld::SyncCollider(Collider2D& c, std::vector<Collider2D*>& reseat) {
   if (!c.body_) {
     Attach(c);
     return;
@@ -668,7 +690,12 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
   const Transform& t = object.transform();
   if (t.version() == c.syncedVersion_) return;
   c.syncedVersion_ = t.version();
-  if (FindRigidbody(object) != c.attached_ || (c.group_ && c.group_->root != &RootOf(object))) {
+  if (FindRigidbody(object) != c.attached_) {
+    Detach(c, true);
+    reseat.push_back(&c);
+    return;
+  }
+  if (c.group_ && c.group_->root != &RootOf(object)) {
     Rebuild(c);
     return;
   }
@@ -696,12 +723,14 @@ void PhysicsWorld::SyncTransforms() {
     if (!*m.alive) continue;
     if (auto* rb = m.object->GetComponent<Rigidbody2D>(); rb && rb->world_ == this) SyncBody(*rb);
   }
+  std::vector<Collider2D*> reseat;  // their body changed: exits first, callbacks after the walk
   for (const auto& m : moved) {
     if (!*m.alive) continue;
     for (Collider2D* c : m.object->GetComponents<Collider2D>())
-      if (c->world_ == this) SyncCollider(*c);
+      if (c->world_ == this) SyncCollider(*c, reseat);
     if (Holds(*m.object)) Watch(*m.object);
   }
+  Reseat(reseat);
 }
 
 void PhysicsWorld::ApplyMoves(float dt) {

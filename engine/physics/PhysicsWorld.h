@@ -78,23 +78,28 @@ class PhysicsWorld final : public Subsystem, private TransformWatcher {
   bool Holds(const GameObject& object) const;  // has a collider or body in this world
   void Unwatch(GameObject& object);            // once nothing of it is left in the world
   void SyncBody(Rigidbody2D& body);
-  void SyncCollider(Collider2D& collider);
+  // Colliders whose body changed are left detached in `reseat`.
+  void SyncCollider(Collider2D& collider, std::vector<Collider2D*>& reseat);
 
   void Add(Collider2D& collider);
   void Remove(Collider2D& collider);  // raises the exits of its contacts now
   void Forget(Collider2D& collider);  // from a destructor: no callbacks
-  void Unlist(Collider2D& collider);
+  void Unlist(Collider2D& collider, bool keepBodyName = false);
   void Rebuild(Collider2D& collider);
   void Refilter(Collider2D& collider);
   void Add(Rigidbody2D& body);
   void Remove(Rigidbody2D& body);
   void Forget(Rigidbody2D& body);
   // Takes the body out of the world; returns its colliders, left without a body.
-  std::vector<Collider2D*> Drop(Rigidbody2D& body);
+  std::vector<Collider2D*> Drop(Rigidbody2D& body, bool keepBodyName);
   void BodyChanged(Rigidbody2D& body);
 
   void Attach(Collider2D& collider);
-  void Detach(Collider2D& collider);
+  // keepBodyName: attachedRigidbody() still names the body it left, for the exits still owed.
+  void Detach(Collider2D& collider, bool keepBodyName = false);
+  // Raises the owed exits of colliders detached with their body's name kept, then gives those
+  // still in the world their new body.
+  void Reseat(const std::vector<Collider2D*>& detached, bool raiseExits = true);
   b2Body* JoinGroup(Collider2D& collider, const GameObject& root, size_t pieces);
   void LeaveGroup(Collider2D& collider);
   Rigidbody2D* FindRigidbody(const GameObject& object) const;
