@@ -71,6 +71,12 @@ struct ContactEvent {
   Vector2 normal;  // from a towards b
   int32 pointCount = 0;
   Vector2 points[b2_maxManifoldPoints];
+  // A callback may destroy either side at once; later callbacks of the batch must not reach it.
+  std::shared_ptr<const bool> alive[4];
+
+  bool Alive() const {
+    return std::all_of(std::begin(alive), std::end(alive), [](const auto& a) { return *a; });
+  }
 };
 
 // Contacts are counted per pair of bodies and per kind, so that several colliders on one body
@@ -109,6 +115,10 @@ class ContactRecorder final : public b2ContactListener {
     e.objectB = &BodyObject(*e.b);
     e.trigger = fa->IsSensor() || fb->IsSensor();
     e.begin = begin;
+    e.alive[0] = e.a->AliveToken();
+    e.alive[1] = e.b->AliveToken();
+    e.alive[2] = e.objectA->AliveToken();
+    e.alive[3] = e.objectB->AliveToken();
     e.velocityA = FromB2(fa->GetBody()->GetLinearVelocity());
     e.velocityB = FromB2(fb->GetBody()->GetLinearVelocity());
     if (begin && !e.trigger) {
@@ -784,13 +794,16 @@ void PhysicsWorld::FixedStep(float fixedDeltaTime) {
 namespace {
 
 template <typename Call>
-void SendTo(GameObject& object, Call&& call) {
+void SendTo(const ContactEvent& e, GameObject& object, Call&& call) {
+  if (!e.Alive()) return;
   // A receiver may add or remove components: walk a copy, skipping the ones that died.
   std::vector<Ref<Component>> receivers;
   receivers.reserve(object.components().size());
   for (const auto& c : object.components()) receivers.emplace_back(c.get());
-  for (const auto& r : receivers)
+  for (const auto& r : receivers) {
+    if (!e.Alive()) return;
     if (Component* c = r.Get(); c && !c->IsBeingDestroyed()) call(*c);
+  }
 }
 
 Collision2D CollisionFor(const ContactEvent& e, bool forA) {
@@ -809,18 +822,19 @@ Collision2D CollisionFor(const ContactEvent& e, bool forA) {
 }
 
 void Raise(const ContactEvent& e, bool enter) {
+  if (!e.Alive()) return;
   if (e.trigger) {
-    SendTo(*e.objectA,
+    SendTo(e, *e.objectA,
            [&](Component& c) { enter ? c.OnTriggerEnter2D(*e.b) : c.OnTriggerExit2D(*e.b); });
-    SendTo(*e.objectB,
+    SendTo(e, *e.objectB,
            [&](Component& c) { enter ? c.OnTriggerEnter2D(*e.a) : c.OnTriggerExit2D(*e.a); });
     return;
   }
   const Collision2D forA = CollisionFor(e, true);
   const Collision2D forB = CollisionFor(e, false);
-  SendTo(*e.objectA,
+  SendTo(e, *e.objectA,
          [&](Component& c) { enter ? c.OnCollisionEnter2D(forA) : c.OnCollisionExit2D(forA); });
-  SendTo(*e.objectB,
+  SendTo(e, *e.objectB,
          [&](Component& c) { enter ? c.OnCollisionEnter2D(forB) : c.OnCollisionExit2D(forB); });
 }
 

@@ -238,6 +238,26 @@ TEST(ZoneTrigger, CallbacksMayChangeTheWorld) {
             (Log{"trigger enter Player", "trigger enter Other", "trigger exit Player"}));
 }
 
+TEST(ZoneTrigger, ACallbackMayDestroyWhatEnteredAtOnce) {
+  // A zone that collects what enters it: the collected object and its collider are gone before
+  // the rest of the step's callbacks, its own included.
+  PhysicsScene scene;
+  auto& zone = scene.Box("Zone", {0, 0}, {4, 4}, "ProtectionZone", true)
+                   .gameObject()
+                   .AddComponent<Recorder>();
+  for (const char* name : {"First", "Second"}) {
+    GameObject& pickup = scene.Circle(name, {0, 0}, 0.3f, "Monster", true).gameObject();
+    pickup.AddComponent<Rigidbody2D>();
+    pickup.AddComponent<Recorder>();
+  }
+  zone.onTriggerEnter = [&](Collider2D& entering) {
+    scene.engine().DestroyImmediate(entering.gameObject());
+  };
+  scene.Step(2);
+  EXPECT_EQ(zone.log.size(), 2u);
+  EXPECT_EQ(scene.world().OverlapPoint({0, 0}), zone.gameObject().GetComponent<BoxCollider2D>());
+}
+
 TEST(PhysicsContact, SolidBodiesCollideAndPart) {
   PhysicsScene scene;
   auto& wall =
