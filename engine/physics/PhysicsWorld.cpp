@@ -197,6 +197,7 @@ bool PolygonFits(std::vector<b2Vec2>& corners) {
 struct StaticGroup {
   struct Chunk {
     b2Body* body = nullptr;
+    int colliders = 0;
     int fixtures = 0;
     bool open = false;  // listed in `open`
   };
@@ -442,7 +443,7 @@ b2Body* PhysicsWorld::JoinGroup(Collider2D& collider, const GameObject& root, si
   }
   if (group.open.empty()) {
     group.open.push_back(static_cast<int32_t>(group.chunks.size()));
-    group.chunks.push_back({nullptr, 0, true});
+    group.chunks.push_back({nullptr, 0, 0, true});
   }
   const int32_t index = group.open.back();
   StaticGroup::Chunk& chunk = group.chunks[index];
@@ -451,6 +452,7 @@ b2Body* PhysicsWorld::JoinGroup(Collider2D& collider, const GameObject& root, si
     def.type = b2_staticBody;
     chunk.body = impl_->world.CreateBody(&def);
   }
+  ++chunk.colliders;
   ++group.colliders;
   collider.group_ = &group;
   collider.chunk_ = index;
@@ -461,10 +463,9 @@ void PhysicsWorld::LeaveGroup(Collider2D& collider) {
   StaticGroup& group = *collider.group_;
   StaticGroup::Chunk& chunk = group.chunks[collider.chunk_];
   chunk.fixtures -= static_cast<int>(collider.fixtures_.size());
-  if (chunk.fixtures <= 0 && chunk.body) {
+  if (--chunk.colliders == 0) {
     impl_->world.DestroyBody(chunk.body);
     chunk.body = nullptr;
-    chunk.fixtures = 0;
   }
   if (!chunk.open) {
     chunk.open = true;
