@@ -58,6 +58,7 @@ class NetworkConnection {
   friend class NetworkServer;
   friend class NetworkClient;
   friend class NetworkIdentity;
+  friend class InterestGrid;
 
   int connectionId_;
   std::string address_;

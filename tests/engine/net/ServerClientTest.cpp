@@ -60,6 +60,7 @@ struct World : NetTestWorld {
     auto& connection = *Unjoined();
     GameObject* player = server.engine.templates().Instantiate("Avatar");
     player->transform().SetPosition(at);
+    player->SetScene("Meadow");
     net.AddPlayerForConnection(connection, *player);
     c.net.Ready();
     Frames(3);
@@ -118,6 +119,7 @@ TEST(NetSession, SpawnReachesObserversInRangeOnlyAndNeverServerOnlyObjects) {
 
   GameObject* wolf = w.server.engine.templates().Instantiate("Avatar");
   wolf->transform().SetPosition({5, 0});
+  wolf->SetScene("Meadow");
   GameObject* hidden = w.server.engine.templates().Instantiate("Avatar");
   hidden->GetComponent<NetworkIdentity>()->serverOnly = true;
   w.net.Spawn(*wolf);
