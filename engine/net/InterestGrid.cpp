@@ -74,7 +74,7 @@ void InterestGrid::Put(uint32_t index) {
   e.cell = CellOf(e.place);
   auto& cell = objectCells_[e.cell];
   e.slot = static_cast<uint32_t>(cell.size());
-  cell.push_back(index);
+  cell.push_back({e.place.x, e.place.y, index});
 }
 
 void InterestGrid::Unplace(uint32_t index) {
@@ -83,9 +83,9 @@ void InterestGrid::Unplace(uint32_t index) {
   auto it = objectCells_.find(e.cell);
   if (it == objectCells_.end()) return;
   auto& cell = it->second;
-  const uint32_t last = cell.back();
+  const Item last = cell.back();
   cell[e.slot] = last;
-  entries_[last].slot = e.slot;
+  entries_[last.index].slot = e.slot;
   cell.pop_back();
   if (cell.empty()) objectCells_.erase(it);
 }
@@ -95,6 +95,7 @@ void InterestGrid::Add(NetworkIdentity& identity) {
   const auto index = static_cast<uint32_t>(entries_.size());
   const GameObject& object = identity.gameObject();
   entries_.push_back({&identity,
+                      &object,
                       object.transform().version(),
                       object.scene(),
                       PlaceOf(identity, object.scene()),
@@ -117,7 +118,7 @@ void InterestGrid::Remove(NetworkIdentity& identity) {
     entries_[index] = std::move(entries_[last]);
     Entry& moved = entries_[index];
     moved.identity->interestIndex_ = static_cast<int32_t>(index);
-    if (moved.place.placed) objectCells_[moved.cell][moved.slot] = index;
+    if (moved.place.placed) objectCells_[moved.cell][moved.slot].index = index;
   }
   entries_.pop_back();
 }
@@ -132,12 +133,12 @@ void InterestGrid::SetForceShown(NetworkIdentity* identity, bool shown) {
 
 void InterestGrid::Update(uint32_t index) {
   Entry& e = entries_[index];
-  const GameObject& object = e.identity->gameObject();
-  e.version = object.transform().version();
-  if (e.scene != object.scene()) e.scene = object.scene();
+  e.version = e.object->transform().version();
+  if (e.scene != e.object->scene()) e.scene = e.object->scene();
   const Place place = PlaceOf(*e.identity, e.scene);
   if (place.placed && e.place.placed && place.map == e.place.map && CellOf(place) == e.cell) {
     e.place = place;
+    objectCells_[e.cell][e.slot] = {place.x, place.y, index};
     return;
   }
   Unplace(index);
@@ -146,10 +147,15 @@ void InterestGrid::Update(uint32_t index) {
 }
 
 void InterestGrid::Refresh() {
+  // A moved object is looked at whole; the map of one that stays put, an eighth each frame: maps
+  // change seldom, and comparing names is most of the cost of a still world.
+  constexpr uint32_t kSceneShare = 8;
+  sceneTurn_ = (sceneTurn_ + 1) % kSceneShare;
   for (uint32_t i = 0; i < entries_.size(); ++i) {
     Entry& e = entries_[i];
-    const GameObject& object = e.identity->gameObject();
-    if (e.version != object.transform().version() || e.scene != object.scene()) Update(i);
+    if (e.version != e.object->transform().version() ||
+        (i % kSceneShare == sceneTurn_ && e.scene != e.object->scene()))
+      Update(i);
     if (e.identity->forceShown != entries_[i].forceShown)
       SetForceShown(e.identity, e.identity->forceShown);
   }
@@ -181,10 +187,8 @@ void InterestGrid::ObjectsAround(const NetworkConnection& connection,
     for (int32_t dy = -1; dy <= 1; ++dy) {
       auto cell = objectCells_.find({centre.map, centre.x + dx, centre.y + dy});
       if (cell == objectCells_.end()) continue;
-      for (uint32_t index : cell->second) {
-        const Entry& e = entries_[index];
-        if (InRange(at, e.place.x, e.place.y)) out.push_back(e.identity);
-      }
+      for (const Item& item : cell->second)
+        if (InRange(at, item.x, item.y)) out.push_back(entries_[item.index].identity);
     }
 }
 

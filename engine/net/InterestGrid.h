@@ -6,6 +6,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace engine {
+class GameObject;
+}
+
 namespace engine::net {
 
 class NetworkConnection;
@@ -65,12 +69,18 @@ class InterestGrid {
   };
   struct Entry {
     NetworkIdentity* identity;
+    const GameObject* object;
     uint64_t version;
     std::string scene;
     Place place;
     CellKey cell;
     uint32_t slot;  // index in its cell's list
     bool forceShown;
+  };
+  // What a pass over a cell reads, kept together.
+  struct Item {
+    float x, y;
+    uint32_t index;
   };
   struct Viewer {
     NetworkConnection* connection;
@@ -90,11 +100,12 @@ class InterestGrid {
   float range_ = 30;
   std::unordered_map<std::string, int32_t> maps_;
   std::vector<Entry> entries_;
-  std::unordered_map<CellKey, std::vector<uint32_t>, CellHash> objectCells_;
+  std::unordered_map<CellKey, std::vector<Item>, CellHash> objectCells_;
   std::vector<NetworkIdentity*> forceShown_;
   std::unordered_map<CellKey, std::vector<Viewer>, CellHash> viewerCells_;
   std::vector<NetworkConnection*> viewers_;
   bool viewersStale_ = true;
+  uint32_t sceneTurn_ = 0;
 };
 
 }  // namespace engine::net

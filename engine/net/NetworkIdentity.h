@@ -60,7 +60,8 @@ class NetworkIdentity final : public Component {
   bool isOwned_ = false;
   bool dirtyQueued_ = false;
   int32_t interestIndex_ = -1;  // its entry in the server's interest grid
-  uint32_t interestPass_ = 0;   // the last observer pass that wanted it
+  uint32_t interestPass_ = 0;   // the last view rebuild that wanted it
+  uint32_t observedPass_ = 0;   // the last view rebuild that found it seen
   NetworkConnection* connectionToClient_ = nullptr;
   std::unordered_set<NetworkConnection*> observers_;
   std::vector<NetworkBehaviour*> behaviours_;

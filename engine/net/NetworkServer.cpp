@@ -293,7 +293,7 @@ bool NetworkServer::ReplacePlayerForConnection(NetworkConnection& connection, Ga
   RebuildViewSoon(connection);
   // A server-only object stays on the server, also for the client it now belongs to.
   if (identity->serverOnly) return true;
-  if (connection.observing_.contains(identity))
+  if (connection.Observes(identity))
     connection.Send(ChangeOwnerMessage{identity->netId_, true, true});
   else if (InterestGrid::Eligible(connection))
     ShowTo(*identity, connection);
@@ -306,7 +306,7 @@ GameObject* NetworkServer::DetachPlayer(NetworkConnection& connection) {
   connection.identity_ = nullptr;
   connection.owned_.erase(identity);
   identity->connectionToClient_ = nullptr;
-  if (!connection.closed_ && connection.observing_.contains(identity))
+  if (!connection.closed_ && connection.Observes(identity))
     connection.Send(ChangeOwnerMessage{identity->netId_, false, false});
   RebuildViewSoon(connection);
   return &identity->gameObject();
@@ -349,13 +349,19 @@ void NetworkServer::RebuildView(NetworkConnection& connection) {
     const auto& everywhere = interest_->forceShown();
     wantedObjects_.insert(wantedObjects_.end(), everywhere.begin(), everywhere.end());
   }
+  // Marks instead of set lookups: a pass touches each object it concerns once or twice.
   for (NetworkIdentity* identity : wantedObjects_)
     if (!identity->serverOnly) identity->interestPass_ = viewPass_;
-  seenObjects_.assign(connection.observing_.begin(), connection.observing_.end());
-  for (NetworkIdentity* identity : seenObjects_)
+  seenObjects_ = connection.observing_;
+  for (NetworkIdentity* identity : seenObjects_) {
+    identity->observedPass_ = viewPass_;
     if (identity->interestPass_ != viewPass_) HideFrom(*identity, connection, false);
+  }
   for (NetworkIdentity* identity : wantedObjects_)
-    if (identity->interestPass_ == viewPass_) ShowTo(*identity, connection);
+    if (identity->interestPass_ == viewPass_ && identity->observedPass_ != viewPass_) {
+      identity->observedPass_ = viewPass_;  // listed twice: shown once
+      ShowTo(*identity, connection);
+    }
 }
 
 void NetworkServer::RebuildViewSoon(NetworkConnection& connection) {
@@ -393,7 +399,7 @@ void NetworkServer::RebuildViewsDue() {
 void NetworkServer::ShowTo(NetworkIdentity& identity, NetworkConnection& connection) {
   if (identity.observers_.contains(&connection)) return;
   identity.observers_.insert(&connection);
-  connection.observing_.insert(&identity);
+  connection.AddObserved(&identity);
   const bool owner = identity.connectionToClient_ == &connection;
   const Transform& t = identity.gameObject().transform();
   SpawnMessage spawn;
@@ -412,7 +418,7 @@ void NetworkServer::ShowTo(NetworkIdentity& identity, NetworkConnection& connect
     Log::Error("Object {} ('{}') could not be shown to connection {}: {}", identity.netId_,
                spawn.objectName, connection.connectionId(), e.what());
     identity.observers_.erase(&connection);
-    connection.observing_.erase(&identity);
+    connection.RemoveObserved(&identity);
     return;
   }
   connection.Send(spawn);
@@ -421,7 +427,7 @@ void NetworkServer::ShowTo(NetworkIdentity& identity, NetworkConnection& connect
 void NetworkServer::HideFrom(NetworkIdentity& identity, NetworkConnection& connection,
                              bool destroyed) {
   identity.observers_.erase(&connection);
-  connection.observing_.erase(&identity);
+  connection.RemoveObserved(&identity);
   if (connection.closed_) return;
   if (destroyed)
     connection.Send(ObjectDestroyMessage{identity.netId_});

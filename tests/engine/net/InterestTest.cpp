@@ -25,9 +25,9 @@ engine::ObjectTemplate MarkerTemplate() {
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 struct Placement {
-  const char* name;
-  Vector2 at;
-  const char* map;
+  const char* name = "";
+  Vector2 at{};
+  const char* map = "";
   bool owned = false;
   bool forceShown = false;
   bool serverOnly = false;
