@@ -51,7 +51,10 @@ class NetworkIdentity final : public Component {
   friend class NetworkBehaviour;
   friend class InterestGrid;
 
-  void CollectBehaviours();
+  static constexpr size_t kMaxBehaviours = 64;
+  // False, with an error logged, when the object has more networked components than can be
+  // told apart.
+  bool CollectBehaviours();
 
   NetId netId_ = 0;
   bool isServer_ = false;

@@ -222,6 +222,10 @@ bool NetworkServer::Spawn(GameObject& object, NetworkConnection* owner) {
     return false;
   }
   if (identity->netId_ != 0) return true;
+  if (!identity->CollectBehaviours()) {
+    Log::Error("Spawn of '{}' refused", object.name());
+    return false;
+  }
   identity->netId_ = nextNetId_++;
   identity->isServer_ = true;
   identity->server_ = this;
@@ -230,7 +234,6 @@ bool NetworkServer::Spawn(GameObject& object, NetworkConnection* owner) {
     identity->connectionToClient_ = owner;
     owner->owned_.insert(identity);
   }
-  identity->CollectBehaviours();
   spawned_[identity->netId_] = identity;
   interest_->Add(*identity);
   for (auto* b : identity->behaviours_) b->OnStartServer();
@@ -288,7 +291,12 @@ bool NetworkServer::ReplacePlayerForConnection(NetworkConnection& connection, Ga
   connection.identity_ = identity;
   connection.owned_.insert(identity);
   SetClientReady(connection);
-  if (identity->netId_ == 0) return Spawn(player, &connection);
+  if (identity->netId_ == 0) {
+    if (Spawn(player, &connection)) return true;
+    connection.identity_ = nullptr;
+    connection.owned_.erase(identity);
+    return false;
+  }
   identity->connectionToClient_ = &connection;
   RebuildViewSoon(connection);
   // A server-only object stays on the server, also for the client it now belongs to.
@@ -507,6 +515,12 @@ void NetworkServer::OnCommand(NetworkConnection& connection, const CommandMessag
   const RemoteCallEntry* call = RemoteCallRegistry::Global().Find(message.functionHash);
   if (!call || call->kind != RemoteCallKind::Command)
     throw ReadError("unknown command " + std::to_string(message.functionHash));
+  // What the sender was never shown it cannot have asked about honestly.
+  if (!connection.Observes(identity)) {
+    Log::Warning("Command {} refused: connection {} does not see object {}", call->name,
+                 connection.connectionId(), message.netId);
+    return;
+  }
   if (call->requiresAuthority && identity->connectionToClient_ != &connection) {
     Log::Warning("Command {} refused: connection {} does not own object {}", call->name,
                  connection.connectionId(), message.netId);
