@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/net/NetId.h"
+#include "engine/net/ObserverSet.h"
 
 namespace engine::net {
 
@@ -33,7 +34,7 @@ class NetworkIdentity final : public Component {
   // Server side: the owning client's connection, or null.
   NetworkConnection* connectionToClient() const { return connectionToClient_; }
   // Server side: the connections that see it.
-  const std::unordered_set<NetworkConnection*>& observers() const { return observers_; }
+  const ObserverSet& observers() const { return observers_; }
 
   const std::vector<NetworkBehaviour*>& behaviours() const { return behaviours_; }
 
@@ -57,7 +58,7 @@ class NetworkIdentity final : public Component {
   bool isOwned_ = false;
   bool dirtyQueued_ = false;
   NetworkConnection* connectionToClient_ = nullptr;
-  std::unordered_set<NetworkConnection*> observers_;
+  ObserverSet observers_;
   std::vector<NetworkBehaviour*> behaviours_;
   NetworkServer* server_ = nullptr;
   NetworkClient* client_ = nullptr;

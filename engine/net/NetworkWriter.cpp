@@ -12,8 +12,56 @@
 
 namespace engine::net {
 
+NetworkWriter::NetworkWriter(const NetworkWriter& other) { CopyFrom(other); }
+
+NetworkWriter::NetworkWriter(NetworkWriter&& other) noexcept { MoveFrom(other); }
+
+NetworkWriter& NetworkWriter::operator=(const NetworkWriter& other) {
+  if (this != &other) CopyFrom(other);
+  return *this;
+}
+
+NetworkWriter& NetworkWriter::operator=(NetworkWriter&& other) noexcept {
+  if (this != &other) MoveFrom(other);
+  return *this;
+}
+
+void NetworkWriter::CopyFrom(const NetworkWriter& other) {
+  size_ = 0;
+  Reserve(other.size_);
+  if (other.size_) std::memcpy(data_, other.data_, other.size_);
+  size_ = other.size_;
+}
+
+void NetworkWriter::MoveFrom(NetworkWriter& other) noexcept {
+  if (other.data_ == other.inline_) {
+    heap_.clear();
+    heap_.shrink_to_fit();
+    data_ = inline_;
+    capacity_ = kInlineBytes;
+    std::memcpy(inline_, other.inline_, other.size_);
+  } else {
+    heap_ = std::move(other.heap_);
+    data_ = heap_.data();
+    capacity_ = other.capacity_;
+  }
+  size_ = other.size_;
+  other.heap_ = {};
+  other.data_ = other.inline_;
+  other.capacity_ = kInlineBytes;
+  other.size_ = 0;
+}
+
 void NetworkWriter::Grow(std::size_t atLeast) {
-  buffer_.resize(std::max({atLeast, buffer_.size() * 2, std::size_t{64}}));
+  const std::size_t capacity = std::max({atLeast, capacity_ * 2, std::size_t{64}});
+  if (data_ == inline_) {
+    heap_.resize(capacity);
+    std::memcpy(heap_.data(), inline_, size_);
+  } else {
+    heap_.resize(capacity);
+  }
+  data_ = heap_.data();
+  capacity_ = capacity;
 }
 
 void NetworkWriter::WriteLongVarUInt(uint64_t value) {
@@ -30,7 +78,7 @@ void NetworkWriter::WriteLongVarUInt(uint64_t value) {
     const std::size_t byteCount = VarUIntSize(value) - 1;
     // All eight bytes of the value go in at once; only the low byteCount of them are kept.
     Reserve(size_ + 9);
-    uint8_t* at = buffer_.data() + size_;
+    uint8_t* at = data_ + size_;
     at[0] = static_cast<uint8_t>(250 + (byteCount - 3));
     Store(at + 1, value);
     size_ += 1 + byteCount;
@@ -107,9 +155,17 @@ void NetworkWriter::WriteColor(const Color& value) {
 }
 
 std::vector<uint8_t> NetworkWriter::Take() {
-  buffer_.resize(size_);
+  std::vector<uint8_t> bytes;
+  if (data_ == inline_) {
+    bytes.assign(inline_, inline_ + size_);
+  } else {
+    heap_.resize(size_);
+    bytes = std::exchange(heap_, {});
+    data_ = inline_;
+    capacity_ = kInlineBytes;
+  }
   size_ = 0;
-  return std::exchange(buffer_, {});
+  return bytes;
 }
 
 }  // namespace engine::net

@@ -78,22 +78,32 @@ class NetworkWriter {
     return 1 + (significant < 3 ? 3 : significant);
   }
 
-  std::span<const uint8_t> Data() const { return {buffer_.data(), size_}; }
+  NetworkWriter() = default;
+  NetworkWriter(const NetworkWriter& other);
+  NetworkWriter(NetworkWriter&& other) noexcept;
+  NetworkWriter& operator=(const NetworkWriter& other);
+  NetworkWriter& operator=(NetworkWriter&& other) noexcept;
+  ~NetworkWriter() = default;
+
+  std::span<const uint8_t> Data() const { return {data_, size_}; }
   std::size_t Size() const { return size_; }
   // Keeps the memory for the next use.
   void Clear() { size_ = 0; }
   // Makes room for at least that many bytes in all, so that writing up to it never allocates.
   void Reserve(std::size_t bytes) {
-    if (bytes > buffer_.size()) Grow(bytes);
+    if (bytes > capacity_) Grow(bytes);
   }
   // Hands the bytes over and leaves the writer empty.
   std::vector<uint8_t> Take();
 
  private:
+  // Short messages and the many writers made for one fit here and never allocate.
+  static constexpr std::size_t kInlineBytes = 32;
+
   // Room for `count` more bytes, counted as written; the caller fills them.
   uint8_t* Extend(std::size_t count) {
-    if (buffer_.size() - size_ < count) Grow(size_ + count);
-    uint8_t* at = buffer_.data() + size_;
+    if (capacity_ - size_ < count) Grow(size_ + count);
+    uint8_t* at = data_ + size_;
     size_ += count;
     return at;
   }
@@ -106,12 +116,16 @@ class NetworkWriter {
     }
   }
   void Grow(std::size_t atLeast);
+  void CopyFrom(const NetworkWriter& other);
+  void MoveFrom(NetworkWriter& other) noexcept;
   void WriteLongVarUInt(uint64_t value);
   void WriteChecked(std::string_view validUtf8);
 
-  // Its size is the capacity; the first size_ bytes are the ones written.
-  std::vector<uint8_t> buffer_;
+  uint8_t* data_ = inline_;  // inline_ or heap_'s bytes
   std::size_t size_ = 0;
+  std::size_t capacity_ = kInlineBytes;
+  std::vector<uint8_t> heap_;  // once the bytes outgrow inline_; its size is the capacity
+  uint8_t inline_[kInlineBytes];
 };
 
 }  // namespace engine::net
