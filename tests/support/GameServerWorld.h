@@ -202,15 +202,20 @@ struct GameServerWorld : BackendFirst, NetTestWorld {
     return identity && viewer.net.FindSpawned(identity->netId()) != nullptr;
   }
 
-  // An object made from a registered template (see AddTemplate) at the position, spawned to the
-  // clients that see that spot, owned by the connection when one is given.
+  // The scene of the sample map, where new characters start.
+  static constexpr const char* kSampleMap = "sample";
+
+  // An object made from a registered template (see AddTemplate) at the position on the map,
+  // spawned to the clients that see that spot, owned by the connection when one is given.
   engine::GameObject& Spawn(const std::string& templateName, engine::Vector2 at,
+                            const std::string& map = kSampleMap,
                             engine::net::NetworkConnection* owner = nullptr) {
     engine::Engine::Scope scope(server.engine);
     std::string error;
     engine::GameObject* object = server.engine.templates().Instantiate(templateName, &error);
     if (!object) throw std::runtime_error("cannot make " + templateName + ": " + error);
     object->transform().SetPosition(engine::Vector3(at.x, at.y, 0));
+    object->SetScene(map);
     net.Spawn(*object, owner);
     return *object;
   }

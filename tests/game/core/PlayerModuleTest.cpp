@@ -74,7 +74,7 @@ struct ClassWorld : JoinedWorld {
   // A character already of the class and level when its client first sees it.
   PlayerModule& Join(Peer& peer, PlayerClassIdentifier playerClass, int32_t level,
                      engine::Vector2 at) {
-    return *JoinedWorld::Join(*peer.client, at, [&](engine::GameObject& object) {
+    return *JoinedWorld::Join(*peer.client, at, kMap, [&](engine::GameObject& object) {
               object.GetComponent<PlayerModule>()->SetPlayerClass(playerClass);
               object.GetComponent<game::PlayerStatsModule>()->Level = level;
             }).GetComponent<PlayerModule>();

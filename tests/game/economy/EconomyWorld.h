@@ -49,7 +49,7 @@ struct SyncWorld : ::testing::Test {
   };
 
   engine::GameObject& Join(const std::function<void(engine::GameObject&)>& fill = {}) {
-    return world.Join(client, {0, 0}, fill);
+    return world.Join(client, {0, 0}, testing_support::JoinedWorld::kMap, fill);
   }
 
   template <typename T>
