@@ -2,11 +2,24 @@
 
 #include <algorithm>
 
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
 
 namespace engine {
+namespace {
+
+// Children taken before callbacks run: a callback may destroy one of them at once.
+std::vector<std::pair<GameObject*, std::shared_ptr<const bool>>> Snapshot(
+    const std::vector<GameObject*>& children) {
+  std::vector<std::pair<GameObject*, std::shared_ptr<const bool>>> taken;
+  taken.reserve(children.size());
+  for (GameObject* child : children) taken.emplace_back(child, child->AliveToken());
+  return taken;
+}
+
+}  // namespace
 
 GameObject::GameObject(Engine& engine, std::string name)
     : engine_(engine),
@@ -36,7 +49,7 @@ void GameObject::RefreshActive(bool parentActive) {
     if (active) {
       if (!c.awoken_) {
         c.awoken_ = true;
-        c.Awake();
+        GuardCallback(c, "Awake", [&] { c.Awake(); });
       }
       if (c.enabled_ && activeInHierarchy_ && !c.destroying_) EnableComponent(c);
     } else {
@@ -45,26 +58,30 @@ void GameObject::RefreshActive(bool parentActive) {
       engine_.routines().StopAll(&c);
     }
   }
-  const auto children = children_;
-  for (GameObject* child : children) child->RefreshActive(activeInHierarchy_);
+  for (auto& [child, alive] : Snapshot(children_))
+    if (*alive && child->parent_ == this) child->RefreshActive(activeInHierarchy_);
 }
 
 void GameObject::EnableComponent(Component& c) {
   if (c.live_) return;
   c.live_ = true;
   engine_.Register(c);
-  c.OnEnable();
+  GuardCallback(c, "OnEnable", [&] { c.OnEnable(); });
 }
 
 void GameObject::DisableComponent(Component& c) {
   if (!c.live_) return;
   c.live_ = false;
   engine_.Unregister(c);
-  c.OnDisable();
+  GuardCallback(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   if (parent == parent_) return;
+  if (destroying_ || (parent && parent->destroying_)) {
+    Log::Error("Cannot move '{}' in the hierarchy: it or its new parent is being destroyed", name_);
+    return;
+  }
   for (GameObject* p = parent; p; p = p->parent_) {
     if (p == this) {
       Log::Error("Cannot parent '{}' under its own child '{}'", name_, parent->name_);
@@ -101,10 +118,17 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.gameObject_ = this;
   components_.push_back(std::move(component));
-  if (activeInHierarchy_ && !destroying_) {
+  engine_.Index(c);
+  if (destroying_) {
+    // Kept so that the caller's reference holds, but it never wakes and goes with the object.
+    Log::Error("{} added to '{}' while it is being destroyed: it never wakes", TypeName(c),
+               ObjectPath(*this));
+    return c;
+  }
+  if (activeInHierarchy_) {
     Engine::Scope scope(engine_);
     c.awoken_ = true;
-    c.Awake();
+    GuardCallback(c, "Awake", [&] { c.Awake(); });
     if (c.enabled_ && activeInHierarchy_ && !c.destroying_) EnableComponent(c);
   }
   return c;
@@ -112,18 +136,22 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
 
 void GameObject::BroadcastMessage(std::string_view name) {
   if (!activeInHierarchy_ || destroying_) return;
-  for (size_t i = 0; i < components_.size(); ++i)
-    if (!components_[i]->destroying_) components_[i]->OnMessage(name);
-  const auto children = children_;
-  for (GameObject* child : children) child->BroadcastMessage(name);
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component& c = *components_[i];
+    if (!c.destroying_) GuardCallback(c, "OnMessage", [&] { c.OnMessage(name); });
+  }
+  for (auto& [child, alive] : Snapshot(children_))
+    if (*alive) child->BroadcastMessage(name);
 }
 
 // Its routines and delayed calls end with it; OnDestroy only for a component that woke.
 void GameObject::EndComponent(Component& c) {
+  if (c.ended_) return;
+  c.ended_ = true;
   c.destroying_ = true;
   engine_.routines().StopAll(&c);
   engine_.routines().CancelInvokes(&c);
-  if (c.awoken_) c.OnDestroy();
+  if (c.awoken_) GuardCallback(c, "OnDestroy", [&] { c.OnDestroy(); });
 }
 
 void GameObject::DestroyComponentNow(Component& c) {
@@ -133,7 +161,10 @@ void GameObject::DestroyComponentNow(Component& c) {
   EndComponent(c);
   auto it = std::find_if(components_.begin(), components_.end(),
                          [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
-  if (it != components_.end()) components_.erase(it);
+  if (it == components_.end()) return;
+  std::unique_ptr<Component> owned = std::move(*it);
+  components_.erase(it);
+  engine_.Unindex(*owned);
 }
 
 void GameObject::MarkDestroying() {
@@ -141,14 +172,26 @@ void GameObject::MarkDestroying() {
   for (GameObject* child : children_) child->MarkDestroying();
 }
 
+bool GameObject::Busy() const {
+  if (callDepth_ > 0 || tearingDown_) return true;
+  for (const GameObject* child : children_)
+    if (child->Busy()) return true;
+  return false;
+}
+
 void GameObject::TearDown() {
-  for (auto& c : components_) DisableComponent(*c);
+  if (tearingDown_) return;
+  tearingDown_ = true;
+  // Marked destroying beforehand, the children stay put: nothing may reparent them now.
   const auto children = children_;
   for (GameObject* child : children) child->TearDown();
+  // By index: an OnDisable or OnDestroy may add a component (which never wakes).
+  for (size_t i = 0; i < components_.size(); ++i) DisableComponent(*components_[i]);
   for (size_t i = 0; i < components_.size(); ++i) EndComponent(*components_[i]);
   activeInHierarchy_ = false;
   *alive_ = false;
   for (auto& c : components_) *c->alive_ = false;
+  tearingDown_ = false;
 }
 
 }  // namespace engine

@@ -87,6 +87,7 @@ class GameObject {
   friend class Engine;
   friend class Component;
   friend class Transform;
+  friend bool RunCallback(Component&, const char*, void (*)(void*), void*);
 
   void RefreshActive(bool parentActive);
   void EnableComponent(Component& c);
@@ -94,7 +95,12 @@ class GameObject {
   void DestroyComponentNow(Component& c);
   void EndComponent(Component& c);
   void MarkDestroying();
-  void TearDown();  // OnDisable and OnDestroy of this object and its children, children first
+  // OnDisable and OnDestroy of this object and its children, children first: each child's whole
+  // subtree ends before its parent's components get their OnDisable, then their OnDestroy.
+  void TearDown();
+  // A callback of this object or of one below it is running, or one of them is being torn down:
+  // freeing it now would pull it from under that code.
+  bool Busy() const;
 
   Engine& engine_;
   std::string name_;
@@ -105,6 +111,8 @@ class GameObject {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroying_ = false;
+  bool tearingDown_ = false;
+  int callDepth_ = 0;  // callbacks of its components running now
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
