@@ -7,6 +7,7 @@
 #include <map>
 #include <tuple>
 
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -575,13 +576,15 @@ void PhysicsWorld::FixedStep(float fixedDeltaTime) {
 namespace {
 
 template <typename Call>
-void SendTo(GameObject& object, Call&& call) {
-  // A receiver may add or remove components: walk a copy, skipping the ones that died.
+void SendTo(GameObject& object, const char* callback, Call&& call) {
+  // A receiver may add or remove components: walk a copy, skipping the ones that died. A throw
+  // stays with the receiver that threw.
   std::vector<Ref<Component>> receivers;
   receivers.reserve(object.components().size());
   for (const auto& c : object.components()) receivers.emplace_back(c.get());
   for (const auto& r : receivers)
-    if (Component* c = r.Get(); c && !c->IsBeingDestroyed()) call(*c);
+    if (Component* c = r.Get(); c && !c->IsBeingDestroyed())
+      GuardCallback(*c, callback, [&] { call(*c); });
 }
 
 Collision2D CollisionFor(const ContactEvent& e, bool forA) {
@@ -601,17 +604,19 @@ Collision2D CollisionFor(const ContactEvent& e, bool forA) {
 
 void Raise(const ContactEvent& e, bool enter) {
   if (e.trigger) {
-    SendTo(*e.objectA,
+    const char* name = enter ? "OnTriggerEnter2D" : "OnTriggerExit2D";
+    SendTo(*e.objectA, name,
            [&](Component& c) { enter ? c.OnTriggerEnter2D(*e.b) : c.OnTriggerExit2D(*e.b); });
-    SendTo(*e.objectB,
+    SendTo(*e.objectB, name,
            [&](Component& c) { enter ? c.OnTriggerEnter2D(*e.a) : c.OnTriggerExit2D(*e.a); });
     return;
   }
+  const char* name = enter ? "OnCollisionEnter2D" : "OnCollisionExit2D";
   const Collision2D forA = CollisionFor(e, true);
   const Collision2D forB = CollisionFor(e, false);
-  SendTo(*e.objectA,
+  SendTo(*e.objectA, name,
          [&](Component& c) { enter ? c.OnCollisionEnter2D(forA) : c.OnCollisionExit2D(forA); });
-  SendTo(*e.objectB,
+  SendTo(*e.objectB, name,
          [&](Component& c) { enter ? c.OnCollisionEnter2D(forB) : c.OnCollisionExit2D(forB); });
 }
 

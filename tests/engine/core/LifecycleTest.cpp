@@ -141,3 +141,22 @@ TEST(Lifecycle, ObjectsMadeDuringUpdateStartOnTheNextFrame) {
   EXPECT_EQ(std::count(j.begin(), j.end(), "s.Start"), 1);
   EXPECT_EQ(std::count(j.begin(), j.end(), "s.Update"), 1);
 }
+
+TEST(Lifecycle, TeardownEndsEachChildBeforeItsParent) {
+  Journal j;
+  TestEngine t;
+  GameObject& parent = t.engine.CreateObject("parent");
+  GameObject& child = t.engine.CreateObject("child");
+  GameObject& grandchild = t.engine.CreateObject("grandchild");
+  child.SetParent(&parent);
+  grandchild.SetParent(&child);
+  parent.AddComponent<Recorder>(j, "p", false);
+  child.AddComponent<Recorder>(j, "c", false);
+  grandchild.AddComponent<Recorder>(j, "g", false);
+  t.Frame();
+  j.clear();
+  t.engine.Destroy(parent);
+  t.Frame();
+  EXPECT_EQ(j, (Journal{"g.OnDisable", "g.OnDestroy", "c.OnDisable", "c.OnDestroy", "p.OnDisable",
+                        "p.OnDestroy"}));
+}
