@@ -121,12 +121,15 @@ void Component::StopAllRoutines() {
   if (gameObject_) engine().routines().StopAll(this);
 }
 
+// A component on its way out would have its calls cancelled at once: none is taken.
 uint64_t Component::Invoke(std::function<void()> call, float delaySeconds) {
+  if (destroying_) return 0;
   return engine().routines().Invoke(this, std::move(call), delaySeconds, -1);
 }
 
 uint64_t Component::InvokeRepeating(std::function<void()> call, float firstSeconds,
                                     float everySeconds) {
+  if (destroying_) return 0;
   return engine().routines().Invoke(this, std::move(call), firstSeconds,
                                     everySeconds > 0 ? everySeconds : 0);
 }

@@ -13,6 +13,8 @@ class Routine;
 class RoutineHandle;
 class Collider2D;
 struct Collision2D;
+struct RoutineTask;
+struct InvokeTask;
 
 // A behaviour on a game object. Override the lifecycle calls you need; Update, FixedUpdate and
 // LateUpdate that are not overridden cost nothing per frame.
@@ -73,6 +75,7 @@ class Component {
   friend class GameObject;
   friend class Engine;
   friend class UpdateList;
+  friend class RoutineScheduler;
   friend bool RunCallback(Component&, const char*, void (*)(void*), void*);
 
   enum UpdateKind { kUpdate, kFixedUpdate, kLateUpdate, kUpdateKinds };
@@ -93,6 +96,9 @@ class Component {
   // Place in the engine's index by type: creation order and slot in the bucket of its class.
   uint64_t serial_ = 0;
   int32_t typeSlot_ = -1;
+  // Heads of the lists of the routines and delayed calls it hosts, kept by the scheduler.
+  mutable RoutineTask* hostedRoutines_ = nullptr;
+  mutable InvokeTask* hostedInvokes_ = nullptr;
 };
 
 }  // namespace engine

@@ -34,21 +34,33 @@ T PopHeap(std::vector<T>& heap) {
   return top;
 }
 
-void RemoveId(std::unordered_map<const Component*, std::vector<uint64_t>>& byHost,
-              const Component* host, uint64_t id) {
-  if (!host) return;
-  auto it = byHost.find(host);
-  if (it == byHost.end()) return;
-  auto& ids = it->second;
-  auto at = std::find(ids.begin(), ids.end(), id);
-  if (at != ids.end()) {
-    *at = ids.back();
-    ids.pop_back();
-  }
-  if (ids.empty()) byHost.erase(it);
+}  // namespace
+
+// Each host heads a list of what it hosts, so that its end touches only its own.
+template <typename T>
+void LinkToHost(T& item, T*& head) {
+  item.prevOfHost = nullptr;
+  item.nextOfHost = head;
+  if (head) head->prevOfHost = &item;
+  head = &item;
 }
 
-}  // namespace
+template <typename T>
+void UnlinkFromHost(T& item, T*& head) {
+  if (item.prevOfHost)
+    item.prevOfHost->nextOfHost = item.nextOfHost;
+  else if (head == &item)
+    head = item.nextOfHost;
+  if (item.nextOfHost) item.nextOfHost->prevOfHost = item.prevOfHost;
+  item.prevOfHost = item.nextOfHost = nullptr;
+}
+
+template <typename T>
+std::vector<uint64_t> IdsOf(const T* head) {
+  std::vector<uint64_t> ids;
+  for (const T* item = head; item; item = item->nextOfHost) ids.push_back(item->id);
+  return ids;
+}
 
 RoutineScheduler::RoutineScheduler(Engine& engine) : engine_(engine) {}
 
@@ -58,13 +70,13 @@ void RoutineScheduler::Clear() {
   clearing_ = true;  // a frame's destructor may try to start or stop routines meanwhile
   auto tasks = std::move(tasks_);
   tasks_.clear();
-  tasksByHost_.clear();
   gameTimed_.clear();
   realTimed_.clear();
   polled_.clear();
   for (auto& [id, task] : tasks) {
     task->state->done = true;
     task->state->task = nullptr;
+    if (task->host && *task->hostAlive) UnlinkFromHost(*task, task->host->hostedRoutines_);
   }
   for (auto& [id, task] : tasks) {
     if (!task->root) continue;
@@ -73,8 +85,9 @@ void RoutineScheduler::Clear() {
     task->leaf = {};
     root.destroy();
   }
+  for (auto& [id, invoke] : invokes_)
+    if (invoke.host && *invoke.hostAlive) UnlinkFromHost(invoke, invoke.host->hostedInvokes_);
   invokes_.clear();
-  invokesByHost_.clear();
   invokeQueue_.clear();
   clearing_ = false;
 }
@@ -102,7 +115,7 @@ RoutineHandle RoutineScheduler::Start(const Component* host, Routine routine) {
   state->task = &task;
   task.root.promise().task = &task;
   tasks_.emplace(task.id, std::move(owned));
-  if (host) tasksByHost_[host].push_back(task.id);
+  if (host) LinkToHost(task, host->hostedRoutines_);
   Resume(task);
   return RoutineHandle(state);
 }
@@ -115,11 +128,9 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
 }
 
 void RoutineScheduler::StopAll(const Component* host) {
-  auto it = tasksByHost_.find(host);
-  if (it == tasksByHost_.end()) return;
-  // A copy: stopping frees frames whose destructors may start or stop routines.
-  const std::vector<uint64_t> ids = it->second;
-  for (uint64_t id : ids) {
+  if (!host || !host->hostedRoutines_) return;
+  // Ids first: stopping frees frames whose destructors may start or stop routines.
+  for (uint64_t id : IdsOf(host->hostedRoutines_)) {
     auto found = tasks_.find(id);
     if (found == tasks_.end() || found->second->state->done) continue;
     found->second->stopped = true;
@@ -137,16 +148,26 @@ uint64_t RoutineScheduler::Invoke(const Component* host, std::function<void()> c
   const uint64_t id = nextInvokeId_++;
   if (clearing_) return id;
   const double due = engine_.time().time + std::max(0.0, delay);
-  invokes_.emplace(
-      id, InvokeEntry{host, host ? host->AliveToken() : nullptr, due, every, std::move(call)});
-  if (host) invokesByHost_[host].push_back(id);
+  InvokeTask& invoke = invokes_[id];
+  invoke.id = id;
+  invoke.host = host;
+  if (host) invoke.hostAlive = host->AliveToken();
+  invoke.due = due;
+  invoke.every = every;
+  invoke.call = std::move(call);
+  if (host) LinkToHost(invoke, host->hostedInvokes_);
   PushHeap(invokeQueue_, Timed{due, id, 0});
   return id;
 }
 
-void RoutineScheduler::ForgetInvoke(uint64_t id, const Component* host) {
-  invokes_.erase(id);
-  RemoveId(invokesByHost_, host, id);
+void RoutineScheduler::ForgetInvoke(uint64_t id) {
+  auto it = invokes_.find(id);
+  if (it == invokes_.end()) return;
+  InvokeTask& invoke = it->second;
+  if (invoke.host && *invoke.hostAlive) UnlinkFromHost(invoke, invoke.host->hostedInvokes_);
+  // Out of the table before the call's captures go: their destructors may invoke again.
+  std::function<void()> call = std::move(invoke.call);
+  invokes_.erase(it);
   // Cancelled entries leave the heap when they come due; rebuild before they pile up.
   if (invokeQueue_.size() > 64 && invokeQueue_.size() > 2 * invokes_.size()) {
     std::erase_if(invokeQueue_, [&](const Timed& t) { return !invokes_.contains(t.id); });
@@ -156,15 +177,12 @@ void RoutineScheduler::ForgetInvoke(uint64_t id, const Component* host) {
 
 void RoutineScheduler::CancelInvoke(const Component* host, uint64_t id) {
   auto it = invokes_.find(id);
-  if (it != invokes_.end() && it->second.host == host) ForgetInvoke(id, host);
+  if (it != invokes_.end() && it->second.host == host) ForgetInvoke(id);
 }
 
 void RoutineScheduler::CancelInvokes(const Component* host) {
-  auto it = invokesByHost_.find(host);
-  if (it == invokesByHost_.end()) return;
-  const std::vector<uint64_t> ids = std::move(it->second);
-  invokesByHost_.erase(it);
-  for (uint64_t id : ids) ForgetInvoke(id, nullptr);
+  if (!host || !host->hostedInvokes_) return;
+  for (uint64_t id : IdsOf(host->hostedInvokes_)) ForgetInvoke(id);
 }
 
 void RoutineScheduler::SetWait(Routine::Handle routine, RoutineWait wait) {
@@ -256,6 +274,8 @@ void RoutineScheduler::Finish(RoutineTask& task) {
     task.state->done = true;
     task.state->task = nullptr;
   }
+  // Off its host's list now: the host may be freed before a running frame suspends.
+  if (task.host && *task.hostAlive) UnlinkFromHost(task, task.host->hostedRoutines_);
   // A routine stopped while it (or one it started) runs is freed once it has suspended.
   if (task.running > 0) return;
   Free(task);
@@ -266,7 +286,6 @@ void RoutineScheduler::Free(RoutineTask& task) {
   task.root = {};
   task.leaf = {};
   const uint64_t id = task.id;
-  RemoveId(tasksByHost_, task.host, id);
   // Out of the table first: the frame's destructors may start or stop routines.
   auto it = tasks_.find(id);
   std::unique_ptr<RoutineTask> owned;
@@ -296,10 +315,10 @@ void RoutineScheduler::RunInvokes() {
     }
     auto it = invokes_.find(entry.id);
     if (it == invokes_.end()) continue;  // cancelled by an earlier call of this pass
-    InvokeEntry& invoke = it->second;
+    InvokeTask& invoke = it->second;
     const Component* host = invoke.host;
-    if (host && !(invoke.hostAlive && *invoke.hostAlive)) {
-      ForgetInvoke(entry.id, host);
+    if (host && !*invoke.hostAlive) {
+      ForgetInvoke(entry.id);
       continue;
     }
     std::function<void()> call = invoke.call;  // the table may change during the call
@@ -308,7 +327,7 @@ void RoutineScheduler::RunInvokes() {
       invoke.due += std::max(invoke.every, 1e-6);
       later.push_back({invoke.due, id, 0});
     } else {
-      ForgetInvoke(id, host);
+      ForgetInvoke(id);
     }
     bool ok = true;
     if (host) {

@@ -23,6 +23,20 @@ struct RoutineTask {
   uint64_t id = 0;      // start order
   uint64_t ticket = 0;  // one per recorded wait: queue entries of an older wait are stale
   int running = 0;      // resumes of it on the stack; its frame is freed only at zero
+  RoutineTask* prevOfHost = nullptr;  // the host's list, while it runs
+  RoutineTask* nextOfHost = nullptr;
+};
+
+// A delayed or repeating call.
+struct InvokeTask {
+  uint64_t id = 0;
+  const Component* host = nullptr;
+  std::shared_ptr<const bool> hostAlive;
+  double due = 0;
+  double every = -1;  // < 0: once
+  std::function<void()> call;
+  InvokeTask* prevOfHost = nullptr;
+  InvokeTask* nextOfHost = nullptr;
 };
 
 // Runs the routines and the delayed calls of one engine, once per frame after Update. Timed waits
@@ -56,13 +70,6 @@ class RoutineScheduler {
   const Engine& engine() const { return engine_; }
 
  private:
-  struct InvokeEntry {
-    const Component* host;
-    std::shared_ptr<const bool> hostAlive;
-    double due;
-    double every;  // < 0: once
-    std::function<void()> call;
-  };
   struct Timed {
     double at;
     uint64_t id;
@@ -80,18 +87,16 @@ class RoutineScheduler {
   bool WaitOver(const RoutineWait& wait) const;
   RoutineTask* Live(uint64_t id, uint64_t ticket) const;
   void RunInvokes();
-  void ForgetInvoke(uint64_t id, const Component* host);
+  void ForgetInvoke(uint64_t id);
 
   Engine& engine_;
   std::unordered_map<uint64_t, std::unique_ptr<RoutineTask>> tasks_;
-  std::unordered_map<const Component*, std::vector<uint64_t>> tasksByHost_;
   std::vector<Timed> gameTimed_;  // heaps, earliest on top
   std::vector<Timed> realTimed_;
   std::vector<Waiting> polled_;  // next frame, a condition, or no wait at all
   uint64_t nextTaskId_ = 1;
 
-  std::unordered_map<uint64_t, InvokeEntry> invokes_;
-  std::unordered_map<const Component*, std::vector<uint64_t>> invokesByHost_;
+  std::unordered_map<uint64_t, InvokeTask> invokes_;  // nodes stay put: the host lists link them
   std::vector<Timed> invokeQueue_;  // heap; entries of cancelled calls are skipped
   uint64_t nextInvokeId_ = 1;
 

@@ -260,9 +260,14 @@ TEST(ServerLoop, AFaultyFrameDoesNotEndTheLoop) {
 TEST(Log, ACaptureEndingWhileAnotherThreadWritesLosesNoMemory) {
   engine::ScopedLogCapture quiet;  // keeps the console out of it throughout
   std::atomic<bool> stop{false};
+  std::atomic<bool> writing{false};
   std::thread writer([&] {
-    while (!stop) engine::Log::Info("from the writer");
+    while (!stop) {
+      engine::Log::Info("from the writer");
+      writing = true;
+    }
   });
+  while (!writing) std::this_thread::yield();  // the captures below must overlap its writes
   for (int i = 0; i < 300; ++i) {
     engine::ScopedLogCapture capture;
     std::this_thread::yield();
