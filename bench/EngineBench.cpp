@@ -49,20 +49,26 @@ void BM_FrameWithUpdatingComponents(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithUpdatingComponents)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+enum class Destroyed { Plain, RoutineHosts, Siblings };
+
 // The frame that destroys N objects at once (monsters of a map being unloaded), each hosting a
-// routine and a delayed call, or nothing (the baseline: what freeing N objects costs anyway).
-// Its cost must grow with N, not with N squared; "per object" shows how flat it stays.
-void DestroyInOneFrame(benchmark::State& state, bool hostRoutines) {
+// routine and a delayed call, or all children of one parent, or nothing more (the baseline: what
+// freeing N objects costs anyway). Its cost must grow with N, not with N squared; "per object"
+// shows how flat it stays.
+void DestroyInOneFrame(benchmark::State& state, Destroyed what) {
   const int count = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
     auto b = std::make_unique<BenchEngine>();
+    engine::GameObject* parent =
+        what == Destroyed::Siblings ? &b->engine.CreateObject("spawner") : nullptr;
     std::vector<engine::GameObject*> hosts;
     hosts.reserve(count);
     for (int i = 0; i < count; ++i) {
       auto& o = b->engine.CreateObject("monster");
+      if (parent) o.SetParent(parent);
       auto& host = o.AddComponent<Idle>();
-      if (hostRoutines) {
+      if (what == Destroyed::RoutineHosts) {
         host.StartRoutine(LongWait());
         host.Invoke([] {}, 1e9f);
       }
@@ -80,9 +86,23 @@ void DestroyInOneFrame(benchmark::State& state, bool hostRoutines) {
   state.counters["per object"] = benchmark::Counter(
       count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-void BM_DestroyRoutineHostsInOneFrame(benchmark::State& state) { DestroyInOneFrame(state, true); }
-void BM_DestroyPlainObjectsInOneFrame(benchmark::State& state) { DestroyInOneFrame(state, false); }
+void BM_DestroyRoutineHostsInOneFrame(benchmark::State& state) {
+  DestroyInOneFrame(state, Destroyed::RoutineHosts);
+}
+void BM_DestroySiblingsInOneFrame(benchmark::State& state) {
+  DestroyInOneFrame(state, Destroyed::Siblings);
+}
+void BM_DestroyPlainObjectsInOneFrame(benchmark::State& state) {
+  DestroyInOneFrame(state, Destroyed::Plain);
+}
 BENCHMARK(BM_DestroyRoutineHostsInOneFrame)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(16000)
+    ->Arg(64000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DestroySiblingsInOneFrame)
     ->Arg(1000)
     ->Arg(4000)
     ->Arg(16000)

@@ -232,7 +232,12 @@ Engine::~Engine() {
       DestroyNow(*root);
     }
     impl_->routines.Clear();
-    while (!impl_->subsystems.empty()) impl_->subsystems.pop_back();
+    // Out of the list before it goes: its destructor may still look subsystems up or add one.
+    while (!impl_->subsystems.empty()) {
+      std::unique_ptr<Subsystem> last = std::move(impl_->subsystems.back().second);
+      impl_->subsystems.pop_back();
+      last.reset();
+    }
   }
   // No scope still open on this thread may bring a dead engine back as current.
   for (Scope* s = innermostScope; s; s = s->outer_)
@@ -397,13 +402,13 @@ void Engine::DestroyNow(GameObject& object) {
   Scope scope(*this);
   object.MarkDestroying();
   object.TearDown();
-  if (object.parent_) std::erase(object.parent_->children_, &object);
+  if (object.parent_) object.parent_->DetachChild(object);
   object.parent_ = nullptr;
   Release(object);
 }
 
 void Engine::Release(GameObject& object) {
-  const auto children = object.children_;
+  const auto children = object.children();
   for (GameObject* child : children) {
     child->parent_ = nullptr;
     Release(*child);

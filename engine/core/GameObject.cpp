@@ -15,7 +15,8 @@ std::vector<std::pair<GameObject*, std::shared_ptr<const bool>>> Snapshot(
     const std::vector<GameObject*>& children) {
   std::vector<std::pair<GameObject*, std::shared_ptr<const bool>>> taken;
   taken.reserve(children.size());
-  for (GameObject* child : children) taken.emplace_back(child, child->AliveToken());
+  for (GameObject* child : children)
+    if (child) taken.emplace_back(child, child->AliveToken());
   return taken;
 }
 
@@ -28,6 +29,36 @@ GameObject::GameObject(Engine& engine, std::string name)
       alive_(std::make_shared<bool>(true)) {}
 
 GameObject::~GameObject() { *alive_ = false; }
+
+const std::vector<GameObject*>& GameObject::children() const {
+  CloseChildGaps();
+  return children_;
+}
+
+void GameObject::AttachChild(GameObject& child) {
+  child.siblingIndex_ = children_.size();
+  children_.push_back(&child);
+}
+
+void GameObject::DetachChild(GameObject& child) {
+  if (child.siblingIndex_ >= children_.size() || children_[child.siblingIndex_] != &child) return;
+  children_[child.siblingIndex_] = nullptr;
+  ++childGaps_;
+  // Closed here once the gaps are many (amortised constant per child), or when next asked for.
+  if (childGaps_ >= 64 && childGaps_ * 2 >= children_.size()) CloseChildGaps();
+}
+
+void GameObject::CloseChildGaps() const {
+  if (childGaps_ == 0) return;
+  size_t out = 0;
+  for (GameObject* child : children_) {
+    if (!child) continue;
+    child->siblingIndex_ = out;
+    children_[out++] = child;
+  }
+  children_.resize(out);
+  childGaps_ = 0;
+}
 
 void GameObject::SetLayer(int layer) {
   const int checked = layer < 0 || layer > 31 ? 0 : layer;
@@ -96,9 +127,9 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   const Vector3 worldPosition = transform_.position();
   const float worldRotation = transform_.rotation();
   const Vector3 worldScale = transform_.lossyScale();
-  if (parent_) std::erase(parent_->children_, this);
+  if (parent_) parent_->DetachChild(*this);
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
+  if (parent_) parent_->AttachChild(*this);
   if (worldPositionStays) {
     transform_.SetPosition(worldPosition);
     transform_.SetRotation(worldRotation);
@@ -115,7 +146,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
 
 GameObject* GameObject::FindChild(std::string_view name) const {
   for (GameObject* child : children_)
-    if (child->name_ == name && !child->destroying_) return child;
+    if (child && child->name_ == name && !child->destroying_) return child;
   return nullptr;
 }
 
@@ -174,13 +205,14 @@ void GameObject::DestroyComponentNow(Component& c) {
 
 void GameObject::MarkDestroying() {
   destroying_ = true;
-  for (GameObject* child : children_) child->MarkDestroying();
+  for (GameObject* child : children_)
+    if (child) child->MarkDestroying();
 }
 
 bool GameObject::Busy() const {
   if (callDepth_ > 0 || tearingDown_) return true;
   for (const GameObject* child : children_)
-    if (child->Busy()) return true;
+    if (child && child->Busy()) return true;
   return false;
 }
 
@@ -188,8 +220,8 @@ void GameObject::TearDown() {
   if (tearingDown_) return;
   tearingDown_ = true;
   // Marked destroying beforehand, the children stay put: nothing may reparent them now.
-  const auto children = children_;
-  for (GameObject* child : children) child->TearDown();
+  const std::vector<GameObject*> below = children();
+  for (GameObject* child : below) child->TearDown();
   // By index: an OnDisable or OnDestroy may add a component (which never wakes).
   for (size_t i = 0; i < components_.size(); ++i) DisableComponent(*components_[i]);
   for (size_t i = 0; i < components_.size(); ++i) EndComponent(*components_[i]);

@@ -293,6 +293,13 @@ void RoutineScheduler::Free(RoutineTask& task) {
     owned = std::move(it->second);
     tasks_.erase(it);
   }
+  // A stopped routine's timed wait stays queued until it comes due; a long one could sit there
+  // for good, so the queues are swept once most of what they hold is stale.
+  for (std::vector<Timed>* queue : {&gameTimed_, &realTimed_}) {
+    if (queue->size() <= 64 || queue->size() <= 2 * tasks_.size()) continue;
+    std::erase_if(*queue, [&](const Timed& t) { return !Live(t.id, t.ticket); });
+    std::make_heap(queue->begin(), queue->end(), Later{});
+  }
   if (root) root.destroy();
 }
 

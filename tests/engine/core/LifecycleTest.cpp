@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "Recorder.h"
 #include "engine/core/Ref.h"
@@ -68,6 +70,35 @@ TEST(Lifecycle, DestroyingAParentTakesItsChildren) {
   EXPECT_FALSE(childRef);
   EXPECT_EQ(j.back(), "c.OnDestroy");
   EXPECT_EQ(t.engine.ObjectCount(), 0u);
+}
+
+// Enough siblings go in one frame that the parent's list closes its gaps while they go; those
+// left keep their order, and moving one out and back still works.
+TEST(Lifecycle, SiblingsDestroyedTogetherLeaveTheOthersInOrder) {
+  TestEngine t;
+  GameObject& parent = t.engine.CreateObject("parent");
+  std::vector<GameObject*> kept;
+  for (int i = 0; i < 300; ++i) {
+    GameObject& child = t.engine.CreateObject("c" + std::to_string(i));
+    child.SetParent(&parent);
+    if (i % 3 == 0)
+      kept.push_back(&child);
+    else
+      t.engine.Destroy(child);
+  }
+  t.Frame();
+  EXPECT_EQ(parent.children(), kept);
+  EXPECT_EQ(parent.FindChild("c1"), nullptr);
+  EXPECT_EQ(parent.FindChild("c3"), kept[1]);
+  GameObject& other = t.engine.CreateObject("other");
+  kept[1]->SetParent(&other);
+  kept[1]->SetParent(&parent);
+  std::rotate(kept.begin() + 1, kept.begin() + 2, kept.end());
+  EXPECT_EQ(parent.children(), kept);
+  EXPECT_TRUE(other.children().empty());
+  t.engine.Destroy(parent);
+  t.Frame();
+  EXPECT_EQ(t.engine.ObjectCount(), 1u);
 }
 
 TEST(Lifecycle, InactiveParentDefersAwakeAndStopsUpdates) {

@@ -290,8 +290,15 @@ TEST(Routines, TimedWaitsEndInTimeOrderWhateverTheStartOrder) {
   };
   const double waits[] = {0.75, 0.25, 0.5, 0.25, 0.0};
   for (int i = 0; i < 5; ++i) host.StartRoutine(body(t, ended, i, waits[i]));
-  t.Frames(6, 0.125);
+  // Many long waits that are stopped meanwhile: the queue sweeps them out, and only them.
+  Host& other = MakeHost(t, "other");
+  std::vector<std::pair<int, int64_t>> never;
+  for (int i = 0; i < 300; ++i) other.StartRoutine(body(t, never, i, 100));
+  t.Frame(0.125);
+  other.StopAllRoutines();
+  t.Frames(5, 0.125);
   EXPECT_EQ(ended, (std::vector<std::pair<int, int64_t>>{{4, 1}, {1, 2}, {3, 2}, {2, 4}, {0, 6}}));
+  EXPECT_TRUE(never.empty());
 }
 
 TEST(Invokes, FireAtTheirTimesWhateverTheOrderTheyWereMadeIn) {
