@@ -578,8 +578,8 @@ void Engine::RunOnWorker(std::function<void()> work, std::function<void()> then)
   impl_->workers->Run([this, work = std::move(work), then = std::move(then)]() mutable {
     try {
       work();
-    } catch (const std::exception& e) {
-      Log::Error("Worker task failed: {}", e.what());
+    } catch (...) {
+      Log::Error("Engine '{}': a worker task threw: {}", impl_->name, CurrentExceptionText());
       return;
     }
     if (then) Post(std::move(then));

@@ -242,7 +242,13 @@ void RoutineScheduler::Resume(RoutineTask& task) {
   const uint64_t ticket = task.ticket;
   leaf.promise().wait = {};
   ++task.running;
-  leaf.resume();
+  if (task.host && *task.hostAlive) {
+    // The body is its host's code: its object counts as busy, so it is not freed under it. The
+    // routine keeps its own faults (they end it), so nothing comes out of this call.
+    GuardCallback(const_cast<Component&>(*task.host), "Routine", [&] { leaf.resume(); });
+  } else {
+    leaf.resume();
+  }
   --task.running;
   if (task.running > 0) return;
   if (task.root && task.root.done()) {

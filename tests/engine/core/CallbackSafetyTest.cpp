@@ -211,10 +211,15 @@ TEST(CallbackSafety, EachActInEachPhaseLeavesTheFrameWhole) {
           EXPECT_EQ(proberRef->enabled(), !phase.disablesOnThrow);
         }
       }
+      const bool ending = phase.phase == Phase::Disable || phase.phase == Phase::Destroy;
       const bool endsActor = act.act == Act::DestroySelfNow || act.act == Act::DestroySelfLater ||
-                             act.act == Act::DestroyParentNow || phase.phase == Phase::Disable ||
-                             phase.phase == Phase::Destroy;
+                             act.act == Act::DestroyParentNow || ending;
       EXPECT_EQ(static_cast<bool>(actorRef), !endsActor);
+      if (act.act == Act::DestroySelfNow && !ending) {
+        // Its own code is running (a routine body too): refused, and done at the frame's end.
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                                 "DestroyImmediate of 'Root/Actor' while its own code runs"));
+      }
       if (act.act == Act::DestroySiblingNow || act.act == Act::DestroyParentNow) {
         EXPECT_FALSE(siblingRef);
       }
