@@ -176,6 +176,7 @@ void RunCrowd(benchmark::State& state, int players, float side) {
   for (auto& [id, connection] : net.connections()) {
     engine::GameObject* object = server.engine.templates().Instantiate("BenchPlayer");
     object->transform().SetPosition(engine::Vector2{place(random), place(random)});
+    object->SetScene("Meadow");  // players see each other only on the same map
     auto* behaviour = object->GetComponent<BenchPlayer>();
     for (int item = 0; item < 8; ++item) behaviour->Items.Add(item);
     net.AddPlayerForConnection(*connection, *object);
