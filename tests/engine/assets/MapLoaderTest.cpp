@@ -125,11 +125,10 @@ class MapLoaderTest : public ::testing::Test {
 
 // A 10x10 map of 32-pixel tiles with the given layers.
 TiledMap MapFrom(const std::string& name, const std::string& layers) {
-  return ParseTiledMap(ParseJson(R"({"orientation": "orthogonal", "width": 10, "height": 10,
-                                     "tilewidth": 32, "tileheight": 32, "layers": [)" +
-                                     layers + "]}",
-                                 name + ".tmj"),
-                       name);
+  return ParseTiledMap(R"({"orientation": "orthogonal", "width": 10, "height": 10,
+                          "tilewidth": 32, "tileheight": 32, "layers": [)" +
+                           layers + "]}",
+                       name + ".tmj");
 }
 
 void ExpectNear(Vector2 actual, Vector2 expected, const char* what) {
