@@ -147,7 +147,7 @@ class JsonReader {
 // large maps); any other element in it is an error naming its place.
 struct JsonParseOptions {
   size_t maxDepth = 128;
-  std::string_view packedArrayKey;
+  std::string_view packedArrayKey{};
 };
 
 // Reads and parses a file. A missing file or a syntax error is a ContentError; a syntax error

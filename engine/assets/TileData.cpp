@@ -76,19 +76,24 @@ void FromLittleEndian(std::vector<uint32_t>& ids) {
     for (uint32_t& id : ids) id = __builtin_bswap32(id);
 }
 
-// The output buffer of an inflation: grows with what the stream really produces and never past
-// the size the layer must have.
+// The output buffer of an inflation: never past the size the layer must have, and no larger to
+// begin with than the stream could possibly fill (`mostBytes`), so that a short stream claiming a
+// huge layer grows memory only as far as it really inflates.
 class InflateBuffer {
  public:
-  explicit InflateBuffer(size_t tileCount, size_t compressedSize)
-      : limit_(tileCount * 4),
-        tiles_(std::min(tileCount, std::max<size_t>(1024, compressedSize))) {}
+  InflateBuffer(size_t tileCount, size_t mostBytes)
+      : limit_(tileCount * 4), tiles_(std::min(tileCount, std::max<size_t>(1024, mostBytes / 4))) {}
 
   // Room for the next step: the rest of the buffer, grown if full, or a scratch buffer once the
   // limit is reached (whatever lands there is too much).
   std::pair<uint8_t*, size_t> Room() {
-    if (used_ == tiles_.size() * 4 && tiles_.size() * 4 < limit_)
-      tiles_.resize(std::min(limit_ / 4, tiles_.size() * 2));
+    if (used_ == tiles_.size() * 4 && tiles_.size() * 4 < limit_) {
+      std::vector<uint32_t> larger;
+      larger.reserve(std::min(limit_ / 4, tiles_.size() * 2));
+      larger.assign(tiles_.begin(), tiles_.end());
+      larger.resize(larger.capacity());
+      tiles_ = std::move(larger);
+    }
     if (used_ < tiles_.size() * 4) return {Bytes() + used_, tiles_.size() * 4 - used_};
     return {scratch_.data(), scratch_.size()};
   }
@@ -128,7 +133,8 @@ std::vector<uint32_t> InflateZlib(const std::vector<uint8_t>& in, bool gzip, siz
   std::unique_ptr<z_stream, decltype(&inflateEnd)> end(&stream, &inflateEnd);
   stream.next_in = const_cast<Bytef*>(in.data());
   stream.avail_in = static_cast<uInt>(in.size());
-  InflateBuffer out(tileCount, in.size());
+  // Deflate expands at most about 1032 to 1.
+  InflateBuffer out(tileCount, in.size() * 1032 + 64);
   const char* kind = gzip ? "gzip" : "zlib";
   for (;;) {
     auto [where, room] = out.Room();
@@ -162,7 +168,8 @@ std::vector<uint32_t> InflateZstd(const std::vector<uint8_t>& in, size_t tileCou
   while (windowLog < 27 && (size_t{1} << windowLog) < tileCount * 4) ++windowLog;
   ZSTD_DCtx_setParameter(context.get(), ZSTD_d_windowLogMax, windowLog);
   ZSTD_inBuffer input{in.data(), in.size(), 0};
-  InflateBuffer out(tileCount, in.size());
+  // A frame that states its size (as the editor's do) gets its buffer at once.
+  InflateBuffer out(tileCount, declared == tileCount * 4 ? declared : in.size() * 8);
   for (;;) {
     auto [where, room] = out.Room();
     ZSTD_outBuffer output{where, room, 0};
