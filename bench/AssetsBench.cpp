@@ -12,6 +12,7 @@
 #include <new>
 #include <string>
 
+#include "engine/assets/ContentError.h"
 #include "engine/assets/MapLoader.h"
 #include "engine/assets/TiledMap.h"
 #include "engine/core/Engine.h"
@@ -149,5 +150,38 @@ BENCHMARK(BM_LoadMapFile)
     ->ArgsProduct({{250, 1000, 2000}, {kCsv, kZlib}})
     ->ArgNames({"side", "zlib"})
     ->Unit(benchmark::kMillisecond);
+
+// A small zlib stream that inflates far past the layer it claims to fill: the load fails having
+// held no more than that layer's width * height * 4 bytes.
+void BM_InflationBomb(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  const std::string zeros(size_t{256} << 20, '\0');
+  uLongf size = compressBound(zeros.size());
+  std::string packed(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
+            reinterpret_cast<const Bytef*>(zeros.data()), zeros.size(), 9);
+  packed.resize(size);
+  const std::string n = std::to_string(side);
+  const std::string text = R"({"orientation": "orthogonal", "width": )" + n + R"(, "height": )" +
+                           n + R"(, "tilewidth": 32, "tileheight": 32, "layers": [{"type":
+      "tilelayer", "name": "Floor", "width": )" +
+                           n + R"(, "height": )" + n +
+                           R"(, "encoding": "base64", "compression": "zlib", "data": ")" +
+                           Base64(packed) + "\"}]}";
+  int64_t peak = 0;
+  for (auto _ : state) {
+    const int64_t before = gLive.load();
+    gPeak = before;
+    try {
+      engine::assets::ParseTiledMap(text, "bomb.tmj");
+      state.SkipWithError("the bomb loaded");
+    } catch (const engine::assets::ContentError&) {
+    }
+    peak = std::max(peak, gPeak.load() - before);
+  }
+  state.counters["layer_MB"] = static_cast<double>(side) * side * 4 / (1 << 20);
+  Report(state, side, peak);
+}
+BENCHMARK(BM_InflationBomb)->Arg(500)->Arg(2000)->Arg(4096)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -191,6 +191,9 @@ std::optional<std::string> ApplyTemplate(const ObjectTemplate& from, uint32_t fi
     else
       properties.push_back(std::move(own));
   }
+  // Sorted by name, as the editor keeps them.
+  std::stable_sort(properties.begin(), properties.end(),
+                   [](const TiledProperty& a, const TiledProperty& b) { return a.name < b.name; });
   object.properties = std::move(properties);
   return std::nullopt;
 }
