@@ -138,20 +138,25 @@ std::optional<std::string> CheckGid(const TiledMap& map, uint32_t gid) {
 std::string LayerName(const TiledLayer& layer) { return fmt::format("layer '{}'", layer.name); }
 
 std::optional<Problem> CheckTiles(const TiledMap& map, const TiledLayer& layer) {
-  // Maps mostly use one tileset per stretch of tiles: remember the last range that matched.
+  // The gid ranges once, then a search per cell; maps mostly use one tileset per stretch of tiles,
+  // so the last range that matched is tried first.
+  std::vector<std::pair<uint32_t, uint32_t>> ranges;  // first and last gid, rising
+  for (const TiledTileset& t : map.tilesets)
+    if (t.GidCount() > 0) ranges.emplace_back(t.firstGid, t.firstGid + t.GidCount() - 1);
   uint32_t low = 1, high = 0;
   for (size_t i = 0; i < layer.data.size(); ++i) {
     const uint32_t id = layer.data[i] & kTiledGidMask;
     if (id == 0 || (id >= low && id <= high)) continue;
-    const TiledTileset* tileset = map.TilesetOf(id);
-    if (!tileset) {
+    auto after = std::upper_bound(ranges.begin(), ranges.end(), id,
+                                  [](uint32_t g, const auto& range) { return g < range.first; });
+    if (after == ranges.begin() || id > (after - 1)->second) {
       const size_t width = static_cast<size_t>(std::max(layer.width, 1));
       return Problem{fmt::format("{}, cell (column {}, row {}): {}", LayerName(layer), i % width,
                                  i / width, *CheckGid(map, id)),
                      i};
     }
-    low = tileset->firstGid;
-    high = tileset->firstGid + tileset->GidCount() - 1;
+    low = (after - 1)->first;
+    high = (after - 1)->second;
   }
   return std::nullopt;
 }
@@ -178,9 +183,10 @@ std::optional<std::string> ApplyTemplate(const ObjectTemplate& from, uint32_t fi
       return fmt::format("its template's tile is from tileset '{}', which the map does not use",
                          from.tilesetFile);
     const uint32_t local = (t.gid & kTiledGidMask) - from.tilesetFirstGid;
-    const uint32_t flags = t.gid & ~kTiledGidMask;
-    object.gid =
-        (map.tilesets[static_cast<size_t>(it - tilesetFiles.begin())].firstGid + local) | flags;
+    const uint32_t first = map.tilesets[static_cast<size_t>(it - tilesetFiles.begin())].firstGid;
+    if (local > kTiledGidMask - first)
+      return fmt::format("its template's tile {} is past the largest gid", local);
+    object.gid = (first + local) | (t.gid & ~kTiledGidMask);
   }
   std::vector<TiledProperty> properties = t.properties;
   for (TiledProperty& own : object.properties) {

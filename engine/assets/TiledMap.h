@@ -145,15 +145,15 @@ inline constexpr uint32_t kTiledFlipDiagonal = 0x20000000u;
 inline constexpr uint32_t kTiledRotateHex120 = 0x10000000u;
 inline constexpr uint32_t kTiledGidMask = 0x0fffffffu;
 
-// Limits of what a map may ask for: a layer of more tiles, or groups nested deeper, are errors.
+// Limits of what a map may ask for: a map of more tiles, or groups nested deeper, are errors.
 inline constexpr int64_t kTiledMaxTiles = int64_t{1} << 24;  // 4096 x 4096
 inline constexpr int kTiledMaxGroupDepth = 32;
 
 // Each throws a ContentError naming the file, the place in it (JSON pointer or XML line; layer
 // and cell for a tile) and the problem.
 //
-// Files a map names (tilesets, templates, and the tilesets of those) are read relative to the
-// file that names them and must lie inside `content`; a path leading out of it is refused.
+// Files a map names (tilesets, templates) are read relative to the file that names them and must
+// lie inside `content`; a path leading out of it is refused.
 // Files are named in errors as the map's path is written, joined with the references.
 TiledMap LoadTiledMap(const std::filesystem::path& file, const std::filesystem::path& content);
 // The content folder is the map's own folder.
