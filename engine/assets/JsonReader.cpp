@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/assets/TextExcerpt.h"
+
 namespace engine::assets {
 
 struct JsonReader::Document {
@@ -46,15 +48,8 @@ std::string Describe(const nlohmann::json& value) {
     case nlohmann::json::value_t::boolean:
       return value.get<bool>() ? "true" : "false";
     case nlohmann::json::value_t::string: {
-      std::string text = value.get<std::string>();
-      if (text.size() > 40) {
-        // Never end the excerpt inside a character.
-        size_t cut = 40;
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-        text = text.substr(0, cut) + "...";
-      }
-      return "a string " +
-             nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+      return "a string " + nlohmann::json(Excerpt(value.get_ref<const std::string&>()))
+                               .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
     case nlohmann::json::value_t::binary:
       return "an array of integers";
@@ -327,7 +322,9 @@ class DocumentBuilder {
     } else if (auto bracket = what.find("] "); bracket != std::string_view::npos) {
       what = what.substr(bracket + 2);
     }
-    throw ContentError(fmt::format("{}:{}:{}: {}", document_.file, line, column, what));
+    // The library quotes what it last read, which may end inside a character or be no UTF-8.
+    throw ContentError(
+        fmt::format("{}:{}:{}: {}", document_.file, line, column, PrintableText(what)));
   }
 
  private:

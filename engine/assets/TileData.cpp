@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <zlib.h>
 #include <zstd.h>
+#include <zstd_errors.h>
 
 #include <algorithm>
 #include <array>
@@ -127,6 +128,16 @@ class InflateBuffer {
 };
 
 std::vector<uint32_t> InflateZlib(const std::vector<uint8_t>& in, bool gzip, size_t tileCount) {
+  // A gzip stream ends with its inflated size (modulo 2^32): a wrong one fails before inflating.
+  if (gzip && in.size() >= 18 && tileCount * 4 <= UINT32_MAX) {
+    const uint32_t declared = uint32_t{in[in.size() - 4]} | uint32_t{in[in.size() - 3]} << 8 |
+                              uint32_t{in[in.size() - 2]} << 16 | uint32_t{in[in.size() - 1]} << 24;
+    if (declared != tileCount * 4)
+      throw TileDataError(
+          fmt::format("gzip data ends stating {} bytes, expected {} (4 per tile): it is for "
+                      "another layer size or cut short",
+                      declared, tileCount * 4));
+  }
   z_stream stream{};
   if (inflateInit2(&stream, gzip ? 16 + MAX_WBITS : MAX_WBITS) != Z_OK)
     throw TileDataError("cannot start inflating");
@@ -163,8 +174,9 @@ std::vector<uint32_t> InflateZstd(const std::vector<uint8_t>& in, size_t tileCou
                                     declared, tileCount * 4));
   std::unique_ptr<ZSTD_DCtx, decltype(&ZSTD_freeDCtx)> context(ZSTD_createDCtx(), &ZSTD_freeDCtx);
   if (!context) throw TileDataError("cannot start inflating");
-  // The decoder's window is memory too: no frame may ask for more than the layer's size.
-  int windowLog = 10;
+  // The decoder's window is memory too: no frame may ask for more than the layer's size, or the
+  // 2 MiB a compressor streaming at its default level uses for a layer of any size.
+  int windowLog = 21;
   while (windowLog < 27 && (size_t{1} << windowLog) < tileCount * 4) ++windowLog;
   ZSTD_DCtx_setParameter(context.get(), ZSTD_d_windowLogMax, windowLog);
   ZSTD_inBuffer input{in.data(), in.size(), 0};
@@ -174,6 +186,10 @@ std::vector<uint32_t> InflateZstd(const std::vector<uint8_t>& in, size_t tileCou
     auto [where, room] = out.Room();
     ZSTD_outBuffer output{where, room, 0};
     const size_t result = ZSTD_decompressStream(context.get(), &output, &input);
+    if (ZSTD_getErrorCode(result) == ZSTD_error_frameParameter_windowTooLarge)
+      throw TileDataError(
+          fmt::format("zstd data asks for a window larger than the {} bytes allowed for this layer",
+                      size_t{1} << windowLog));
     if (ZSTD_isError(result))
       throw TileDataError(fmt::format("zstd data is damaged: {}", ZSTD_getErrorName(result)));
     out.Produced(where, output.pos);

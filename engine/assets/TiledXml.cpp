@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include "engine/assets/ContentError.h"
+#include "engine/assets/TextExcerpt.h"
 #include "engine/assets/TileData.h"
 #include "engine/assets/TiledParse.h"
 
@@ -97,19 +98,12 @@ class XmlFile {
     return value;
   }
 
-  // At most 40 bytes, never ending inside a character.
-  static std::string Excerpt(std::string_view text) {
-    if (text.size() <= 40) return std::string(text);
-    size_t cut = 40;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    return std::string(text.substr(0, cut)) + "...";
-  }
-
   [[noreturn]] void Throw(size_t offset, std::string_view message) const {
     offset = std::min(offset, text_.size());
     const size_t line =
         1 + static_cast<size_t>(std::count(text_.begin(), text_.begin() + offset, '\n'));
-    throw ContentError(fmt::format("{}:{}: {}", file_.shown, line, message));
+    // The parser does not check UTF-8: names quoted from the file may be anything.
+    throw ContentError(fmt::format("{}:{}: {}", file_.shown, line, PrintableText(message)));
   }
 
   std::string_view text_;
@@ -127,7 +121,7 @@ TiledProperty ReadProperty(const XmlFile& xml, const pugi::xml_node& p) {
   if (type == "bool") {
     if (value != "true" && value != "false")
       xml.Fail(p, fmt::format("property '{}' must be true or false, got '{}'", property.name,
-                              value.substr(0, 40)));
+                              Excerpt(value)));
     property.type = TiledPropertyType::Bool;
     property.value = value == "true";
   } else if (type == "int" || type == "object") {
@@ -168,7 +162,8 @@ std::vector<Vector2> ReadPoints(const XmlFile& xml, const pugi::xml_node& node, 
     text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
     if (pair.empty()) continue;
     const size_t comma = pair.find(',');
-    if (comma == std::string_view::npos) xml.Fail(node, fmt::format("point '{}' needs x,y", pair));
+    if (comma == std::string_view::npos)
+      xml.Fail(node, fmt::format("point '{}' needs x,y", Excerpt(pair)));
     points.emplace_back(xml.ParseFloat(node, "points", pair.substr(0, comma)),
                         xml.ParseFloat(node, "points", pair.substr(comma + 1)));
   }

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,10 +52,26 @@ std::string Deflate(const std::string& raw, bool gzip) {
   return out;
 }
 
-std::string Zstd(const std::string& raw) {
+// `streamed`: as a compressor writes it that does not know the size beforehand, with a window of
+// 2^`windowLog` bytes (0: its default).
+std::string Zstd(const std::string& raw, bool streamed = false, int windowLog = 0) {
+  std::unique_ptr<ZSTD_CCtx, decltype(&ZSTD_freeCCtx)> context(ZSTD_createCCtx(), &ZSTD_freeCCtx);
+  ZSTD_CCtx_setParameter(context.get(), ZSTD_c_contentSizeFlag, streamed ? 0 : 1);
+  ZSTD_CCtx_setParameter(context.get(), ZSTD_c_windowLog, windowLog);
   std::string out(ZSTD_compressBound(raw.size()), '\0');
-  out.resize(ZSTD_compress(out.data(), out.size(), raw.data(), raw.size(), 3));
+  ZSTD_inBuffer in{raw.data(), raw.size(), 0};
+  ZSTD_outBuffer packed{out.data(), out.size(), 0};
+  // Given in pieces, the compressor cannot fit the frame to the size.
+  if (streamed) ZSTD_compressStream2(context.get(), &packed, &in, ZSTD_e_continue);
+  ZSTD_compressStream2(context.get(), &packed, &in, ZSTD_e_end);
+  out.resize(packed.pos);
   return out;
+}
+
+// The gzip stream's closing size replaced by the 8 bytes a 2 x 1 layer holds.
+std::string StatingEightBytes(std::string gzip) {
+  gzip.replace(gzip.size() - 4, 4, std::string("\10\0\0\0", 4));
+  return gzip;
 }
 
 // Two tiles of a four-tile tileset, as little-endian ids.
@@ -169,9 +186,19 @@ TEST_F(TiledErrors, NameTheFileAndThePlace) {
       {"zlib bomb", Map(Base64Floor(Deflate(kBomb, false), "zlib")), "maps/m.tmj",
        "maps/m.tmj: /layers/0/data: layer 'Floor': ", "inflates past the 8 bytes"},
       {"gzip bomb", Map(Base64Floor(Deflate(kBomb, true), "gzip")), "maps/m.tmj",
+       "maps/m.tmj: /layers/0/data: ", "gzip data ends stating 1048576 bytes, expected 8"},
+      {"gzip bomb stating the layer's size",
+       Map(Base64Floor(StatingEightBytes(Deflate(kBomb, true)), "gzip")), "maps/m.tmj",
        "maps/m.tmj: /layers/0/data: ", "inflates past the 8 bytes"},
       {"zstd bomb", Map(Base64Floor(Zstd(kBomb), "zstd")), "maps/m.tmj",
        "maps/m.tmj: /layers/0/data: ", "zstd data declares 1048576 bytes, expected 8"},
+      {"zstd bomb of no stated size", Map(Base64Floor(Zstd(kBomb, true), "zstd")), "maps/m.tmj",
+       "maps/m.tmj: /layers/0/data: ", "inflates past the 8 bytes"},
+      {"zstd asking for a huge window", Map(Base64Floor(Zstd(kTwoTiles, true, 27), "zstd")),
+       "maps/m.tmj",
+       "maps/m.tmj: /layers/0/data: ", "zstd data asks for a window larger than the 2097152 bytes"},
+      {"zstd cut short", Map(Base64Floor(Zstd(kTwoTiles, true).substr(0, 10), "zstd")),
+       "maps/m.tmj", "maps/m.tmj: /layers/0/data: ", "zstd data is cut short"},
       {"zlib cut short", Map(Base64Floor(Deflate(kTwoTiles, false).substr(0, 6), "zlib")),
        "maps/m.tmj", "maps/m.tmj: /layers/0/data: ", "zlib data is cut short"},
       {"zlib too short", Map(Base64Floor(Deflate(kTwoTiles.substr(0, 4), false), "zlib")),
@@ -238,6 +265,8 @@ TEST_F(TiledErrors, NameTheFileAndThePlace) {
        "maps/m.tmj: /: ", "larger than the limit"},
       {"number overflow", Map("", "[]", R"("width": 1e999, "height": 1)"), "maps/m.tmj",
        "maps/m.tmj:1:", "number overflow"},
+      {"file cut inside a character", "{\"orientation\": \"orthogon\xc3", "maps/m.tmj",
+       "maps/m.tmj:1:", "ill-formed UTF-8 byte; last read: '\"orthogon\\xC3'"},
       {"groups nested too deep", Map(Groups(40)), "maps/m.tmj", "maps/m.tmj: /layers/0/layers/0/",
        "groups nested deeper than 32 levels"},
       {"JSON nested too deep", std::string(100000, '['), "maps/m.tmj", "maps/m.tmj: /0/0/0/",
@@ -276,6 +305,16 @@ TEST_F(TiledErrors, NameTheFileAndThePlace) {
          return Tmx(R"(<data encoding="csv">1,1</data>)", open + close);
        }(),
        "maps/m.tmx", "maps/m.tmx:4: ", "groups nested deeper than 32 levels"},
+      {"TMX excerpt cut inside a character",
+       Tmx(R"(<data encoding="csv">1,1</data>)", "<objectgroup><object id=\"1\" y=\"0\" x=\"" +
+                                                     utf8 + "012345678\xc3\xa9\"/></objectgroup>"),
+       "maps/m.tmx", "maps/m.tmx:4: ", "got '" + utf8 + "012345678...'"},
+      {"TMX name not UTF-8",
+       [] {
+         std::string map = Tmx(R"(<data encoding="csv">1,9</data>)");
+         return map.replace(map.find("Floor"), 5, "Fl\xFFor");
+       }(),
+       "maps/m.tmx", "maps/m.tmx:5: ", "layer 'Fl\\xFFor'"},
       {"TMX syntax", Tmx("<data encoding=\"csv\">1,1</dta>"), "maps/m.tmx",
        "maps/m.tmx:5: ", "mismatch"},
       {"TMX missing tileset",
