@@ -4,6 +4,8 @@
 #include <malloc.h>
 #include <zlib.h>
 
+#include <pugixml.hpp>
+
 #include <unistd.h>
 #include <atomic>
 #include <cstdlib>
@@ -47,7 +49,19 @@ void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
-enum Format : int64_t { kCsv = 0, kZlib = 1 };
+// The XML library allocates with malloc unless told otherwise: count its document too.
+void* XmlAllocate(size_t size) { return ::operator new(size, std::nothrow); }
+void XmlFree(void* p) { ::operator delete(p); }
+const bool gXmlCounted = (pugi::set_memory_management_functions(XmlAllocate, XmlFree), true);
+
+}  // namespace
+
+namespace {
+
+// The editor's JSON with CSV or zlib tile data, and its XML with CSV.
+enum Format : int64_t { kCsv = 0, kZlib = 1, kTmxCsv = 2 };
+
+const char* FileName(Format format) { return format == kTmxCsv ? "world.tmx" : "world.tmj"; }
 
 std::string Base64(const std::string& bytes) {
   static const char* kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -74,6 +88,23 @@ std::string Base64(const std::string& bytes) {
 // A square map of `side` tiles with one tile layer of a varied floor, as the editor writes it.
 std::string MapText(int side, Format format) {
   const size_t tiles = static_cast<size_t>(side) * side;
+  const std::string n = std::to_string(side);
+  if (format == kTmxCsv) {
+    std::string text = R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.8" orientation="orthogonal" renderorder="right-down" width=")" +
+                       n + R"(" height=")" + n + R"(" tilewidth="32" tileheight="32" infinite="0">
+ <tileset firstgid="1" name="floor" tilewidth="32" tileheight="32" tilecount="16" columns="4"/>
+ <layer id="1" name="Floor" width=")" +
+                       n + R"(" height=")" + n + R"(">
+  <data encoding="csv">
+)";
+    text.reserve(text.size() + tiles * 3 + 64);
+    for (size_t i = 0; i < tiles; ++i) {
+      text += std::to_string(1 + (i * 7 + i / side) % 16);
+      if (i + 1 < tiles) text += (i + 1) % side == 0 ? ",\n" : ",";
+    }
+    return text + "\n</data>\n </layer>\n</map>\n";
+  }
   std::string data;
   if (format == kCsv) {
     data.reserve(tiles * 3);
@@ -93,7 +124,6 @@ std::string MapText(int side, Format format) {
     packed.resize(size);
     data = "\"" + Base64(packed) + "\", \"encoding\": \"base64\", \"compression\": \"zlib\"";
   }
-  const std::string n = std::to_string(side);
   return R"({"orientation": "orthogonal", "width": )" + n + R"(, "height": )" + n +
          R"(, "tilewidth": 32, "tileheight": 32, "tilesets": [{"firstgid": 1, "name": "floor",
          "tilewidth": 32, "tileheight": 32, "tilecount": 16, "columns": 4}],
@@ -110,20 +140,21 @@ void Report(benchmark::State& state, int side, int64_t peak) {
 // Bytes to map records: parsing and checking, as a fuzz target or a tool would.
 void BM_ParseTiledMap(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
-  const std::string text = MapText(side, static_cast<Format>(state.range(1)));
+  const Format format = static_cast<Format>(state.range(1));
+  const std::string text = MapText(side, format);
   int64_t peak = 0;
   for (auto _ : state) {
     const int64_t before = gLive.load();
     gPeak = before;
-    engine::assets::TiledMap map = engine::assets::ParseTiledMap(text, "bench.tmj");
+    engine::assets::TiledMap map = engine::assets::ParseTiledMap(text, FileName(format));
     benchmark::DoNotOptimize(map.layers[0].data.data());
     peak = std::max(peak, gPeak.load() - before);
   }
   Report(state, side, peak);
 }
 BENCHMARK(BM_ParseTiledMap)
-    ->ArgsProduct({{250, 500, 1000, 2000}, {kCsv, kZlib}})
-    ->ArgNames({"side", "zlib"})
+    ->ArgsProduct({{250, 500, 1000, 2000}, {kCsv, kZlib, kTmxCsv}})
+    ->ArgNames({"side", "format"})
     ->Unit(benchmark::kMillisecond);
 
 // From the file on disk into a client engine's scene, tile layer included.
@@ -132,8 +163,9 @@ void BM_LoadMapFile(benchmark::State& state) {
   const auto dir = std::filesystem::temp_directory_path() /
                    ("emberveil_assets_bench_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  const auto file = dir / "world.tmj";
-  std::ofstream(file, std::ios::binary) << MapText(side, static_cast<Format>(state.range(1)));
+  const Format format = static_cast<Format>(state.range(1));
+  const auto file = dir / FileName(format);
+  std::ofstream(file, std::ios::binary) << MapText(side, format);
   engine::Log::SetConsoleEnabled(false);  // one line per load otherwise
   int64_t peak = 0;
   for (auto _ : state) {
@@ -147,8 +179,8 @@ void BM_LoadMapFile(benchmark::State& state) {
   Report(state, side, peak);
 }
 BENCHMARK(BM_LoadMapFile)
-    ->ArgsProduct({{250, 1000, 2000}, {kCsv, kZlib}})
-    ->ArgNames({"side", "zlib"})
+    ->ArgsProduct({{250, 1000, 2000}, {kCsv, kZlib, kTmxCsv}})
+    ->ArgNames({"side", "format"})
     ->Unit(benchmark::kMillisecond);
 
 // A small zlib stream that inflates far past the layer it claims to fill: the load fails having
