@@ -56,7 +56,8 @@ TEST(TiledFormats, TheEditorsExportHasTheMapAsAuthored) {
 TEST(TiledFormats, EveryLayerFormatLoadsTileForTileAsTheEditorsExport) {
   const TiledMap reference = LoadFixture("town-editor.tmj");
   for (const char* name : {"town-csv.tmj", "town-base64.tmj", "town-zlib.tmj", "town-gzip.tmj",
-                           "town-zstd.tmj", "town-zstd.tmx", "town-xml.tmx"}) {
+                           "town-zstd.tmj", "town-csv.tmx", "town-base64.tmx", "town-zlib.tmx",
+                           "town-gzip.tmx", "town-zstd.tmx", "town-xml.tmx"}) {
     SCOPED_TRACE(name);
     TiledMap map;
     try {
