@@ -23,13 +23,37 @@ inline std::string_view Text(const uint8_t* data, std::size_t size) {
 }
 
 // Cuts the input into records of a one-byte length and that many bytes (the last one short):
-// datagrams, reads, events.
+// header lines, body chunks.
 template <typename F>
 void ForEachRecord(std::span<const uint8_t> input, F&& f) {
   while (!input.empty()) {
     const std::size_t n = std::min<std::size_t>(input[0], input.size() - 1);
     f(input.subspan(1, n));
     input = input.subspan(1 + n);
+  }
+}
+
+// The same with a two-byte little-endian length: datagrams.
+template <typename F>
+void ForEachDatagram(std::span<const uint8_t> input, F&& f) {
+  while (input.size() >= 2) {
+    const std::size_t length = input[0] | static_cast<std::size_t>(input[1]) << 8;
+    const std::size_t n = std::min(length, input.size() - 2);
+    f(input.subspan(2, n));
+    input = input.subspan(2 + n);
+  }
+}
+
+// Cuts the input into packets of a channel byte, a two-byte little-endian length and that many
+// bytes (the last one short): what a peer sends over a connection.
+template <typename F>
+void ForEachPacket(std::span<const uint8_t> input, F&& f) {
+  while (input.size() >= 3) {
+    const int channel = input[0] & 1;
+    const std::size_t length = input[1] | static_cast<std::size_t>(input[2]) << 8;
+    const std::size_t n = std::min(length, input.size() - 3);
+    if (!f(input.subspan(3, n), channel)) return;
+    input = input.subspan(3 + n);
   }
 }
 

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   callbacks.closed = [&](std::string_view) { closed = true; };
   uint32_t now = 1000;
   KcpConnection connection(role, options, kCookie, callbacks, now, "fuzz");
-  fuzz::ForEachRecord(fuzz::Bytes(data + 1, size - 1), [&](std::span<const uint8_t> datagram) {
+  fuzz::ForEachDatagram(fuzz::Bytes(data + 1, size - 1), [&](std::span<const uint8_t> datagram) {
     connection.OnDatagram(datagram, now);
     now += datagram.empty() ? 3000 : 10;
     connection.Tick(now);

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kcp.SetMtu(1200);
   uint32_t now = 0;
   std::vector<uint8_t> message;
-  fuzz::ForEachRecord(fuzz::Bytes(data + 1, size - 1), [&](std::span<const uint8_t> datagram) {
+  fuzz::ForEachDatagram(fuzz::Bytes(data + 1, size - 1), [&](std::span<const uint8_t> datagram) {
     kcp.Input(datagram);
     now += datagram.empty() ? 500 : 10;
     kcp.Update(now);

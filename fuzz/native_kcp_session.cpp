@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint32_t now = 1000;
   KcpSession session(settings, kMaxMessage, kCookie, callbacks, now);
   bool opened = false;
-  fuzz::ForEachRecord(fuzz::Bytes(data, size), [&](std::span<const uint8_t> datagram) {
+  fuzz::ForEachDatagram(fuzz::Bytes(data, size), [&](std::span<const uint8_t> datagram) {
     // The listener opens a session only for a client's hello.
     if (!opened && !KcpSession::IsClientHello(datagram)) return;
     opened = true;
