@@ -14,6 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/net/Batcher.h"
 #include "engine/net/MessagePacking.h"
+#include "engine/net/NetworkMessages.h"
 #include "engine/net/NetworkWriter.h"
 #include "engine/net/RemoteCallSites.h"
 #include "engine/net/Serializer.h"
@@ -114,6 +115,19 @@ void WireRecords() {
       Written(game::IncorrectVersionMessage{20250811}),
       Written(game::PlayerAlreadyOnlineMessage{"Ash"}),
       Written(game::SamePlayerAlreadyOnlineMessage{}),
+      Written(engine::net::AuthRequestMessage{"Ash", "secret"}),
+      Written(engine::net::AuthResponseMessage{true, "welcome"}),
+      Written(engine::net::SceneMessage{"sample"}),
+      Written(engine::net::SpawnMessage{7, true, true, "Player", "Ash", {1, 2, 0}, 0.5f,
+                                        {1, 1, 1}, {1, 2, 3, 4}}),
+      Written(engine::net::ObjectDestroyMessage{7}),
+      Written(engine::net::ObjectHideMessage{300}),
+      Written(engine::net::ChangeOwnerMessage{7, true, false}),
+      Written(engine::net::EntityStateMessage{70'000, {9, 8, 7}}),
+      Written(engine::net::CommandMessage{7, 2, 0xBEEF, {1, 2}}),
+      Written(engine::net::RpcMessage{7, 1, 0x1234, {3}}),
+      Written(engine::net::NetworkPingMessage{12.5}),
+      Written(engine::net::NetworkPongMessage{12.5, 300.25}),
   };
   for (std::size_t i = 0; i < values.size(); ++i)
     Seed("wire_records", "type-" + std::to_string(i), Prefixed(static_cast<uint8_t>(i), values[i]));
@@ -186,6 +200,7 @@ void TcpFrames() {
         engine::net::EncodeTcpFrame(Bytes(300, 7), 1)})
     stream.insert(stream.end(), part.begin(), part.end());
   Seed("tcp_frame", "frames", stream);
+  Seed("native_stream", "framed", Bytes(stream.begin() + 4, stream.end()));
 }
 
 // A real client and server KCP connection talking: what each sends is the other's seed.
@@ -262,6 +277,7 @@ void WebSocket() {
     session.insert(session.end(), frame.begin(), frame.end());
   Seed("native_websocket", "session", session);
   Seed("websocket_server", "session", Bytes(session.begin() + 1, session.end()));
+  Seed("native_stream", "websocket", Bytes(session.begin() + 1, session.end()));
 }
 
 void AsioEvents() {

@@ -1,4 +1,4 @@
-// The game's wire records and connection messages: whatever bytes one reads from, it writes
+// The game's wire records, its connection messages and the networking layer's own: whatever bytes one reads from, it writes
 // bytes that read back to a value that writes the same bytes again. The first byte picks the
 // type.
 #include <cstddef>
@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/net/NetworkMessages.h"
 #include "engine/net/NetworkReader.h"
 #include "engine/net/NetworkWriter.h"
 #include "engine/net/ReadError.h"
@@ -60,6 +61,18 @@ constexpr Reader kReaders[] = {
     RoundTrip<game::IncorrectVersionMessage>,
     RoundTrip<game::PlayerAlreadyOnlineMessage>,
     RoundTrip<game::SamePlayerAlreadyOnlineMessage>,
+    RoundTrip<engine::net::AuthRequestMessage>,
+    RoundTrip<engine::net::AuthResponseMessage>,
+    RoundTrip<engine::net::SceneMessage>,
+    RoundTrip<engine::net::SpawnMessage>,
+    RoundTrip<engine::net::ObjectDestroyMessage>,
+    RoundTrip<engine::net::ObjectHideMessage>,
+    RoundTrip<engine::net::ChangeOwnerMessage>,
+    RoundTrip<engine::net::EntityStateMessage>,
+    RoundTrip<engine::net::CommandMessage>,
+    RoundTrip<engine::net::RpcMessage>,
+    RoundTrip<engine::net::NetworkPingMessage>,
+    RoundTrip<engine::net::NetworkPongMessage>,
 };
 
 }  // namespace
