@@ -29,18 +29,13 @@ fi
 
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
-export CCACHE_DIR=${CCACHE_DIR:-/work/.ccache} CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(pwd)}
-launcher=""
-if command -v ccache >/dev/null; then
-  launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
-fi
-# shellcheck disable=SC2086
+# A compiler launcher (ccache) comes from the environment, as for the presets.
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DEMBERVEIL_FUZZ=ON \
-  -DEMBERVEIL_TESTS=OFF -DEMBERVEIL_BENCH=OFF $launcher >/dev/null
+  -DEMBERVEIL_TESTS=OFF -DEMBERVEIL_BENCH=OFF >/dev/null
 cmake --build build/fuzz --target fuzz_targets -j "${FUZZ_BUILD_JOBS:-4}"
 
 targets=${*:-$(ls fuzz/corpus)}
-echo "fuzzing for $seconds s each: $(echo $targets | wc -w) targets"
+echo "fuzzing for $seconds s each: $(echo "$targets" | wc -w) targets"
 # shellcheck disable=SC2086
 printf '%s\n' $targets | xargs -P "${FUZZ_JOBS:-1}" -I{} "$0" --one {} "$seconds"
