@@ -9,13 +9,18 @@
 #include <unordered_set>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/core/Subsystem.h"
+#include "engine/net/LogThrottle.h"
 #include "engine/net/MessagePacking.h"
 #include "engine/net/NetId.h"
 #include "engine/net/NetworkConnection.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkReader.h"
+#include "engine/net/NetworkWriter.h"
 #include "engine/net/ReadError.h"
+#include "engine/net/ServerLimits.h"
 
 namespace engine {
 class Engine;
@@ -54,6 +59,18 @@ class NetworkServer final : public Subsystem {
   // With credentials, a client must send them first; without, every connection is accepted.
   void RequireCredentials(ServerCredentials credentials);
 
+  // Deadlines, message budgets and the world's extent; read at every use, so they may change.
+  ServerLimits limits;
+  // The game's login is done, or under way on a road that ends in a player or a closed
+  // connection: the login deadline no longer applies. Being given a player object marks it too.
+  void MarkLoggedIn(NetworkConnection& connection);
+  // A line about a refused peer, held back when a crowd of them writes too many.
+  template <typename... Args>
+  void LogRefused(fmt::format_string<Args...> format, Args&&... args) {
+    refusalLog_.Warning(time(), limits.refusalLogLines, limits.refusalLogInterval,
+                        fmt::format(format, std::forward<Args>(args)...));
+  }
+
   // Handlers per message type; registering a type again replaces its handler.
   template <typename T>
   void RegisterHandler(std::function<void(NetworkConnection&, const T&)> handler,
@@ -80,8 +97,13 @@ class NetworkServer final : public Subsystem {
 
   template <typename T>
   void SendToAll(const T& message, int channel = kReliable, bool readyOnly = true) {
-    for (auto& [id, c] : connections_)
-      if (c->isAuthenticated && (!readyOnly || c->isReady)) c->Send(message, channel);
+    bool packed = false;
+    for (auto& [id, c] : connections_) {
+      if (!c->isAuthenticated || (readyOnly && !c->isReady)) continue;
+      if (!packed) PackShared(message);
+      packed = true;
+      c->SendPacked(shared_.Data(), channel);
+    }
   }
   template <typename T>
   void SendToObservers(NetworkIdentity& identity, const T& message, int channel = kReliable,
@@ -122,6 +144,7 @@ class NetworkServer final : public Subsystem {
     std::string name;
     bool requireAuthentication;
     std::function<void(NetworkConnection&, NetworkReader&)> read;
+    bool readyChange = false;  // spends the ready-change budget, not the message one
   };
 
   void AddHandler(uint16_t id, std::string name, bool requireAuthentication,
@@ -131,25 +154,41 @@ class NetworkServer final : public Subsystem {
   void OnTransportDisconnected(int connectionId);
   void Accept(NetworkConnection& connection);
   void Drop(NetworkConnection& connection, const std::string& reason);
+  bool WithinBudget(NetworkConnection& connection, uint16_t id, const Handler& handler);
+  // Closes the connections past their deadline to authenticate or to log in.
+  void CloseOverdue(double now, std::vector<int>& closing);
   void OnCommand(NetworkConnection& connection, const CommandMessage& message);
 
   void QueueDirty(NetworkIdentity& identity);
   void OnIdentityDestroyed(NetworkIdentity& identity);
   void ShowTo(NetworkIdentity& identity, NetworkConnection& connection);
   void HideFrom(NetworkIdentity& identity, NetworkConnection& connection, bool destroyed);
-  std::vector<uint8_t> SerializeState(NetworkIdentity& identity, bool initial, bool forOwner);
+  // Writes the state the audience gets: the mask of behaviours included, then a block each.
+  void WriteState(NetworkWriter& out, NetworkIdentity& identity, bool initial, bool forOwner);
   void SyncDirty();
   void RebuildView(NetworkConnection& connection);
   void RebuildViewsDue();
   void RebuildViewSoon(NetworkConnection& connection);
+  // Packs a message once into shared_, for several connections to copy.
+  template <typename T>
+  void PackShared(const T& message) {
+    shared_.Clear();
+    WriteMessage(shared_, message);
+  }
 
   Engine& engine_;
   ServerTransport* transport_ = nullptr;
   std::unique_ptr<ServerCredentials> credentials_;
+  LogThrottle refusalLog_;
   std::unordered_map<uint16_t, Handler> handlers_;
   std::map<int, std::unique_ptr<NetworkConnection>> connections_;
   std::unordered_map<NetId, NetworkIdentity*> spawned_;
   std::vector<NetworkIdentity*> dirty_;
+  // Reused frame after frame, so that sending state allocates nothing once they have grown:
+  // each object's changes are written once per audience (observers, owner) and every connection
+  // of that audience copies the same bytes into its batch.
+  std::vector<NetworkIdentity*> syncing_, syncLater_;
+  NetworkWriter stateBlock_, statePayload_, stateForObservers_, stateForOwner_, shared_;
   NetId nextNetId_ = 1;
   double nextPing_ = 0;
   // Interest bookkeeping: the grid, the connections to rebuild this frame, where the rotation of
@@ -169,8 +208,13 @@ class NetworkServer final : public Subsystem {
 template <typename T>
 void NetworkServer::SendToObservers(NetworkIdentity& identity, const T& message, int channel,
                                     bool includeOwner) {
-  for (NetworkConnection* c : identity.observers())
-    if (includeOwner || c != identity.connectionToClient()) c->Send(message, channel);
+  bool packed = false;
+  for (NetworkConnection* c : identity.observers()) {
+    if (!includeOwner && c == identity.connectionToClient()) continue;
+    if (!packed) PackShared(message);
+    packed = true;
+    c->SendPacked(shared_.Data(), channel);
+  }
 }
 
 }  // namespace engine::net
