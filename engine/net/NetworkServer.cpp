@@ -161,12 +161,13 @@ void NetworkServer::Drop(NetworkConnection& connection, const std::string& reaso
   connection.Disconnect();
 }
 
-void NetworkServer::OnTransportData(int connectionId, std::span<const uint8_t> packet, int) {
+void NetworkServer::OnTransportData(int connectionId, std::span<const uint8_t> packet,
+                                    int channel) {
   NetworkConnection* c = FindConnection(connectionId);
   if (!c || c->closed_) return;
   c->lastMessageTime = time();
   try {
-    Unbatcher batch(packet);
+    Unbatcher batch(packet, c->Fragments(channel));
     while (auto message = batch.Next()) {
       NetworkReader reader(*message);
       const uint16_t id = ReadMessageId(reader);
