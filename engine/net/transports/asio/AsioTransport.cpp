@@ -410,6 +410,7 @@ void AsioTransport::ClientSetup(ClientProtocol protocol, uint16_t port) {
       options.noDelay = KcpNoDelay;
       options.receiveWindowSize = KcpReceiveWindowSize;
       options.sendWindowSize = KcpSendWindowSize;
+      options.maxMessageSize = MaxMessageSize;
       _clientTransport.reset();
       _clientTransport = std::make_unique<KcpClientTransport>(options);
       break;
