@@ -141,8 +141,9 @@ KcpListener::Sessions::iterator KcpListener::Accept(const udp::endpoint& from) {
     entry.announced = true;
     server_.Announce(entry.peer, entry.address);
   };
-  callbacks.data = [this, &entry](std::span<const uint8_t> packet) {
-    if (server_.events().PushData(entry.id, packet, entry.peer->MaxReceiveQueue())) return true;
+  callbacks.data = [this, &entry](std::span<const uint8_t> packet, bool reliable) {
+    if (server_.events().PushData(entry.id, packet, entry.peer->MaxReceiveQueue(), reliable))
+      return true;
     server_.Log(Severity::Warning, "Connection #" + std::to_string(entry.id) + " (" +
                                        entry.address + "): closed: receive queue over " +
                                        std::to_string(entry.peer->MaxReceiveQueue()) + " messages");

@@ -91,7 +91,7 @@ void KcpSession::OnDatagram(std::span<const uint8_t> datagram, uint32_t nowMs) {
   if (channel == kChannelUnreliable) {
     if (payload.empty() || state_ != State::Connected) return;
     if (payload[0] == kData) {
-      if (!callbacks_.data(payload.subspan(1))) state_ = State::Closed;
+      if (!callbacks_.data(payload.subspan(1), false)) state_ = State::Closed;
     } else if (payload[0] == kDisconnect) {
       Close(Severity::Info, "");
     }
@@ -122,7 +122,7 @@ void KcpSession::OnReliableMessage(std::span<const uint8_t> message) {
     }
     case kData:
       if (state_ != State::Connected) return Close(Severity::Warning, "data before the handshake");
-      if (!callbacks_.data(payload)) state_ = State::Closed;
+      if (!callbacks_.data(payload, true)) state_ = State::Closed;
       return;
     default:
       return Close(Severity::Warning,

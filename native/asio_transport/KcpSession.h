@@ -37,7 +37,7 @@ class KcpSession {
     std::function<void(std::span<const uint8_t> datagram)> send;
     std::function<void()> connected;
     // False when the message could not be queued; the session is closed then.
-    std::function<bool(std::span<const uint8_t> packet)> data;
+    std::function<bool(std::span<const uint8_t> packet, bool reliable)> data;
     // Not raised by Disconnect.
     std::function<void(Severity severity, std::string_view reason)> closed;
   };

@@ -292,11 +292,13 @@ void AsioTransport::ServerEarlyUpdate() {
         _clientAddresses.erase(id);
         break;
       case Types::Data:
+      case Types::UnreliableData:
         if (!_clientAddresses.contains(id)) {
           Log::Error("[AsioTransport] Got data for non-existant connection #{}", id);
           break;
         }
-        if (layer.data) layer.data(layerId, data, kReliable);
+        if (layer.data)
+          layer.data(layerId, data, _bufferEvent.Type == Types::Data ? kReliable : kUnreliable);
         break;
       case Types::Log: {
         const std::string text = data.empty() ? std::string() : Text(data.subspan(1));
