@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <random>
 #include <string>
@@ -140,5 +142,81 @@ void BM_ServerFrameSyncing500Players(benchmark::State& state) {
   state.counters["observers per player"] = static_cast<double>(observers) / kPlayers;
 }
 BENCHMARK(BM_ServerFrameSyncing500Players)->Unit(benchmark::kMillisecond);
+
+// Interest upkeep on a crowded map: 200 players walking among the objects of a 600 x 600 area
+// (a few hundred objects within range of each at 20,000), a tenth of the objects moving each
+// frame. The frames are timed one by one: "full" rebuilds every view in one frame, as a single
+// pass over the world would; "spread" is the server as it runs, each view once per interval.
+void BM_InterestUpkeep(benchmark::State& state) {
+  const int objects = static_cast<int>(state.range(0));
+  const bool spread = state.range(1) != 0;
+  constexpr int kPlayers = 200;
+  constexpr float kSide = 600;
+  engine::ScopedLogCapture quiet;
+  engine::net::RegisterNetComponents();
+  testing_support::NetTestWorld world;
+  engine::ObjectTemplate marker;
+  marker.name = "Marker";
+  marker.components = {{"NetworkIdentity", {}}};
+  world.AddTemplate(marker);
+  world.net.rebuildInterval = spread ? 0.25f : 0.0f;
+  world.Listen();
+  for (int i = 0; i < kPlayers; ++i) world.AddClient();
+  world.RunUntil([&] { return world.net.connections().size() == kPlayers; });
+
+  std::mt19937 random(1);
+  std::uniform_real_distribution<float> place(0, kSide);
+  std::uniform_real_distribution<float> step(-0.5f, 0.5f);
+  auto make = [&] {
+    engine::GameObject* object = world.server.engine.templates().Instantiate("Marker");
+    object->transform().SetPosition(engine::Vector2{place(random), place(random)});
+    object->SetScene("Meadow");
+    return object;
+  };
+  std::vector<engine::GameObject*> players;
+  for (auto& [id, connection] : world.net.connections()) {
+    players.push_back(make());
+    world.net.AddPlayerForConnection(*connection, *players.back());
+  }
+  for (auto& c : world.clients) c->net.Ready();
+  std::vector<engine::GameObject*> things;
+  for (int i = 0; i < objects; ++i) {
+    things.push_back(make());
+    world.net.Spawn(*things.back());
+  }
+  world.Frames(20);
+  size_t pairs = 0;
+  for (auto& [id, connection] : world.net.connections()) pairs += connection->observing().size();
+
+  auto wander = [&](engine::GameObject& o) {
+    const engine::Vector2 at = o.transform().position();
+    o.transform().SetPosition(engine::Vector2{std::clamp(at.x + step(random), 0.0f, kSide),
+                                              std::clamp(at.y + step(random), 0.0f, kSide)});
+  };
+  std::vector<double> frames;
+  size_t next = 0;
+  for (auto _ : state) {
+    for (engine::GameObject* p : players) wander(*p);
+    for (int i = 0; i < objects / 10; ++i) wander(*things[next++ % things.size()]);
+    const auto start = std::chrono::steady_clock::now();
+    world.server.Frame(0.02);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    frames.push_back(seconds);
+    for (auto& c : world.clients) c->host.Frame(0.02);  // they read what was sent; not timed
+  }
+  std::sort(frames.begin(), frames.end());
+  state.SetLabel(spread ? "spread" : "full");
+  state.counters["objects"] = objects;
+  state.counters["pairs"] = static_cast<double>(pairs);
+  state.counters["p99_ms"] = frames[frames.size() * 99 / 100] * 1e3;
+  state.counters["max_ms"] = frames.back() * 1e3;
+}
+BENCHMARK(BM_InterestUpkeep)
+    ->ArgsProduct({{5000, 10000, 20000}, {0, 1}})
+    ->UseManualTime()
+    ->Iterations(125)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

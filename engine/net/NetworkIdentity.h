@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -10,6 +11,7 @@ namespace engine::net {
 
 class NetworkBehaviour;
 class NetworkClient;
+class InterestGrid;
 class NetworkConnection;
 class NetworkServer;
 
@@ -47,8 +49,12 @@ class NetworkIdentity final : public Component {
   friend class NetworkServer;
   friend class NetworkClient;
   friend class NetworkBehaviour;
+  friend class InterestGrid;
 
-  void CollectBehaviours();
+  static constexpr size_t kMaxBehaviours = 64;
+  // False, with an error logged, when the object has more networked components than can be
+  // told apart.
+  bool CollectBehaviours();
 
   NetId netId_ = 0;
   bool isServer_ = false;
@@ -56,6 +62,9 @@ class NetworkIdentity final : public Component {
   bool isLocalPlayer_ = false;
   bool isOwned_ = false;
   bool dirtyQueued_ = false;
+  int32_t interestIndex_ = -1;  // its entry in the server's interest grid
+  uint32_t interestPass_ = 0;   // the last view rebuild that wanted it
+  uint32_t observedPass_ = 0;   // the last view rebuild that found it seen
   NetworkConnection* connectionToClient_ = nullptr;
   std::unordered_set<NetworkConnection*> observers_;
   std::vector<NetworkBehaviour*> behaviours_;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -23,6 +24,7 @@ class GameObject;
 
 namespace engine::net {
 
+class InterestGrid;
 class NetworkIdentity;
 class ServerTransport;
 struct CommandMessage;
@@ -102,7 +104,9 @@ class NetworkServer final : public Subsystem {
   void DestroyPlayerForConnection(NetworkConnection& connection);
 
   // Interest: observers are the ready connections whose player is on the same map and within
-  // range (a grid of range-sized cells), plus the owner.
+  // range, plus the owner; objects flagged force-shown are seen by every ready connection and
+  // server-only ones by none. Each connection's view is rebuilt once per interval, a share of
+  // the connections each frame, and at once when it gets ready or another player object.
   float visibilityRange = 30;
   float rebuildInterval = 0.25f;
   void RebuildObservers(NetworkIdentity& identity, bool initial = false);
@@ -135,11 +139,9 @@ class NetworkServer final : public Subsystem {
   void HideFrom(NetworkIdentity& identity, NetworkConnection& connection, bool destroyed);
   std::vector<uint8_t> SerializeState(NetworkIdentity& identity, bool initial, bool forOwner);
   void SyncDirty();
-  struct ObserverGrid;
-  void RebuildAll();
-  void RebuildObservers(NetworkIdentity& identity, bool initial, const ObserverGrid& grid);
-  std::unordered_set<NetworkConnection*> ComputeObservers(NetworkIdentity& identity,
-                                                          const ObserverGrid& grid);
+  void RebuildView(NetworkConnection& connection);
+  void RebuildViewsDue();
+  void RebuildViewSoon(NetworkConnection& connection);
 
   Engine& engine_;
   ServerTransport* transport_ = nullptr;
@@ -149,9 +151,19 @@ class NetworkServer final : public Subsystem {
   std::unordered_map<NetId, NetworkIdentity*> spawned_;
   std::vector<NetworkIdentity*> dirty_;
   NetId nextNetId_ = 1;
-  double nextRebuild_ = 0;
   double nextPing_ = 0;
-  bool rebuildSoon_ = false;
+  // Interest bookkeeping: the grid, the connections to rebuild this frame, where the rotation of
+  // rebuilds stands, and lists reused from pass to pass.
+  std::unique_ptr<InterestGrid> interest_;
+  std::set<int> viewsSoon_;
+  int viewCursor_ = 0;
+  double lastViewRotation_ = -1;
+  double viewShare_ = 0;
+  uint32_t viewPass_ = 0;
+  std::vector<NetworkIdentity*> wantedObjects_;
+  std::vector<NetworkIdentity*> seenObjects_;
+  std::vector<NetworkConnection*> wantedViewers_;
+  std::vector<NetworkConnection*> seenViewers_;
 };
 
 template <typename T>

@@ -338,8 +338,11 @@ struct LoginRoad {
     const int confiners = layers.NameToLayer("MapConfiner");
     if (confiners >= 0)
       if (auto* confiner =
-              engine::physics::Physics2D::OverlapPoint(self->engine(), position, 1 << confiners))
+              engine::physics::Physics2D::OverlapPoint(self->engine(), position, 1 << confiners)) {
         object->GetComponent<PlayerMapModule>()->SetCurrentScene(confiner->gameObject().scene());
+        // Only the players on the same map are shown the character.
+        object->SetScene(confiner->gameObject().scene());
+      }
 
     player->DataLoaded = true;
     server.AddPlayerForConnection(*connection(), *object);
