@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "engine/net/transports/tcp/TcpFrame.h"
+#include "engine/net/transports/websocket/WebSocketProtocol.h"
 #include "native/asio_transport/Server.h"
-#include "native/asio_transport/WebSocketProtocol.h"
 
 namespace masiot {
+namespace websocket = engine::net::websocket;
 namespace {
 
 using asio::ip::tcp;
