@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/net/NetId.h"
+#include "engine/net/ObserverSet.h"
 
 namespace engine::net {
 
@@ -35,7 +36,7 @@ class NetworkIdentity final : public Component {
   // Server side: the owning client's connection, or null.
   NetworkConnection* connectionToClient() const { return connectionToClient_; }
   // Server side: the connections that see it.
-  const std::unordered_set<NetworkConnection*>& observers() const { return observers_; }
+  const ObserverSet& observers() const { return observers_; }
 
   const std::vector<NetworkBehaviour*>& behaviours() const { return behaviours_; }
 
@@ -66,7 +67,7 @@ class NetworkIdentity final : public Component {
   uint32_t interestPass_ = 0;   // the last view rebuild that wanted it
   uint32_t observedPass_ = 0;   // the last view rebuild that found it seen
   NetworkConnection* connectionToClient_ = nullptr;
-  std::unordered_set<NetworkConnection*> observers_;
+  ObserverSet observers_;
   std::vector<NetworkBehaviour*> behaviours_;
   NetworkServer* server_ = nullptr;
   NetworkClient* client_ = nullptr;

@@ -421,7 +421,10 @@ void NetworkServer::ShowTo(NetworkIdentity& identity, NetworkConnection& connect
   spawn.rotation = t.rotation();
   spawn.scale = t.localScale();
   try {
-    spawn.payload = SerializeState(identity, true, owner);
+    statePayload_.Clear();
+    WriteState(statePayload_, identity, true, owner);
+    spawn.payload.assign(statePayload_.Data().begin(), statePayload_.Data().end());
+    PackShared(spawn);
   } catch (const std::exception& e) {
     // A value the wire cannot carry must not end the frame: the object stays unseen there.
     Log::Error("Object {} ('{}') could not be shown to connection {}: {}", identity.netId_,
@@ -430,7 +433,7 @@ void NetworkServer::ShowTo(NetworkIdentity& identity, NetworkConnection& connect
     connection.RemoveObserved(&identity);
     return;
   }
-  connection.Send(spawn);
+  connection.SendPacked(shared_.Data(), kReliable);
 }
 
 void NetworkServer::HideFrom(NetworkIdentity& identity, NetworkConnection& connection,
@@ -446,55 +449,58 @@ void NetworkServer::HideFrom(NetworkIdentity& identity, NetworkConnection& conne
 
 // Behaviours included are marked in a leading mask; each one's bytes are a block, so that a
 // reader can tell a short or long block from a bad one.
-std::vector<uint8_t> NetworkServer::SerializeState(NetworkIdentity& identity, bool initial,
-                                                   bool forOwner) {
-  NetworkWriter out;
-  NetworkWriter block;
+void NetworkServer::WriteState(NetworkWriter& out, NetworkIdentity& identity, bool initial,
+                               bool forOwner) {
+  auto included = [&](const NetworkBehaviour& b) {
+    return (forOwner || b.syncMode != SyncMode::Owner) && (initial || b.IsDirty());
+  };
   uint64_t mask = 0;
-  std::vector<std::vector<uint8_t>> blocks;
-  for (auto* b : identity.behaviours_) {
-    if (b->syncMode == SyncMode::Owner && !forOwner) continue;
-    if (!initial && !b->IsDirty()) continue;
-    block.Clear();
-    b->OnSerialize(block, initial);
-    mask |= uint64_t{1} << b->componentIndex_;
-    blocks.emplace_back(block.Data().begin(), block.Data().end());
-  }
+  for (auto* b : identity.behaviours_)
+    if (included(*b)) mask |= uint64_t{1} << b->componentIndex_;
   out.WriteVarUInt(mask);
-  for (auto& bytes : blocks) WriteBlock(out, bytes);
-  return {out.Data().begin(), out.Data().end()};
+  for (auto* b : identity.behaviours_) {
+    if (!included(*b)) continue;
+    stateBlock_.Clear();
+    b->OnSerialize(stateBlock_, initial);
+    WriteBlock(out, stateBlock_.Data());
+  }
 }
 
 void NetworkServer::QueueDirty(NetworkIdentity& identity) { dirty_.push_back(&identity); }
 
 void NetworkServer::SyncDirty() {
   const double now = engine_.time().time;
-  std::vector<NetworkIdentity*> later;
-  auto dirty = std::move(dirty_);
+  syncing_.swap(dirty_);
   dirty_.clear();
-  for (NetworkIdentity* identity : dirty) {
+  syncLater_.clear();
+  // The audience's changes, packed as the state message, once for all its connections.
+  auto pack = [&](NetworkWriter& message, NetworkIdentity& identity, bool forOwner) {
+    statePayload_.Clear();
+    WriteState(statePayload_, identity, false, forOwner);
+    message.Clear();
+    WritePackedEntityState(message, identity.netId_, statePayload_.Data());
+  };
+  for (NetworkIdentity* identity : syncing_) {
     bool due = true;
     for (auto* b : identity->behaviours_)
       if (b->IsDirty() && now - b->lastSyncTime_ < b->syncInterval) due = false;
     if (!due) {
-      later.push_back(identity);
+      syncLater_.push_back(identity);
       continue;
     }
     identity->dirtyQueued_ = false;
     if (!identity->observers_.empty()) try {
         NetworkConnection* owner = identity->connectionToClient_;
-        std::vector<uint8_t> forObservers;
-        bool built = false;
+        bool packedForObservers = false;
         for (NetworkConnection* c : identity->observers_) {
           if (c == owner) {
-            c->Send(EntityStateMessage{identity->netId_, SerializeState(*identity, false, true)});
+            pack(stateForOwner_, *identity, true);
+            c->SendPacked(stateForOwner_.Data(), kReliable);
             continue;
           }
-          if (!built) {
-            forObservers = SerializeState(*identity, false, false);
-            built = true;
-          }
-          c->Send(EntityStateMessage{identity->netId_, forObservers});
+          if (!packedForObservers) pack(stateForObservers_, *identity, false);
+          packedForObservers = true;
+          c->SendPacked(stateForObservers_.Data(), kReliable);
         }
       } catch (const std::exception& e) {
         Log::Error("Changes of object {} could not be written: {}", identity->netId_, e.what());
@@ -505,7 +511,8 @@ void NetworkServer::SyncDirty() {
         b->lastSyncTime_ = now;
       }
   }
-  for (NetworkIdentity* identity : later) dirty_.push_back(identity);
+  syncing_.clear();
+  dirty_.insert(dirty_.end(), syncLater_.begin(), syncLater_.end());
 }
 
 void NetworkServer::OnCommand(NetworkConnection& connection, const CommandMessage& message) {

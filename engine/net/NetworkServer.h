@@ -15,6 +15,7 @@
 #include "engine/net/NetworkConnection.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkReader.h"
+#include "engine/net/NetworkWriter.h"
 #include "engine/net/ReadError.h"
 
 namespace engine {
@@ -80,8 +81,13 @@ class NetworkServer final : public Subsystem {
 
   template <typename T>
   void SendToAll(const T& message, int channel = kReliable, bool readyOnly = true) {
-    for (auto& [id, c] : connections_)
-      if (c->isAuthenticated && (!readyOnly || c->isReady)) c->Send(message, channel);
+    bool packed = false;
+    for (auto& [id, c] : connections_) {
+      if (!c->isAuthenticated || (readyOnly && !c->isReady)) continue;
+      if (!packed) PackShared(message);
+      packed = true;
+      c->SendPacked(shared_.Data(), channel);
+    }
   }
   template <typename T>
   void SendToObservers(NetworkIdentity& identity, const T& message, int channel = kReliable,
@@ -137,11 +143,18 @@ class NetworkServer final : public Subsystem {
   void OnIdentityDestroyed(NetworkIdentity& identity);
   void ShowTo(NetworkIdentity& identity, NetworkConnection& connection);
   void HideFrom(NetworkIdentity& identity, NetworkConnection& connection, bool destroyed);
-  std::vector<uint8_t> SerializeState(NetworkIdentity& identity, bool initial, bool forOwner);
+  // Writes the state the audience gets: the mask of behaviours included, then a block each.
+  void WriteState(NetworkWriter& out, NetworkIdentity& identity, bool initial, bool forOwner);
   void SyncDirty();
   void RebuildView(NetworkConnection& connection);
   void RebuildViewsDue();
   void RebuildViewSoon(NetworkConnection& connection);
+  // Packs a message once into shared_, for several connections to copy.
+  template <typename T>
+  void PackShared(const T& message) {
+    shared_.Clear();
+    WriteMessage(shared_, message);
+  }
 
   Engine& engine_;
   ServerTransport* transport_ = nullptr;
@@ -150,6 +163,11 @@ class NetworkServer final : public Subsystem {
   std::map<int, std::unique_ptr<NetworkConnection>> connections_;
   std::unordered_map<NetId, NetworkIdentity*> spawned_;
   std::vector<NetworkIdentity*> dirty_;
+  // Reused frame after frame, so that sending state allocates nothing once they have grown:
+  // each object's changes are written once per audience (observers, owner) and every connection
+  // of that audience copies the same bytes into its batch.
+  std::vector<NetworkIdentity*> syncing_, syncLater_;
+  NetworkWriter stateBlock_, statePayload_, stateForObservers_, stateForOwner_, shared_;
   NetId nextNetId_ = 1;
   double nextPing_ = 0;
   // Interest bookkeeping: the grid, the connections to rebuild this frame, where the rotation of
@@ -169,8 +187,13 @@ class NetworkServer final : public Subsystem {
 template <typename T>
 void NetworkServer::SendToObservers(NetworkIdentity& identity, const T& message, int channel,
                                     bool includeOwner) {
-  for (NetworkConnection* c : identity.observers())
-    if (includeOwner || c != identity.connectionToClient()) c->Send(message, channel);
+  bool packed = false;
+  for (NetworkConnection* c : identity.observers()) {
+    if (!includeOwner && c == identity.connectionToClient()) continue;
+    if (!packed) PackShared(message);
+    packed = true;
+    c->SendPacked(shared_.Data(), channel);
+  }
 }
 
 }  // namespace engine::net
