@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
-#endif
-
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +21,11 @@ using engine::net::kReliable;
 using Bytes = std::vector<uint8_t>;
 using asio::ip::tcp;
 using asio::ip::udp;
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's own count; its header does not ship with every compiler package.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace {
 
