@@ -29,6 +29,12 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 namespace {
 
+#if !defined(__SANITIZE_ADDRESS__)
+// mallinfo2 counts the main arena only: every thread is to allocate there, the transports' own
+// threads included.
+const bool kOneArena = mallopt(M_ARENA_MAX, 1) == 1;
+#endif
+
 // Bytes the process holds on its heap right now, the native library's included.
 std::size_t LiveHeap() {
 #if defined(__SANITIZE_ADDRESS__)
@@ -140,6 +146,17 @@ struct Target {
   bool echo = false;
   std::vector<int> connected, disconnected;
   std::vector<Bytes> received;
+
+  // A peer an attack opens stays open until the attack's toll is measured: a queue that grew
+  // without bound would otherwise be freed with its connection first.
+  template <typename T, typename... Args>
+  T& Hold(Args&&... args) {
+    auto peer = std::make_shared<T>(std::forward<Args>(args)...);
+    T& held = *peer;
+    holding.push_back(std::move(peer));
+    return held;
+  }
+  std::vector<std::shared_ptr<void>> holding;
 };
 
 // ---- Peers that speak by hand ----
@@ -303,7 +320,7 @@ using Attack = std::function<void(Target&, Outcome&)>;
 void NeverReads(Target& t, Outcome& out) {
   const Bytes chunk = testing_support::Pattern(4096, 1);
   if (IsKcp(t.kind)) {
-    DatagramPeer peer(t.Port());
+    DatagramPeer& peer = t.Hold<DatagramPeer>(t.Port());
     REQUIRE(peer.Handshake(t));
     // Shows a closed window and acknowledges nothing, pinging so as not to time out.
     peer.Send(peer.Datagram(1, DatagramPeer::Segment(84, 0, 0, {})));
@@ -316,7 +333,7 @@ void NeverReads(Target& t, Outcome& out) {
       }
     }
   } else {
-    StreamPeer peer(t);
+    t.Hold<StreamPeer>(t);  // connected, and never reading
     REQUIRE(t.PumpUntil([&] { return !t.connected.empty(); }));
     for (int i = 0; i < 16'000 && t.disconnected.empty(); ++i) {
       t.server->Send(t.connected[0], chunk, kReliable);
@@ -328,7 +345,7 @@ void NeverReads(Target& t, Outcome& out) {
 
 // A ping flood from a peer that reads nothing: each ping is owed a pong.
 void PingsWithoutReading(Target& t, Outcome& out) {
-  StreamPeer peer(t);
+  StreamPeer& peer = t.Hold<StreamPeer>(t);
   REQUIRE(peer.upgraded);
   const Bytes ping = WsFrame(0x89, Bytes(125, 'p'));
   Bytes burst;
@@ -338,7 +355,7 @@ void PingsWithoutReading(Target& t, Outcome& out) {
 }
 
 void ClaimsAHugeFrame(Target& t, Outcome& out) {
-  StreamPeer peer(t);
+  StreamPeer& peer = t.Hold<StreamPeer>(t);
   Bytes head;
   if (IsWebSocket(t.kind)) {
     REQUIRE(peer.upgraded);
@@ -355,7 +372,7 @@ void ClaimsAHugeFrame(Target& t, Outcome& out) {
 }
 
 void SendsUnmaskedFrames(Target& t, Outcome& out) {
-  StreamPeer peer(t);
+  StreamPeer& peer = t.Hold<StreamPeer>(t);
   REQUIRE(peer.upgraded);
   peer.pump = [&] { t.Pump(); };
   peer.Write(WsFrame(0x82, {0, 1, 2}, false));
@@ -366,7 +383,7 @@ void SendsUnmaskedFrames(Target& t, Outcome& out) {
 }
 
 void ClosesWithOneByte(Target& t, Outcome& out) {
-  StreamPeer peer(t);
+  StreamPeer& peer = t.Hold<StreamPeer>(t);
   REQUIRE(peer.upgraded);
   peer.pump = [&] { t.Pump(); };
   peer.Write(WsFrame(0x88, {0x03}));
@@ -437,7 +454,7 @@ void FloodsHellos(Target& t, Outcome& out) {
 
 // Segments that skip the one everything waits for, each a datagram's worth.
 void SendsOutOfOrder(Target& t, Outcome& out) {
-  DatagramPeer peer(t.Port());
+  DatagramPeer& peer = t.Hold<DatagramPeer>(t.Port());
   REQUIRE(peer.Handshake(t));
   const Bytes data(8000, 3);
   for (uint32_t serial = 1; serial < 5000; ++serial) {
