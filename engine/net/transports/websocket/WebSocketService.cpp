@@ -72,6 +72,8 @@ std::span<const uint8_t> AsBytes(std::string_view text) {
 
 // Seconds a raw link on its way out has to take its last bytes before it is cut off.
 constexpr int kCloseGraceSeconds = 2;
+// Seconds a new connection has to finish its upgrade request.
+constexpr int kUpgradeSeconds = 5;
 
 void CloseWith(lws* wsi, lws_close_status status, const std::string& why) {
   // A close frame's reason is limited to 123 bytes.
@@ -281,6 +283,7 @@ int WebSocketService::AddRaw(lws* wsi, const std::string& address) {
   link.address = address;
   link.name = "connection " + std::to_string(id) + " (" + address + ")";
   link.lastReceive = link.lastSend = link.lastWriteProgress = Clock::now();
+  lws_set_timeout(wsi, PENDING_TIMEOUT_HTTP_CONTENT, kUpgradeSeconds);
   return id;
 }
 
@@ -367,6 +370,7 @@ void WebSocketService::Upgrade(Link& link, int id, std::span<const uint8_t> byte
     case websocket::Handshake::Status::Accepted:
       break;
   }
+  lws_set_timeout(link.wsi, NO_PENDING_TIMEOUT, 0);
   link.outbox.push_back(WithRoom(AsBytes(handshake.response)));
   lws_callback_on_writable(link.wsi);
   link.open = true;
