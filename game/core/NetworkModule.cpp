@@ -354,6 +354,8 @@ void NetworkModule::OnPlayerSpawnMessage(NetworkConnection& connection,
   // One road per connection: a repeated message while one runs, or once admitted, is ignored.
   if (connection.identity() || loginsRunning_.contains(connection.connectionId())) return;
   loginsRunning_.insert(connection.connectionId());
+  // The road ends in a player or in a refusal that closes the connection.
+  NetworkServer::Of(engine()).MarkLoggedIn(connection);
   StartRoutine(
       LoginRoad::Run(engine::Ref<NetworkModule>(this), connection.connectionId(), message));
 }
