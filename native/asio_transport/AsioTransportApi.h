@@ -16,12 +16,13 @@ extern "C" {
 // Kinds of queued events, as masiot_server_get_data writes them.
 enum {
   MASIOT_EVENT_NONE = 0,
-  MASIOT_EVENT_CONNECTED = 1,        // data: the client's address as UTF-8 text
-  MASIOT_EVENT_DISCONNECTED = 2,     // data: nothing
-  MASIOT_EVENT_DATA = 3,             // data: one received message, whole
-  MASIOT_EVENT_LOG = 4,              // data: a severity byte, then the line's UTF-8 text
-  MASIOT_EVENT_UDP_SOCKET_STATS = 5  // data: four big-endian u64 per second: packets in, packets
-                                     // out, bytes in, bytes out
+  MASIOT_EVENT_CONNECTED = 1,         // data: the client's address as UTF-8 text
+  MASIOT_EVENT_DISCONNECTED = 2,      // data: nothing
+  MASIOT_EVENT_DATA = 3,              // data: one message received on the reliable channel, whole
+  MASIOT_EVENT_LOG = 4,               // data: a severity byte, then the line's UTF-8 text
+  MASIOT_EVENT_UDP_SOCKET_STATS = 5,  // data: four big-endian u64 per second: packets in, packets
+                                      // out, bytes in, bytes out
+  MASIOT_EVENT_UNRELIABLE_DATA = 6    // data: one message received on the unreliable channel
 };
 
 enum { MASIOT_LOG_INFO = 1, MASIOT_LOG_WARNING = 2, MASIOT_LOG_ERROR = 3 };

@@ -291,11 +291,13 @@ void AsioTransport::ServerEarlyUpdate() {
         _clientAddresses.erase(id);
         break;
       case Types::Data:
+      case Types::UnreliableData:
         if (!_clientAddresses.contains(id)) {
           Log::Error("[AsioTransport] Got data for non-existant connection #{}", id);
           break;
         }
-        if (layer.data) layer.data(layerId, data, kReliable);
+        if (layer.data)
+          layer.data(layerId, data, _bufferEvent.Type == Types::Data ? kReliable : kUnreliable);
         break;
       case Types::Log: {
         const std::string text = data.empty() ? std::string() : Text(data.subspan(1));
@@ -409,6 +411,7 @@ void AsioTransport::ClientSetup(ClientProtocol protocol, uint16_t port) {
       options.noDelay = KcpNoDelay;
       options.receiveWindowSize = KcpReceiveWindowSize;
       options.sendWindowSize = KcpSendWindowSize;
+      options.maxMessageSize = MaxMessageSize;
       _clientTransport.reset();
       _clientTransport = std::make_unique<KcpClientTransport>(options);
       break;

@@ -27,7 +27,8 @@ class AsioTransportNativeServer {
     Disconnected = 2,
     Data = 3,
     Log = 4,
-    UdpSocketStats = 5
+    UdpSocketStats = 5,
+    UnreliableData = 6
   };
   enum class LogSeverity : uint8_t { Info = 1, Warning = 2, Error = 3 };
 
