@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (datagram.size() > KcpSession::kMtu) std::abort();
   };
   callbacks.connected = [] {};
-  callbacks.data = [&](std::span<const uint8_t> packet) {
+  callbacks.data = [&](std::span<const uint8_t> packet, bool /*reliable*/) {
     if (closed || packet.size() > kMaxMessage) std::abort();
     return true;
   };
