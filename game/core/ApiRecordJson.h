@@ -30,6 +30,7 @@ void Fields(ApiResponse<T>& r, F&& f) {
 
 namespace api_json {
 // Internal to each record file: which records' fields are visible differs from file to file.
+// A file uses only the conversions its records need, hence [[maybe_unused]].
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -46,18 +47,18 @@ concept Record = requires(T& record) {
 
 // Writing.
 
-Json WriteValue(const std::string& value) { return value; }
-Json WriteValue(bool value) { return value; }
-Json WriteValue(int32_t value) { return value; }
-Json WriteValue(int64_t value) { return value; }
+[[maybe_unused]] Json WriteValue(const std::string& value) { return value; }
+[[maybe_unused]] Json WriteValue(bool value) { return value; }
+[[maybe_unused]] Json WriteValue(int32_t value) { return value; }
+[[maybe_unused]] Json WriteValue(int64_t value) { return value; }
 // The float's shortest decimal text, so that 0.1f goes out as 0.1 and not 0.10000000149011612.
-Json WriteValue(float value) {
+[[maybe_unused]] Json WriteValue(float value) {
   char text[32];
   auto end = std::to_chars(text, text + sizeof text, value).ptr;
   *end = '\0';
   return std::strtod(text, nullptr);
 }
-Json WriteValue(const engine::DateTime& value) { return value.ToIsoString(); }
+[[maybe_unused]] Json WriteValue(const engine::DateTime& value) { return value.ToIsoString(); }
 
 template <Record R>
 Json WriteValue(const R& record);
@@ -76,8 +77,16 @@ template <Record R>
 Json WriteValue(const R& record) {
   Json out = Json::object();
   // Fields hands out mutable references for the reader's sake; the writer only reads them.
-  Fields(const_cast<R&>(record),
-         [&out](const char* key, const auto& value) { out[key] = WriteValue(value); });
+  Fields(const_cast<R&>(record), [&out](const char* key, const auto& value) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(value)>, ApiRecordParts>) {
+      for (const auto& [partKey, text] : value.entries) {
+        Json part = Json::parse(text, nullptr, false);
+        if (!part.is_discarded() && !out.contains(partKey)) out[partKey] = std::move(part);
+      }
+    } else {
+      out[key] = WriteValue(value);
+    }
+  });
   return out;
 }
 
@@ -90,7 +99,7 @@ Json WriteValue(const std::vector<T>& list) {
 
 // Reading.
 
-std::string_view KindName(const Json& value) {
+[[maybe_unused]] std::string_view KindName(const Json& value) {
   switch (value.type()) {
     case Json::value_t::null:
       return "null";
@@ -111,12 +120,12 @@ std::string_view KindName(const Json& value) {
   }
 }
 
-[[noreturn]] void Fail(const std::string& path, std::string_view expected, const Json& value) {
+[[maybe_unused]] [[noreturn]] void Fail(const std::string& path, std::string_view expected, const Json& value) {
   throw ApiRecordError((path.empty() ? std::string("(root)") : path) + ": expected " +
                        std::string(expected) + ", got " + std::string(KindName(value)));
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
+[[maybe_unused]] bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     return lower(x) == lower(y);
@@ -124,7 +133,7 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 // The exact name first, then the name in any case, as the backend's own reader matches them.
-const Json* Member(const Json& object, const char* key) {
+[[maybe_unused]] const Json* Member(const Json& object, const char* key) {
   if (auto found = object.find(key); found != object.end()) return &*found;
   for (auto it = object.begin(); it != object.end(); ++it) {
     if (SameIgnoringCase(it.key(), key)) return &it.value();
@@ -132,12 +141,12 @@ const Json* Member(const Json& object, const char* key) {
   return nullptr;
 }
 
-void ReadValue(const Json& in, std::string& out, const std::string& path) {
+[[maybe_unused]] void ReadValue(const Json& in, std::string& out, const std::string& path) {
   if (!in.is_string()) Fail(path, "a string", in);
   out = in.get<std::string>();
 }
 
-void ReadValue(const Json& in, bool& out, const std::string& path) {
+[[maybe_unused]] void ReadValue(const Json& in, bool& out, const std::string& path) {
   if (!in.is_boolean()) Fail(path, "a boolean", in);
   out = in.get<bool>();
 }
@@ -169,12 +178,12 @@ requires(std::integral<I> && !std::same_as<I, bool>) void ReadValue(const Json& 
   }
 }
 
-void ReadValue(const Json& in, float& out, const std::string& path) {
+[[maybe_unused]] void ReadValue(const Json& in, float& out, const std::string& path) {
   if (!in.is_number()) Fail(path, "a number", in);
   out = in.get<float>();
 }
 
-void ReadValue(const Json& in, engine::DateTime& out, const std::string& path) {
+[[maybe_unused]] void ReadValue(const Json& in, engine::DateTime& out, const std::string& path) {
   if (!in.is_string()) Fail(path, "a date text", in);
   auto date = engine::DateTime::TryParseIso(in.get<std::string>());
   if (!date) {
@@ -198,10 +207,24 @@ requires(std::is_class_v<R> && !Record<R>) void ReadValue(const Json& in, R& rec
 template <Record R>
 void ReadValue(const Json& in, R& record, const std::string& path) {
   if (!in.is_object()) Fail(path, "an object", in);
+  std::vector<std::string_view> known;
+  ApiRecordParts* parts = nullptr;
   Fields(record, [&](const char* key, auto& value) {
-    const Json* member = Member(in, key);
-    if (member != nullptr && !member->is_null()) ReadValue(*member, value, path + "/" + key);
+    if constexpr (std::is_same_v<std::decay_t<decltype(value)>, ApiRecordParts>) {
+      parts = &value;
+    } else {
+      known.push_back(key);
+      const Json* member = Member(in, key);
+      if (member != nullptr && !member->is_null()) ReadValue(*member, value, path + "/" + key);
+    }
   });
+  if (!parts) return;
+  for (auto it = in.begin(); it != in.end(); ++it) {
+    const bool named = std::any_of(known.begin(), known.end(), [&](std::string_view key) {
+      return SameIgnoringCase(it.key(), key);
+    });
+    if (!named) parts->Set(it.key(), it.value().dump());
+  }
 }
 
 template <typename T>

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/DateTime.h"
@@ -25,6 +26,29 @@ struct ApiResponse {
 
 // The answer type of a post whose reply is not read (webhooks).
 struct ApiNoAnswer {};
+
+// The parts of a record under keys that its fields do not name, each kept as its JSON text. A
+// record that holds one reads every other key into it and writes them after its fields, so a
+// component can keep its own part of a record under its own key.
+struct ApiRecordParts {
+  std::vector<std::pair<std::string, std::string>> entries;
+
+  // Null when the key is not there.
+  const std::string* Find(std::string_view key) const {
+    for (const auto& [name, text] : entries)
+      if (name == key) return &text;
+    return nullptr;
+  }
+  // Replaces the part under the key, or adds it at the end.
+  void Set(std::string key, std::string json) {
+    for (auto& [name, text] : entries)
+      if (name == key) {
+        text = std::move(json);
+        return;
+      }
+    entries.emplace_back(std::move(key), std::move(json));
+  }
+};
 
 // A JSON value of a record that has the wrong kind or range; names the field's JSON pointer.
 class ApiRecordError : public std::runtime_error {

@@ -104,6 +104,7 @@ void Fields(ApiLoadPlayerResult& r, F&& f) {
   f("Kills", r.Kills);
   f("Titles", r.Titles);
   f("VipList", r.VipList);
+  f("", r.Parts);
 }
 
 EMBERVEIL_LOADED_PLAYER_RECORDS(EMBERVEIL_API_RECORD_JSON)

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/core/ApiRecords.h"
@@ -97,6 +99,8 @@ struct ApiLoadPlayerResult {
   std::vector<ApiPlayerKillResource> Kills;
   std::vector<ApiPlayerTitleResource> Titles;
   std::vector<ApiGetVipListContactsResponse> VipList;
+  // Components' parts under keys of their own (ReadPart).
+  ApiRecordParts Parts;
 };
 
 struct ApiPlayerOutfitResource {
@@ -183,11 +187,31 @@ struct ApiSavePlayerResource {
   std::vector<ApiPlayerWardrobeResource> Wardrobe;
   std::vector<ApiPlayerKillResource> Kills;
   std::vector<ApiPlayerTitleResource> Titles;
+  // Components' parts under keys of their own (WritePart), written after the fields above.
+  ApiRecordParts Parts;
 };
 
 struct ApiSavePlayerResult {
   std::string Jwt;  // the character's next player token
 };
+
+// A component's part of the character under a key of its own, for data that the fields above do
+// not name; the part's record converts like any other (EMBERVEIL_API_RECORD_JSON in the
+// component's own records file). A key the backend did not send leaves the part as it was.
+template <typename T>
+bool ReadPart(const ApiLoadPlayerResult& loaded, std::string_view key, T& part,
+              std::string& error) {
+  const std::string* text = loaded.Parts.Find(key);
+  if (!text) return true;
+  if (FromJsonText(*text, part, &error)) return true;
+  error = std::string(key) + ": " + error;
+  return false;
+}
+
+template <typename T>
+void WritePart(ApiSavePlayerResource& record, std::string key, const T& part) {
+  record.Parts.Set(std::move(key), ToJsonText(part));
+}
 
 // Each record of this file, once: the loaded ones, then the saved ones.
 #define EMBERVEIL_LOADED_PLAYER_RECORDS(X) \

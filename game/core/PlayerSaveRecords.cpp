@@ -97,6 +97,7 @@ void Fields(ApiSavePlayerResource& r, F&& f) {
   f("Wardrobe", r.Wardrobe);
   f("Kills", r.Kills);
   f("Titles", r.Titles);
+  f("", r.Parts);
 }
 
 template <typename F>
