@@ -117,14 +117,14 @@ void SaveJournal::ReadLine(const std::string& line) {
   uint64_t sequence = 0;
   if (auto save = json.find("Save"); save != json.end()) {
     sequence = save->get<uint64_t>();
-    Live live{sequence, json.at("Name").get<std::string>(), json.at("Record").dump()};
-    live_[playerId] = std::move(live);
+    Live live{sequence, json.at("Name").get<std::string>(), json.at("Record").dump(),
+              static_cast<int64_t>(line.size()) + 1};
+    Keep(playerId, std::move(live));
   } else if (auto settled = json.find("Settled"); settled != json.end()) {
     sequence = settled->get<uint64_t>();
-    if (auto found = live_.find(playerId); found != live_.end() && found->second.sequence == sequence)
-      live_.erase(found);
+    Drop(playerId, sequence);
   } else if (json.contains("Forget")) {
-    live_.erase(playerId);
+    Drop(playerId);
     tokens_.erase(playerId);
     return;
   } else {
@@ -179,25 +179,27 @@ bool SaveJournal::Write(const std::string& line) {
 bool SaveJournal::Append(const JournaledSave& save) {
   ApiSavePlayerResource record = save.Record;
   record.Jwt.clear();
-  Live live{save.Sequence, save.Name, ToJsonText(record)};
+  Live live{save.Sequence, save.Name, ToJsonText(record), 0};
   if (!save.Jwt.empty()) tokens_[save.PlayerId] = save.Jwt;
   const std::string line = SaveLine(live, save.PlayerId);
-  const int64_t length = static_cast<int64_t>(line.size());
-  if (size_ + length > limit_) {
-    // The older save of the same character is replaced by this one: it need not be kept.
-    live_.erase(save.PlayerId);
-    if (!Compact() || size_ + length > limit_) return false;
+  live.bytes = static_cast<int64_t>(line.size());
+  // The character's older save is replaced by this one: it need not be kept.
+  auto older = live_.find(save.PlayerId);
+  const int64_t replaced = older != live_.end() ? older->second.bytes : 0;
+  if (size_ + live.bytes > limit_) {
+    // A compaction that frees little would come again with the next save.
+    if (liveBytes_ - replaced + live.bytes > limit_ - limit_ / 4) return false;
+    Drop(save.PlayerId);
+    if (!Compact() || size_ + live.bytes > limit_) return false;
   }
   if (!Write(line)) return false;
-  live_[save.PlayerId] = std::move(live);
+  Keep(save.PlayerId, std::move(live));
   return true;
 }
 
 void SaveJournal::Settle(uint64_t sequence, int32_t playerId, const std::string& nextJwt) {
   if (!nextJwt.empty()) tokens_[playerId] = nextJwt;
-  auto found = live_.find(playerId);
-  const bool wasLive = found != live_.end() && found->second.sequence == sequence;
-  if (wasLive) live_.erase(found);
+  const bool wasLive = Drop(playerId, sequence);
   if (!wasLive && nextJwt.empty()) return;
   if (live_.empty()) {
     // Nothing left to replay: the file starts over.
@@ -215,7 +217,7 @@ void SaveJournal::Settle(uint64_t sequence, int32_t playerId, const std::string&
 }
 
 void SaveJournal::Forget(int32_t playerId) {
-  live_.erase(playerId);
+  Drop(playerId);
   tokens_.erase(playerId);
   if (live_.empty() && fd_ >= 0 && ::ftruncate(fd_, 0) == 0) {
     size_ = 0;
@@ -238,12 +240,14 @@ bool SaveJournal::Compact() {
   }
   int64_t size = 0;
   bool ok = true;
-  for (const auto& [playerId, live] : live_) {
+  for (auto& [playerId, live] : live_) {
     const std::string line = SaveLine(live, playerId);
     ok = ok && WriteAll(fd, line);
-    size += static_cast<int64_t>(line.size());
+    live.bytes = static_cast<int64_t>(line.size());
+    size += live.bytes;
   }
-  ok = ok && ::fdatasync(fd) == 0;
+  // No sync on the main thread: the page cache outlives a crash or a kill of the process; only
+  // a power cut could cost the last moments.
   ::close(fd);
   if (!ok || ::rename(temporary.c_str(), path_.c_str()) != 0) {
     engine::Log::Error("Save journal {}: compaction failed: {}", path_.string(), Reason());
@@ -259,6 +263,21 @@ bool SaveJournal::Compact() {
     return false;
   }
   size_ = size;
+  liveBytes_ = size;
+  return true;
+}
+
+void SaveJournal::Keep(int32_t playerId, Live live) {
+  Drop(playerId);
+  liveBytes_ += live.bytes;
+  live_[playerId] = std::move(live);
+}
+
+bool SaveJournal::Drop(int32_t playerId, uint64_t sequence) {
+  auto found = live_.find(playerId);
+  if (found == live_.end() || (sequence != 0 && found->second.sequence != sequence)) return false;
+  liveBytes_ -= found->second.bytes;
+  live_.erase(found);
   return true;
 }
 

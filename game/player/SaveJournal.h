@@ -38,7 +38,8 @@ class SaveJournal {
   std::vector<JournaledSave> Pending() const;
   uint64_t NextSequence() { return nextSequence_++; }
 
-  // False when even the compacted file would pass its limit: the save is then not on disk.
+  // False when the file is full of unsettled saves (a compaction would not free a quarter of the
+  // limit): the save is then not on disk.
   bool Append(const JournaledSave& save);
   // The save was answered; a delivered one hands over the character's next token.
   void Settle(uint64_t sequence, int32_t playerId, const std::string& nextJwt);
@@ -53,6 +54,7 @@ class SaveJournal {
     uint64_t sequence = 0;
     std::string name;
     std::string record;  // the record's JSON text, its token left out
+    int64_t bytes = 0;   // its line's length
   };
   void Read();
   void ReadLine(const std::string& line);
@@ -60,12 +62,16 @@ class SaveJournal {
   // Rewrites the file with only the live saves; false when that failed (the old file stays).
   bool Compact();
   std::string SaveLine(const Live& live, int32_t playerId) const;
+  void Keep(int32_t playerId, Live live);
+  // Drops the character's live save (only that one when a sequence is given); true if it did.
+  bool Drop(int32_t playerId, uint64_t sequence = 0);
 
   std::filesystem::path path_;
   int64_t limit_;
   int fd_ = -1;
   int lockFd_ = -1;
   int64_t size_ = 0;
+  int64_t liveBytes_ = 0;  // what a compacted file would hold
   uint64_t nextSequence_ = 1;
   std::map<int32_t, Live> live_;
   std::map<int32_t, std::string> tokens_;
