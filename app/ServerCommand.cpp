@@ -83,7 +83,8 @@ int RunServer(const ServerOptions& options) {
     manager = &engine.CreateObject("NetworkManager");
     manager->AddComponent<game::NetworkModule>();
     // Before the server listens: what the last run could not deliver is queued again first.
-    manager->AddComponent<game::SaveQueue>(game::SaveSettings::ForServer(game::ServerSettingsPath()));
+    manager->AddComponent<game::SaveQueue>(
+        game::SaveSettings::ForServer(game::ServerSettingsPath()));
     manager->AddComponent<engine::net::AsioTransport>().SetEnabled(options.transport == "native");
     manager->AddComponent<engine::net::KcpTransportComponent>().SetEnabled(options.transport !=
                                                                            "tcp");

@@ -117,8 +117,7 @@ engine::Routine PlayerAssembly::Login(engine::Ref<NetworkModule> network, int co
     if (queue && queue->Pending(p.PlayerId)) {
       queue->RetryNow(p.PlayerId);
       engine::Signal settled = queue->Settled(p.PlayerId);
-      const double deadline =
-          network->engine().RealTime() + queue->settings().LoginSaveWaitSeconds;
+      const double deadline = network->engine().RealTime() + queue->settings().LoginSaveWaitSeconds;
       while (network && !settled.IsSet() && network->engine().RealTime() < deadline)
         co_await engine::NextFrame();
       if (!network || !connection()) co_return;
@@ -153,8 +152,8 @@ engine::Routine PlayerAssembly::Login(engine::Ref<NetworkModule> network, int co
         // An undelivered save stays queued; the take-over need not wait for the backend's
         // return: the object keeps its live state.
         SaveQueue* saves = SaveQueue::Find(network->engine());
-        const double deadline = network->engine().RealTime() +
-                                (saves ? saves->settings().LoginSaveWaitSeconds : 10.0);
+        const double deadline =
+            network->engine().RealTime() + (saves ? saves->settings().LoginSaveWaitSeconds : 10.0);
         while (network && !saved.IsSet() && network->engine().RealTime() < deadline)
           co_await engine::NextFrame();
         if (!network || !connection()) co_return;

@@ -175,7 +175,7 @@ const std::string& SaveQueue::NameOf(int32_t playerId) const {
 bool SaveQueue::ReadyToPost() const {
   // Before the server listens its settings are not there yet: the journal's saves wait.
   const auto* server = engine::net::NetworkServer::Find(engine());
-  return server && server->active() && NetworkModule::SingletonOrNull();
+  return server && server->active() && engine().FindSingleton<NetworkModule>();
 }
 
 void SaveQueue::Update() {
@@ -214,7 +214,7 @@ engine::Routine SaveQueue::Post(int32_t playerId) {
     c.posting = true;
     if (c.link) c.link->busy = true;
     save.record.Jwt = c.player ? c.player->ServerPlayerJwt : c.jwt;
-    url = NetworkModule::Singleton().Settings().SavePlayerFunctionEndpoint;
+    url = engine().FindSingleton<NetworkModule>()->Settings().SavePlayerFunctionEndpoint;
   }
   SaveCall call(std::move(url), save.record);
   SaveAnswer answer = co_await call;

@@ -12,9 +12,9 @@ struct SaveSettings {
   // The server's data folder, for the journal ("SaveDataFolder"). Empty: no journal, the queue
   // lives in memory only. A relative path is taken from the working directory.
   std::filesystem::path DataFolder;
-  double ShutdownSaveSeconds = 20;  // a stop waits this long for the backend's answers
-  double RetryFirstSeconds = 1;     // the first retry of an undelivered save; doubles each time
-  double RetryMaxSeconds = 60;      // up to this
+  double ShutdownSaveSeconds = 20;   // a stop waits this long for the backend's answers
+  double RetryFirstSeconds = 1;      // the first retry of an undelivered save; doubles each time
+  double RetryMaxSeconds = 60;       // up to this
   double LoginSaveWaitSeconds = 10;  // a login waits this long for its character's pending save
   int32_t QueueLimit = 2000;         // characters with a save waiting or in flight
   int64_t JournalLimitBytes = 64ll << 20;

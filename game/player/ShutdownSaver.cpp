@@ -77,8 +77,7 @@ ShutdownSaver::Summary ShutdownSaver::Run(engine::Engine& engine, int ticksPerSe
         break;
       case SaveResult::Outcome::Refused:
         ++summary.refused;
-        engine::Log::Error("Shutdown: the save of {} was refused: {}", result.Name,
-                           result.Message);
+        engine::Log::Error("Shutdown: the save of {} was refused: {}", result.Name, result.Message);
         break;
       case SaveResult::Outcome::Dropped:
         ++summary.dropped;
@@ -106,14 +105,13 @@ ShutdownSaver::Summary ShutdownSaver::Run(engine::Engine& engine, int ticksPerSe
   for (int32_t id : queue->PendingCharacters()) {
     if (!toSave.contains(id)) continue;
     ++summary.undelivered;
-    engine::Log::Error("Shutdown: the save of {} was not delivered{}", queue->NameOf(id),
-                       queue->journaled() ? "; the save journal keeps it for the next start"
-                                          : " and is lost");
+    engine::Log::Error(
+        "Shutdown: the save of {} was not delivered{}", queue->NameOf(id),
+        queue->journaled() ? "; the save journal keeps it for the next start" : " and is lost");
   }
   const std::string line = fmt::format(
       "Shutdown: {} character(s) to save: {} saved, {} refused, {} dropped, {} not delivered",
-      summary.characters, summary.delivered, summary.refused, summary.dropped,
-      summary.undelivered);
+      summary.characters, summary.delivered, summary.refused, summary.dropped, summary.undelivered);
   engine::Log::Write(summary.AllSaved() ? engine::LogLevel::Info : engine::LogLevel::Error, line);
   return summary;
 }

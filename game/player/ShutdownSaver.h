@@ -14,7 +14,7 @@ namespace game {
 class ShutdownSaver {
  public:
   struct Summary {
-    int characters = 0;   // characters with a save to deliver
+    int characters = 0;  // characters with a save to deliver
     int delivered = 0;
     int refused = 0;      // answered with an error: that save is lost
     int dropped = 0;      // their account was deleted meanwhile: nothing to keep

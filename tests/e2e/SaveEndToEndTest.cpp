@@ -97,8 +97,8 @@ struct Stack {
     r.ServerId = 1;
     r.CredentialType = 2;
     r.Gender = 1;
-    auto answer = http.Post<game::ApiRegisterNewPlayerResult>(
-        BackendUrl("RegisterWithEmailFunction"), r);
+    auto answer =
+        http.Post<game::ApiRegisterNewPlayerResult>(BackendUrl("RegisterWithEmailFunction"), r);
     EXPECT_FALSE(answer.HasErrors) << answer.Message;
     return answer.Object.Players.empty() ? "" : answer.Object.Players[0].Jwt;
   }
@@ -107,8 +107,8 @@ struct Stack {
     game::ApiAuthenticateWithEmailResource signIn;
     signIn.Email = name + "@example.test";
     signIn.Password = "a long enough password";
-    auto account = http.Post<game::ApiAuthenticateResult>(
-        BackendUrl("AuthenticateWithEmailFunction"), signIn);
+    auto account =
+        http.Post<game::ApiAuthenticateResult>(BackendUrl("AuthenticateWithEmailFunction"), signIn);
     if (account.HasErrors || account.Object.Players.empty()) return std::nullopt;
     game::ApiPlayerJwtResource load{account.Object.Players[0].Jwt};
     auto loaded =
@@ -120,8 +120,8 @@ struct Stack {
   bool StoredAt(const std::string& name, engine::Vector2 at, double seconds = 20) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < deadline) {
-      if (auto p = Stored(name); p && std::abs(p->PosX - at.x) < 0.05f &&
-                                 std::abs(p->PosY - at.y) < 0.05f)
+      if (auto p = Stored(name);
+          p && std::abs(p->PosX - at.x) < 0.05f && std::abs(p->PosY - at.y) < 0.05f)
         return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -161,10 +161,8 @@ struct Player {
   // Walks the character by the offset, a little each frame; returns where it ends.
   engine::Vector2 Walk(engine::Vector2 by) {
     engine::Engine::Scope scope(client.engine);
-    engine::Transform& body = engine::net::NetworkClient::Of(client.engine)
-                                  .localPlayer()
-                                  ->gameObject()
-                                  .transform();
+    engine::Transform& body =
+        engine::net::NetworkClient::Of(client.engine).localPlayer()->gameObject().transform();
     const engine::Vector3 from = body.position();
     for (int step = 1; step <= 20; ++step) {
       const float t = step / 20.0f;

@@ -89,7 +89,8 @@ namespace {
 
 struct DeletionCase {
   const char* name;
-  bool saveFliesFirst;  // a save is in flight when the deletion starts; else one is queued during it
+  bool
+      saveFliesFirst;  // a save is in flight when the deletion starts; else one is queued during it
   BackendGate::Mode deletion;  // the backend's answer to the deletion
 };
 

@@ -79,7 +79,8 @@ TEST(SaveJournal, TheNextStartGetsEachCharactersNewestUnsettledSaveWithItsNewest
 TEST(SaveJournal, IsOwnerOnlyStartsOverOnceAllIsSettledAndServesOneServerAtATime) {
   JournalFolder folder;
   fs::create_directories(folder.path);
-  fs::permissions(folder.path, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(folder.path,
+                  fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
   game::SaveJournal journal(folder.path, 1 << 20);
   EXPECT_EQ(Mode(folder.path), 0700);
   EXPECT_EQ(Mode(folder.file()), 0600);
