@@ -6,14 +6,25 @@ set -eu
 cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null
 cmake --build --preset release --target emberveil emberveil-devbackend
+# The backend's log and database hold access codes, the server key and password hashes.
+umask 077
 mkdir -p build/dev-data
+chmod 700 build/dev-data
 rm -f Assets/Settings/server.json
 build/release/tools/devbackend/emberveil-devbackend --data build/dev-data \
   --server-settings Assets/Settings/server.json >build/dev-data/backend.log 2>&1 &
 backend=$!
 trap 'kill $backend 2>/dev/null || true' EXIT INT TERM
 i=0
-while [ ! -s Assets/Settings/server.json ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+while [ ! -s Assets/Settings/server.json ]; do
+  if ! kill -0 $backend 2>/dev/null || [ $i -ge 100 ]; then
+    echo "The dev backend did not start (is port 8080 taken?); its log, build/dev-data/backend.log:" >&2
+    tail -n 20 build/dev-data/backend.log >&2
+    exit 1
+  fi
+  sleep 0.1
+  i=$((i + 1))
+done
 echo "Dev backend: http://127.0.0.1:8080 (its access codes and log: build/dev-data/backend.log)"
 echo "Game server: 127.0.0.1:7777 (KCP over UDP, TCP and WebSocket); clients sign in against the dev backend, then connect there."
 build/release/app/emberveil server "$@"

@@ -16,7 +16,12 @@ GameObject::GameObject(Engine& engine, std::string name)
 
 GameObject::~GameObject() { *alive_ = false; }
 
-void GameObject::SetLayer(int layer) { layer_ = layer < 0 || layer > 31 ? 0 : layer; }
+void GameObject::SetLayer(int layer) {
+  const int checked = layer < 0 || layer > 31 ? 0 : layer;
+  if (checked == layer_) return;
+  layer_ = checked;
+  transform_.Notify();
+}
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active || destroying_) return;

@@ -1,5 +1,7 @@
 #include "engine/core/Guid.h"
 
+#include <bit>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/core/Random.h"
@@ -58,15 +60,31 @@ Guid Guid::Parse(std::string_view text) {
   throw std::invalid_argument("not a unique identifier: \"" + std::string(text) + "\"");
 }
 
+// The reordering of kPlatformToText on whole words, since the wire reads and writes identifiers
+// in bulk; it is its own inverse.
+static void Reorder(const uint8_t* from, uint8_t* to) {
+  if constexpr (std::endian::native == std::endian::little) {
+    uint64_t word;
+    std::memcpy(&word, from, 8);
+    word = uint64_t{__builtin_bswap32(static_cast<uint32_t>(word))} |
+           uint64_t{__builtin_bswap16(static_cast<uint16_t>(word >> 32))} << 32 |
+           uint64_t{__builtin_bswap16(static_cast<uint16_t>(word >> 48))} << 48;
+    std::memcpy(to, &word, 8);
+  } else {
+    for (std::size_t i = 0; i < 8; ++i) to[kPlatformToText[i]] = from[i];
+  }
+  std::memcpy(to + 8, from + 8, 8);
+}
+
 Guid Guid::FromBytes(std::span<const uint8_t, kSize> bytes) {
   Guid guid;
-  for (std::size_t i = 0; i < kSize; ++i) guid.text_[kPlatformToText[i]] = bytes[i];
+  Reorder(bytes.data(), guid.text_.data());
   return guid;
 }
 
 Guid::Bytes Guid::ToBytes() const {
   Bytes bytes;
-  for (std::size_t i = 0; i < kSize; ++i) bytes[i] = text_[kPlatformToText[i]];
+  Reorder(text_.data(), bytes.data());
   return bytes;
 }
 

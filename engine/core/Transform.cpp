@@ -18,8 +18,16 @@ Vector3 Scale(Vector3 v, Vector3 s) { return {v.x * s.x, v.y * s.y, v.z * s.z}; 
 
 }  // namespace
 
+void Transform::Notify() {
+  if (TransformWatcher* watcher = watcher_) {
+    watcher_ = nullptr;
+    watcher->TransformChanged(gameObject_);
+  }
+}
+
 void Transform::Touch() {
   ++version_;
+  Notify();
   for (auto* child : gameObject_.children()) child->transform().Touch();
 }
 

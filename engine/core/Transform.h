@@ -9,6 +9,16 @@ namespace engine {
 
 class GameObject;
 
+// Told of the next change of a transform: its own, a parent's, or its object's layer. Told once:
+// the watcher is dropped as it is told, and sets itself again when it wants the next change.
+class TransformWatcher {
+ public:
+  virtual void TransformChanged(GameObject& object) = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+};
+
 // Position, rotation (degrees about z) and scale relative to the parent; world values are
 // composed through the parent chain on demand.
 class Transform {
@@ -45,15 +55,21 @@ class Transform {
   // an object was moved by code rather than by its body.
   uint64_t version() const { return version_; }
 
+  // One watcher at a time (the physics world), so that it visits only what moved.
+  TransformWatcher* watcher() const { return watcher_; }
+  void SetWatcher(TransformWatcher* watcher) { watcher_ = watcher; }
+
  private:
   friend class GameObject;
   void Touch();
+  void Notify();
 
   GameObject& gameObject_;
   Vector3 localPosition_{};
   float localRotation_ = 0;
   Vector3 localScale_{1, 1, 1};
   uint64_t version_ = 0;
+  TransformWatcher* watcher_ = nullptr;
 };
 
 }  // namespace engine

@@ -1,11 +1,38 @@
 #include "engine/net/NetworkBehaviour.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
+
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkReader.h"
 #include "engine/net/NetworkWriter.h"
 #include "engine/net/ReadError.h"
 
 namespace engine::net {
+namespace {
+
+// Each change mask is 64 bits wide.
+constexpr size_t kMaxSynchronised = 64;
+
+std::string ClassName(const NetworkBehaviour& behaviour) {
+  const char* mangled = typeid(behaviour).name();
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> plain(
+      abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+  return status == 0 && plain ? plain.get() : mangled;
+}
+
+[[noreturn]] void TooMany(const NetworkBehaviour& behaviour, const char* what) {
+  throw std::length_error(ClassName(behaviour) + " declares more than 64 synchronised " + what +
+                          ": a change mask tells 64 apart");
+}
+
+}  // namespace
 
 SyncVarBase::SyncVarBase(NetworkBehaviour* owner) : owner_(owner), bit_(owner->AddSyncVar(this)) {}
 
@@ -48,23 +75,23 @@ NetworkConnection* NetworkBehaviour::connectionToClient() const {
 }
 
 int NetworkBehaviour::AddSyncVar(SyncVarBase* var) {
+  if (syncVars_.size() == kMaxSynchronised) TooMany(*this, "fields");
   syncVars_.push_back(var);
   return static_cast<int>(syncVars_.size()) - 1;
 }
 
 int NetworkBehaviour::AddSyncObject(SyncObject* object) {
+  if (syncObjects_.size() == kMaxSynchronised) TooMany(*this, "collections");
   syncObjects_.push_back(object);
   return static_cast<int>(syncObjects_.size()) - 1;
 }
 
 void NetworkBehaviour::SetSyncVarDirty(int bit) {
-  if (bit >= 64) return;  // more than 64 fields cannot be told apart in one mask
   syncVarDirty_ |= uint64_t{1} << bit;
   if (identity_) identity_->SetDirty();
 }
 
 void NetworkBehaviour::SetSyncObjectDirty(int bit) {
-  if (bit >= 64) return;
   syncObjectDirty_ |= uint64_t{1} << bit;
   if (identity_) identity_->SetDirty();
 }

@@ -217,7 +217,11 @@ void NetworkClient::OnSpawn(const SpawnMessage& m) {
   identity->isLocalPlayer_ = m.isLocalPlayer;
   identity->client_ = this;
   identity->assetId = m.templateName;
-  identity->CollectBehaviours();
+  if (!identity->CollectBehaviours()) {
+    identity->client_ = nullptr;
+    engine_.Destroy(*object);
+    return;
+  }
   Transform& t = object->transform();
   t.SetPosition(m.position);
   t.SetRotation(m.rotation);

@@ -4,7 +4,9 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/net/Batcher.h"
 #include "engine/net/MessagePacking.h"
@@ -40,7 +42,8 @@ class NetworkConnection {
   // Objects this connection owns (its player object among them).
   const std::unordered_set<NetworkIdentity*>& owned() const { return owned_; }
   // Objects this connection currently sees (server side).
-  const std::unordered_set<NetworkIdentity*>& observing() const { return observing_; }
+  const std::vector<NetworkIdentity*>& observing() const { return observing_; }
+  bool Observes(const NetworkIdentity* identity) const;
 
   template <typename T>
   void Send(const T& message, int channel = kReliable) {
@@ -58,6 +61,7 @@ class NetworkConnection {
   friend class NetworkServer;
   friend class NetworkClient;
   friend class NetworkIdentity;
+  friend class InterestGrid;
 
   int connectionId_;
   std::string address_;
@@ -67,7 +71,11 @@ class NetworkConnection {
   std::unique_ptr<Batcher> batchers_[2];
   NetworkIdentity* identity_ = nullptr;
   std::unordered_set<NetworkIdentity*> owned_;
-  std::unordered_set<NetworkIdentity*> observing_;
+  // What it sees, as a list to walk and an index to find and remove one.
+  void AddObserved(NetworkIdentity* identity);
+  void RemoveObserved(NetworkIdentity* identity);
+  std::vector<NetworkIdentity*> observing_;
+  std::unordered_map<const NetworkIdentity*, uint32_t> observingIndex_;
   double disconnectAt_ = -1;  // a refused peer is given time to read why
   bool closed_ = false;
 };

@@ -1,6 +1,7 @@
 #include "engine/net/NetworkIdentity.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkServer.h"
@@ -13,13 +14,20 @@ void NetworkIdentity::SetDirty() {
   server_->QueueDirty(*this);
 }
 
-void NetworkIdentity::CollectBehaviours() {
+bool NetworkIdentity::CollectBehaviours() {
   behaviours_ = gameObject().GetComponentsInChildren<NetworkBehaviour>(true);
-  if (behaviours_.size() > 64) behaviours_.resize(64);  // one change mask bit each
+  // One bit each in the state mask, one byte in a call's address.
+  if (behaviours_.size() > kMaxBehaviours) {
+    Log::Error("Object '{}' has {} networked components; at most {} can be told apart",
+               gameObject().name(), behaviours_.size(), kMaxBehaviours);
+    behaviours_.clear();
+    return false;
+  }
   for (size_t i = 0; i < behaviours_.size(); ++i) {
     behaviours_[i]->componentIndex_ = static_cast<int>(i);
     behaviours_[i]->identity_ = this;
   }
+  return true;
 }
 
 void NetworkIdentity::OnDestroy() {

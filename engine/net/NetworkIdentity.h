@@ -1,15 +1,18 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/net/NetId.h"
+#include "engine/net/ObserverSet.h"
 
 namespace engine::net {
 
 class NetworkBehaviour;
 class NetworkClient;
+class InterestGrid;
 class NetworkConnection;
 class NetworkServer;
 
@@ -33,7 +36,7 @@ class NetworkIdentity final : public Component {
   // Server side: the owning client's connection, or null.
   NetworkConnection* connectionToClient() const { return connectionToClient_; }
   // Server side: the connections that see it.
-  const std::unordered_set<NetworkConnection*>& observers() const { return observers_; }
+  const ObserverSet& observers() const { return observers_; }
 
   const std::vector<NetworkBehaviour*>& behaviours() const { return behaviours_; }
 
@@ -47,8 +50,12 @@ class NetworkIdentity final : public Component {
   friend class NetworkServer;
   friend class NetworkClient;
   friend class NetworkBehaviour;
+  friend class InterestGrid;
 
-  void CollectBehaviours();
+  static constexpr size_t kMaxBehaviours = 64;
+  // False, with an error logged, when the object has more networked components than can be
+  // told apart.
+  bool CollectBehaviours();
 
   NetId netId_ = 0;
   bool isServer_ = false;
@@ -56,8 +63,11 @@ class NetworkIdentity final : public Component {
   bool isLocalPlayer_ = false;
   bool isOwned_ = false;
   bool dirtyQueued_ = false;
+  int32_t interestIndex_ = -1;  // its entry in the server's interest grid
+  uint32_t interestPass_ = 0;   // the last view rebuild that wanted it
+  uint32_t observedPass_ = 0;   // the last view rebuild that found it seen
   NetworkConnection* connectionToClient_ = nullptr;
-  std::unordered_set<NetworkConnection*> observers_;
+  ObserverSet observers_;
   std::vector<NetworkBehaviour*> behaviours_;
   NetworkServer* server_ = nullptr;
   NetworkClient* client_ = nullptr;

@@ -1,10 +1,18 @@
 #include "engine/net/NetworkMessages.h"
 
+#include "engine/net/MessagePacking.h"
+
 namespace engine::net {
 
-void WriteBlock(NetworkWriter& writer, const std::vector<uint8_t>& bytes) {
+void WriteBlock(NetworkWriter& writer, std::span<const uint8_t> bytes) {
   writer.WriteVarUInt(bytes.size());
   writer.WriteBytes(bytes);
+}
+
+void WritePackedEntityState(NetworkWriter& writer, NetId netId, std::span<const uint8_t> payload) {
+  writer.WriteUInt16(MessageId<EntityStateMessage>());
+  writer.WriteNetId(netId);
+  WriteBlock(writer, payload);
 }
 
 std::vector<uint8_t> ReadBlock(NetworkReader& reader) {

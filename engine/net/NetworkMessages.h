@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,7 +102,7 @@ struct NetworkPongMessage {
 };
 
 // Byte blocks travel as a count and the raw bytes.
-void WriteBlock(NetworkWriter& writer, const std::vector<uint8_t>& bytes);
+void WriteBlock(NetworkWriter& writer, std::span<const uint8_t> bytes);
 std::vector<uint8_t> ReadBlock(NetworkReader& reader);
 
 template <>
@@ -219,6 +220,10 @@ struct Serializer<EntityStateMessage> {
     return m;
   }
 };
+
+// The packed EntityStateMessage (id and body) for a payload already written, without copying the
+// payload into a message first: the server writes one per audience and shares it.
+void WritePackedEntityState(NetworkWriter& writer, NetId netId, std::span<const uint8_t> payload);
 
 template <typename M>
 struct CallSerializer {

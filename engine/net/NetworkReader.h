@@ -1,6 +1,8 @@
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,16 +25,33 @@ class NetworkReader {
  public:
   explicit NetworkReader(std::span<const uint8_t> data) : data_(data) {}
 
-  uint8_t ReadByte();
-  std::span<const uint8_t> ReadBytes(std::size_t count);
-  bool ReadBool();  // any non-zero byte is true, as on every other peer
-  uint16_t ReadUInt16();
-  uint64_t ReadVarUInt();
+  uint8_t ReadByte() {
+    if (position_ == data_.size()) PastEnd(1, "byte");
+    return data_[position_++];
+  }
+  std::span<const uint8_t> ReadBytes(std::size_t count) {
+    if (Remaining() < count) PastEnd(count, "bytes");
+    auto bytes = data_.subspan(position_, count);
+    position_ += count;
+    return bytes;
+  }
+  bool ReadBool() { return ReadByte() != 0; }  // any non-zero byte is true, as on every peer
+  uint16_t ReadUInt16() { return Load<uint16_t>("16-bit integer"); }
+  uint64_t ReadVarUInt() {
+    if (position_ < data_.size() && data_[position_] <= 240) return data_[position_++];
+    return ReadLongVarUInt();
+  }
   uint32_t ReadUInt32();
-  int32_t ReadInt32();
-  int64_t ReadInt64();
-  float ReadFloat();
-  double ReadDouble();
+  int32_t ReadInt32() {
+    const uint32_t zigZag = ReadUInt32();
+    return static_cast<int32_t>((zigZag >> 1) ^ (0u - (zigZag & 1u)));
+  }
+  int64_t ReadInt64() {
+    const uint64_t zigZag = ReadVarUInt();
+    return static_cast<int64_t>((zigZag >> 1) ^ (0ull - (zigZag & 1ull)));
+  }
+  float ReadFloat() { return std::bit_cast<float>(Load<uint32_t>("float")); }
+  double ReadDouble() { return std::bit_cast<double>(Load<uint64_t>("double")); }
   Guid ReadGuid();
   // Unspecified kind: the kind does not travel.
   DateTime ReadDateTime();
@@ -51,7 +70,28 @@ class NetworkReader {
   bool AtEnd() const { return position_ == data_.size(); }
 
  private:
-  uint64_t ReadLittleEndian(std::size_t byteCount, const char* what);
+  template <typename T>
+  T Load(const char* what) {
+    if (Remaining() < sizeof(T)) PastEnd(sizeof(T), what);
+    T value = LoadAt<T>(data_.data() + position_);
+    position_ += sizeof(T);
+    return value;
+  }
+  template <typename T>
+  static T LoadAt(const uint8_t* at) {
+    T value;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&value, at, sizeof value);
+    } else {
+      value = 0;
+      for (std::size_t i = 0; i < sizeof value; ++i) value |= static_cast<T>(T{at[i]} << (8 * i));
+    }
+    return value;
+  }
+  // The string's bytes after its prefix, checked; nullopt for null.
+  std::optional<std::span<const uint8_t>> ReadStringBytes();
+  uint64_t ReadLongVarUInt();
+  [[noreturn]] void PastEnd(std::size_t byteCount, const char* what) const;
 
   std::span<const uint8_t> data_;
   std::size_t position_ = 0;

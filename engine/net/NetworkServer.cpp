@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/net/InterestGrid.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/NetworkMessages.h"
 #include "engine/net/RemoteCallRegistry.h"
@@ -32,7 +34,8 @@ bool SameSecret(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-NetworkServer::NetworkServer(Engine& engine) : engine_(engine) {
+NetworkServer::NetworkServer(Engine& engine)
+    : engine_(engine), interest_(std::make_unique<InterestGrid>(connections_)) {
   onDisconnected = [this](NetworkConnection& c) { DestroyPlayerForConnection(c); };
 
   RegisterHandler<AuthRequestMessage>(
@@ -54,6 +57,8 @@ NetworkServer::NetworkServer(Engine& engine) : engine_(engine) {
       [this](NetworkConnection& c, const ReadyMessage&) { SetClientReady(c); });
   RegisterHandler<NotReadyMessage>([this](NetworkConnection& c, const NotReadyMessage&) {
     c.isReady = false;
+    interest_->MarkViewersStale();
+    viewsSoon_.erase(c.connectionId());
     auto seen = c.observing_;
     for (NetworkIdentity* identity : seen) HideFrom(*identity, c, false);
   });
@@ -113,6 +118,8 @@ void NetworkServer::Shutdown() {
     identity->connectionToClient_ = nullptr;
   }
   connections_.clear();
+  interest_->MarkViewersStale();
+  viewsSoon_.clear();
 }
 
 void NetworkServer::RequireCredentials(ServerCredentials credentials) {
@@ -197,12 +204,14 @@ void NetworkServer::OnTransportDisconnected(int connectionId) {
   for (NetworkIdentity* identity : c.owned_) identity->connectionToClient_ = nullptr;
   if (c.identity_) c.identity_->connectionToClient_ = nullptr;
   connections_.erase(connectionId);
+  interest_->MarkViewersStale();
+  viewsSoon_.erase(connectionId);
 }
 
 void NetworkServer::SetClientReady(NetworkConnection& connection) {
   if (connection.isReady) return;
   connection.isReady = true;
-  rebuildSoon_ = true;
+  RebuildViewSoon(connection);
   if (onReady) onReady(connection);
 }
 
@@ -213,6 +222,10 @@ bool NetworkServer::Spawn(GameObject& object, NetworkConnection* owner) {
     return false;
   }
   if (identity->netId_ != 0) return true;
+  if (!identity->CollectBehaviours()) {
+    Log::Error("Spawn of '{}' refused", object.name());
+    return false;
+  }
   identity->netId_ = nextNetId_++;
   identity->isServer_ = true;
   identity->server_ = this;
@@ -221,8 +234,8 @@ bool NetworkServer::Spawn(GameObject& object, NetworkConnection* owner) {
     identity->connectionToClient_ = owner;
     owner->owned_.insert(identity);
   }
-  identity->CollectBehaviours();
   spawned_[identity->netId_] = identity;
+  interest_->Add(*identity);
   for (auto* b : identity->behaviours_) b->OnStartServer();
   // What changed before the spawn is part of the initial state.
   for (auto* b : identity->behaviours_) b->ClearAllDirtyBits();
@@ -250,6 +263,7 @@ void NetworkServer::OnIdentityDestroyed(NetworkIdentity& identity) {
     if (owner->identity_ == &identity) owner->identity_ = nullptr;
   }
   spawned_.erase(identity.netId_);
+  interest_->Remove(identity);
   std::erase(dirty_, &identity);
   identity.server_ = nullptr;
 }
@@ -277,13 +291,20 @@ bool NetworkServer::ReplacePlayerForConnection(NetworkConnection& connection, Ga
   connection.identity_ = identity;
   connection.owned_.insert(identity);
   SetClientReady(connection);
-  if (identity->netId_ == 0) return Spawn(player, &connection);
+  if (identity->netId_ == 0) {
+    if (Spawn(player, &connection)) return true;
+    connection.identity_ = nullptr;
+    connection.owned_.erase(identity);
+    return false;
+  }
   identity->connectionToClient_ = &connection;
-  if (connection.observing_.contains(identity))
+  RebuildViewSoon(connection);
+  // A server-only object stays on the server, also for the client it now belongs to.
+  if (identity->serverOnly) return true;
+  if (connection.Observes(identity))
     connection.Send(ChangeOwnerMessage{identity->netId_, true, true});
-  else
+  else if (InterestGrid::Eligible(connection))
     ShowTo(*identity, connection);
-  rebuildSoon_ = true;
   return true;
 }
 
@@ -293,8 +314,9 @@ GameObject* NetworkServer::DetachPlayer(NetworkConnection& connection) {
   connection.identity_ = nullptr;
   connection.owned_.erase(identity);
   identity->connectionToClient_ = nullptr;
-  if (!connection.closed_ && connection.observing_.contains(identity))
+  if (!connection.closed_ && connection.Observes(identity))
     connection.Send(ChangeOwnerMessage{identity->netId_, false, false});
+  RebuildViewSoon(connection);
   return &identity->gameObject();
 }
 
@@ -302,90 +324,90 @@ void NetworkServer::DestroyPlayerForConnection(NetworkConnection& connection) {
   if (NetworkIdentity* identity = connection.identity_) Destroy(identity->gameObject());
 }
 
-// The ready connections with a player, by the range-sized grid cell their player stands in. One
-// build serves a whole rebuild pass: nothing in the pass moves a player or changes a connection.
-struct NetworkServer::ObserverGrid {
-  struct CellHash {
-    size_t operator()(const std::pair<int64_t, int64_t>& c) const {
-      return std::hash<int64_t>()(c.first) * 1'000'003u ^ std::hash<int64_t>()(c.second);
-    }
-  };
-
-  explicit ObserverGrid(const NetworkServer& server)
-      : range(std::max(server.visibilityRange, 0.001f)) {
-    for (auto& [id, c] : server.connections_) {
-      if (!Eligible(*c)) continue;
-      ready.push_back(c.get());
-      if (NetworkIdentity* player = c->identity_)
-        cells[CellOf(player->gameObject().transform().position())].push_back(c.get());
+void NetworkServer::RebuildObservers(NetworkIdentity& identity, bool /*initial*/) {
+  // Not the members' lists: a spawn may come from inside a connection's rebuild.
+  std::vector<NetworkConnection*> wanted;
+  if (!identity.serverOnly && spawned_.contains(identity.netId_)) {
+    interest_->SetRange(visibilityRange);
+    if (identity.forceShown) {
+      interest_->AllViewers(wanted);
+    } else {
+      if (NetworkConnection* owner = identity.connectionToClient_;
+          owner && InterestGrid::Eligible(*owner))
+        wanted.push_back(owner);
+      interest_->ViewersAround(identity, wanted);
     }
   }
-
-  static bool Eligible(const NetworkConnection& c) {
-    return c.isReady && c.isAuthenticated && !c.closed_;
-  }
-  std::pair<int64_t, int64_t> CellOf(Vector3 at) const {
-    return {static_cast<int64_t>(std::floor(at.x / range)),
-            static_cast<int64_t>(std::floor(at.y / range))};
-  }
-
-  float range;
-  std::vector<NetworkConnection*> ready;
-  std::unordered_map<std::pair<int64_t, int64_t>, std::vector<NetworkConnection*>, CellHash> cells;
-};
-
-std::unordered_set<NetworkConnection*> NetworkServer::ComputeObservers(NetworkIdentity& identity,
-                                                                       const ObserverGrid& grid) {
-  std::unordered_set<NetworkConnection*> observers;
-  if (identity.serverOnly) return observers;
-  if (identity.forceShown) return {grid.ready.begin(), grid.ready.end()};
-  if (NetworkConnection* owner = identity.connectionToClient_;
-      owner && ObserverGrid::Eligible(*owner))
-    observers.insert(owner);
-  const GameObject& object = identity.gameObject();
-  const auto [cx, cy] = grid.CellOf(object.transform().position());
-  // Neighbouring cells: everything within range, and a little beyond on diagonals.
-  for (int64_t dx = -1; dx <= 1; ++dx) {
-    for (int64_t dy = -1; dy <= 1; ++dy) {
-      auto cell = grid.cells.find({cx + dx, cy + dy});
-      if (cell == grid.cells.end()) continue;
-      for (NetworkConnection* c : cell->second) {
-        const GameObject& p = c->identity_->gameObject();
-        if (!object.scene().empty() && !p.scene().empty() && object.scene() != p.scene()) continue;
-        observers.insert(c);
-      }
-    }
-  }
-  return observers;
-}
-
-void NetworkServer::RebuildObservers(NetworkIdentity& identity, bool initial) {
-  RebuildObservers(identity, initial, ObserverGrid(*this));
-}
-
-void NetworkServer::RebuildObservers(NetworkIdentity& identity, bool initial,
-                                     const ObserverGrid& grid) {
-  auto wanted = ComputeObservers(identity, grid);
-  auto current = identity.observers_;
+  std::sort(wanted.begin(), wanted.end());
+  wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+  std::vector<NetworkConnection*> current(identity.observers_.begin(), identity.observers_.end());
   for (NetworkConnection* c : current)
-    if (!wanted.contains(c)) HideFrom(identity, *c, false);
-  for (NetworkConnection* c : wanted)
-    if (initial || !identity.observers_.contains(c)) ShowTo(identity, *c);
+    if (!std::binary_search(wanted.begin(), wanted.end(), c)) HideFrom(identity, *c, false);
+  for (NetworkConnection* c : wanted) ShowTo(identity, *c);
 }
 
-void NetworkServer::RebuildAll() {
-  std::vector<NetworkIdentity*> all;
-  all.reserve(spawned_.size());
-  for (auto& [id, identity] : spawned_) all.push_back(identity);
-  const ObserverGrid grid(*this);
-  for (NetworkIdentity* identity : all)
-    if (spawned_.contains(identity->netId_)) RebuildObservers(*identity, false, grid);
+// What one connection sees: the objects around its player, those it owns and those shown to all.
+void NetworkServer::RebuildView(NetworkConnection& connection) {
+  if (++viewPass_ == 0) ++viewPass_;
+  wantedObjects_.clear();
+  if (InterestGrid::Eligible(connection)) {
+    interest_->ObjectsAround(connection, wantedObjects_);
+    for (NetworkIdentity* identity : connection.owned_)
+      if (identity->netId_ != 0) wantedObjects_.push_back(identity);
+    const auto& everywhere = interest_->forceShown();
+    wantedObjects_.insert(wantedObjects_.end(), everywhere.begin(), everywhere.end());
+  }
+  // Marks instead of set lookups: a pass touches each object it concerns once or twice.
+  for (NetworkIdentity* identity : wantedObjects_)
+    if (!identity->serverOnly) identity->interestPass_ = viewPass_;
+  seenObjects_ = connection.observing_;
+  for (NetworkIdentity* identity : seenObjects_) {
+    identity->observedPass_ = viewPass_;
+    if (identity->interestPass_ != viewPass_) HideFrom(*identity, connection, false);
+  }
+  for (NetworkIdentity* identity : wantedObjects_)
+    if (identity->interestPass_ == viewPass_ && identity->observedPass_ != viewPass_) {
+      identity->observedPass_ = viewPass_;  // listed twice: shown once
+      ShowTo(*identity, connection);
+    }
+}
+
+void NetworkServer::RebuildViewSoon(NetworkConnection& connection) {
+  interest_->MarkViewersStale();
+  viewsSoon_.insert(connection.connectionId());
+}
+
+// Every connection's view once per interval, a share of them each frame, so that no frame pays
+// for the whole world.
+void NetworkServer::RebuildViewsDue() {
+  interest_->SetRange(visibilityRange);
+  interest_->Refresh();
+  interest_->MarkViewersStale();
+  const auto soon = std::move(viewsSoon_);
+  viewsSoon_.clear();
+  for (int id : soon)
+    if (NetworkConnection* c = FindConnection(id)) RebuildView(*c);
+
+  const double now = engine_.time().time;
+  const double elapsed = lastViewRotation_ < 0 ? rebuildInterval : now - lastViewRotation_;
+  lastViewRotation_ = now;
+  const double interval = std::max(double{rebuildInterval}, 1e-6);
+  viewShare_ += static_cast<double>(connections_.size()) * std::min(1.0, elapsed / interval);
+  auto count = static_cast<size_t>(viewShare_);
+  viewShare_ -= static_cast<double>(count);
+  count = std::min(count, connections_.size());
+  auto it = connections_.lower_bound(viewCursor_);
+  for (size_t i = 0; i < count; ++i, ++it) {
+    if (it == connections_.end()) it = connections_.begin();
+    RebuildView(*it->second);
+  }
+  viewCursor_ = it == connections_.end() ? std::numeric_limits<int>::min() : it->first;
 }
 
 void NetworkServer::ShowTo(NetworkIdentity& identity, NetworkConnection& connection) {
   if (identity.observers_.contains(&connection)) return;
   identity.observers_.insert(&connection);
-  connection.observing_.insert(&identity);
+  connection.AddObserved(&identity);
   const bool owner = identity.connectionToClient_ == &connection;
   const Transform& t = identity.gameObject().transform();
   SpawnMessage spawn;
@@ -398,22 +420,25 @@ void NetworkServer::ShowTo(NetworkIdentity& identity, NetworkConnection& connect
   spawn.rotation = t.rotation();
   spawn.scale = t.localScale();
   try {
-    spawn.payload = SerializeState(identity, true, owner);
+    statePayload_.Clear();
+    WriteState(statePayload_, identity, true, owner);
+    spawn.payload.assign(statePayload_.Data().begin(), statePayload_.Data().end());
+    PackShared(spawn);
   } catch (const std::exception& e) {
     // A value the wire cannot carry must not end the frame: the object stays unseen there.
     Log::Error("Object {} ('{}') could not be shown to connection {}: {}", identity.netId_,
                spawn.objectName, connection.connectionId(), e.what());
     identity.observers_.erase(&connection);
-    connection.observing_.erase(&identity);
+    connection.RemoveObserved(&identity);
     return;
   }
-  connection.Send(spawn);
+  connection.SendPacked(shared_.Data(), kReliable);
 }
 
 void NetworkServer::HideFrom(NetworkIdentity& identity, NetworkConnection& connection,
                              bool destroyed) {
   identity.observers_.erase(&connection);
-  connection.observing_.erase(&identity);
+  connection.RemoveObserved(&identity);
   if (connection.closed_) return;
   if (destroyed)
     connection.Send(ObjectDestroyMessage{identity.netId_});
@@ -423,55 +448,58 @@ void NetworkServer::HideFrom(NetworkIdentity& identity, NetworkConnection& conne
 
 // Behaviours included are marked in a leading mask; each one's bytes are a block, so that a
 // reader can tell a short or long block from a bad one.
-std::vector<uint8_t> NetworkServer::SerializeState(NetworkIdentity& identity, bool initial,
-                                                   bool forOwner) {
-  NetworkWriter out;
-  NetworkWriter block;
+void NetworkServer::WriteState(NetworkWriter& out, NetworkIdentity& identity, bool initial,
+                               bool forOwner) {
+  auto included = [&](const NetworkBehaviour& b) {
+    return (forOwner || b.syncMode != SyncMode::Owner) && (initial || b.IsDirty());
+  };
   uint64_t mask = 0;
-  std::vector<std::vector<uint8_t>> blocks;
-  for (auto* b : identity.behaviours_) {
-    if (b->syncMode == SyncMode::Owner && !forOwner) continue;
-    if (!initial && !b->IsDirty()) continue;
-    block.Clear();
-    b->OnSerialize(block, initial);
-    mask |= uint64_t{1} << b->componentIndex_;
-    blocks.emplace_back(block.Data().begin(), block.Data().end());
-  }
+  for (auto* b : identity.behaviours_)
+    if (included(*b)) mask |= uint64_t{1} << b->componentIndex_;
   out.WriteVarUInt(mask);
-  for (auto& bytes : blocks) WriteBlock(out, bytes);
-  return {out.Data().begin(), out.Data().end()};
+  for (auto* b : identity.behaviours_) {
+    if (!included(*b)) continue;
+    stateBlock_.Clear();
+    b->OnSerialize(stateBlock_, initial);
+    WriteBlock(out, stateBlock_.Data());
+  }
 }
 
 void NetworkServer::QueueDirty(NetworkIdentity& identity) { dirty_.push_back(&identity); }
 
 void NetworkServer::SyncDirty() {
   const double now = engine_.time().time;
-  std::vector<NetworkIdentity*> later;
-  auto dirty = std::move(dirty_);
+  syncing_.swap(dirty_);
   dirty_.clear();
-  for (NetworkIdentity* identity : dirty) {
+  syncLater_.clear();
+  // The audience's changes, packed as the state message, once for all its connections.
+  auto pack = [&](NetworkWriter& message, NetworkIdentity& identity, bool forOwner) {
+    statePayload_.Clear();
+    WriteState(statePayload_, identity, false, forOwner);
+    message.Clear();
+    WritePackedEntityState(message, identity.netId_, statePayload_.Data());
+  };
+  for (NetworkIdentity* identity : syncing_) {
     bool due = true;
     for (auto* b : identity->behaviours_)
       if (b->IsDirty() && now - b->lastSyncTime_ < b->syncInterval) due = false;
     if (!due) {
-      later.push_back(identity);
+      syncLater_.push_back(identity);
       continue;
     }
     identity->dirtyQueued_ = false;
     if (!identity->observers_.empty()) try {
         NetworkConnection* owner = identity->connectionToClient_;
-        std::vector<uint8_t> forObservers;
-        bool built = false;
+        bool packedForObservers = false;
         for (NetworkConnection* c : identity->observers_) {
           if (c == owner) {
-            c->Send(EntityStateMessage{identity->netId_, SerializeState(*identity, false, true)});
+            pack(stateForOwner_, *identity, true);
+            c->SendPacked(stateForOwner_.Data(), kReliable);
             continue;
           }
-          if (!built) {
-            forObservers = SerializeState(*identity, false, false);
-            built = true;
-          }
-          c->Send(EntityStateMessage{identity->netId_, forObservers});
+          if (!packedForObservers) pack(stateForObservers_, *identity, false);
+          packedForObservers = true;
+          c->SendPacked(stateForObservers_.Data(), kReliable);
         }
       } catch (const std::exception& e) {
         Log::Error("Changes of object {} could not be written: {}", identity->netId_, e.what());
@@ -482,7 +510,8 @@ void NetworkServer::SyncDirty() {
         b->lastSyncTime_ = now;
       }
   }
-  for (NetworkIdentity* identity : later) dirty_.push_back(identity);
+  syncing_.clear();
+  dirty_.insert(dirty_.end(), syncLater_.begin(), syncLater_.end());
 }
 
 void NetworkServer::OnCommand(NetworkConnection& connection, const CommandMessage& message) {
@@ -493,6 +522,12 @@ void NetworkServer::OnCommand(NetworkConnection& connection, const CommandMessag
   const RemoteCallEntry* call = RemoteCallRegistry::Global().Find(message.functionHash);
   if (!call || call->kind != RemoteCallKind::Command)
     throw ReadError("unknown command " + std::to_string(message.functionHash));
+  // What the sender was never shown it cannot have asked about honestly.
+  if (!connection.Observes(identity)) {
+    Log::Warning("Command {} refused: connection {} does not see object {}", call->name,
+                 connection.connectionId(), message.netId);
+    return;
+  }
   if (call->requiresAuthority && identity->connectionToClient_ != &connection) {
     Log::Warning("Command {} refused: connection {} does not own object {}", call->name,
                  connection.connectionId(), message.netId);
@@ -510,11 +545,7 @@ void NetworkServer::LateUpdate() {
   if (!transport_) return;
   const double now = time();
   SyncDirty();
-  if (rebuildSoon_ || engine_.time().time >= nextRebuild_) {
-    rebuildSoon_ = false;
-    nextRebuild_ = engine_.time().time + rebuildInterval;
-    RebuildAll();
-  }
+  RebuildViewsDue();
   const bool ping = now >= nextPing_;
   if (ping) nextPing_ = now + kPingInterval;
   std::vector<int> closing;

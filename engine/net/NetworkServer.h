@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -14,6 +15,7 @@
 #include "engine/net/NetworkConnection.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkReader.h"
+#include "engine/net/NetworkWriter.h"
 #include "engine/net/ReadError.h"
 
 namespace engine {
@@ -23,6 +25,7 @@ class GameObject;
 
 namespace engine::net {
 
+class InterestGrid;
 class NetworkIdentity;
 class ServerTransport;
 struct CommandMessage;
@@ -78,8 +81,13 @@ class NetworkServer final : public Subsystem {
 
   template <typename T>
   void SendToAll(const T& message, int channel = kReliable, bool readyOnly = true) {
-    for (auto& [id, c] : connections_)
-      if (c->isAuthenticated && (!readyOnly || c->isReady)) c->Send(message, channel);
+    bool packed = false;
+    for (auto& [id, c] : connections_) {
+      if (!c->isAuthenticated || (readyOnly && !c->isReady)) continue;
+      if (!packed) PackShared(message);
+      packed = true;
+      c->SendPacked(shared_.Data(), channel);
+    }
   }
   template <typename T>
   void SendToObservers(NetworkIdentity& identity, const T& message, int channel = kReliable,
@@ -102,7 +110,9 @@ class NetworkServer final : public Subsystem {
   void DestroyPlayerForConnection(NetworkConnection& connection);
 
   // Interest: observers are the ready connections whose player is on the same map and within
-  // range (a grid of range-sized cells), plus the owner.
+  // range, plus the owner; objects flagged force-shown are seen by every ready connection and
+  // server-only ones by none. Each connection's view is rebuilt once per interval, a share of
+  // the connections each frame, and at once when it gets ready or another player object.
   float visibilityRange = 30;
   float rebuildInterval = 0.25f;
   void RebuildObservers(NetworkIdentity& identity, bool initial = false);
@@ -133,13 +143,18 @@ class NetworkServer final : public Subsystem {
   void OnIdentityDestroyed(NetworkIdentity& identity);
   void ShowTo(NetworkIdentity& identity, NetworkConnection& connection);
   void HideFrom(NetworkIdentity& identity, NetworkConnection& connection, bool destroyed);
-  std::vector<uint8_t> SerializeState(NetworkIdentity& identity, bool initial, bool forOwner);
+  // Writes the state the audience gets: the mask of behaviours included, then a block each.
+  void WriteState(NetworkWriter& out, NetworkIdentity& identity, bool initial, bool forOwner);
   void SyncDirty();
-  struct ObserverGrid;
-  void RebuildAll();
-  void RebuildObservers(NetworkIdentity& identity, bool initial, const ObserverGrid& grid);
-  std::unordered_set<NetworkConnection*> ComputeObservers(NetworkIdentity& identity,
-                                                          const ObserverGrid& grid);
+  void RebuildView(NetworkConnection& connection);
+  void RebuildViewsDue();
+  void RebuildViewSoon(NetworkConnection& connection);
+  // Packs a message once into shared_, for several connections to copy.
+  template <typename T>
+  void PackShared(const T& message) {
+    shared_.Clear();
+    WriteMessage(shared_, message);
+  }
 
   Engine& engine_;
   ServerTransport* transport_ = nullptr;
@@ -148,17 +163,37 @@ class NetworkServer final : public Subsystem {
   std::map<int, std::unique_ptr<NetworkConnection>> connections_;
   std::unordered_map<NetId, NetworkIdentity*> spawned_;
   std::vector<NetworkIdentity*> dirty_;
+  // Reused frame after frame, so that sending state allocates nothing once they have grown:
+  // each object's changes are written once per audience (observers, owner) and every connection
+  // of that audience copies the same bytes into its batch.
+  std::vector<NetworkIdentity*> syncing_, syncLater_;
+  NetworkWriter stateBlock_, statePayload_, stateForObservers_, stateForOwner_, shared_;
   NetId nextNetId_ = 1;
-  double nextRebuild_ = 0;
   double nextPing_ = 0;
-  bool rebuildSoon_ = false;
+  // Interest bookkeeping: the grid, the connections to rebuild this frame, where the rotation of
+  // rebuilds stands, and lists reused from pass to pass.
+  std::unique_ptr<InterestGrid> interest_;
+  std::set<int> viewsSoon_;
+  int viewCursor_ = 0;
+  double lastViewRotation_ = -1;
+  double viewShare_ = 0;
+  uint32_t viewPass_ = 0;
+  std::vector<NetworkIdentity*> wantedObjects_;
+  std::vector<NetworkIdentity*> seenObjects_;
+  std::vector<NetworkConnection*> wantedViewers_;
+  std::vector<NetworkConnection*> seenViewers_;
 };
 
 template <typename T>
 void NetworkServer::SendToObservers(NetworkIdentity& identity, const T& message, int channel,
                                     bool includeOwner) {
-  for (NetworkConnection* c : identity.observers())
-    if (includeOwner || c != identity.connectionToClient()) c->Send(message, channel);
+  bool packed = false;
+  for (NetworkConnection* c : identity.observers()) {
+    if (!includeOwner && c == identity.connectionToClient()) continue;
+    if (!packed) PackShared(message);
+    packed = true;
+    c->SendPacked(shared_.Data(), channel);
+  }
 }
 
 }  // namespace engine::net

@@ -99,6 +99,9 @@ void SendTarget(NetworkBehaviour& from, const RemoteCallEntry& call, NetworkConn
     Log::Warning("Target call '{}' has no connection to go to", ShortFunctionName(spelling));
     return;
   }
+  // The client has no copy of an object it does not see (a server-only one among them): it
+  // would read the call as one for nobody, so it is not sent.
+  if (!to->Observes(from.netIdentity())) return;
   to->Send(CallMessage<RpcMessage>(from, call, arguments), call.channel);
 }
 

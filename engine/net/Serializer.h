@@ -1,6 +1,8 @@
 #pragma once
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -121,6 +123,12 @@ struct Serializer<T> {
   }
 };
 
+// Elements whose encoding is their bytes in memory: a list of them is copied as one block.
+template <typename T>
+concept BulkElement = std::is_same_v<T, uint8_t> ||
+    ((std::is_same_v<T, float> || std::is_same_v<T, double>)&&std::endian::native ==
+     std::endian::little);
+
 // Lists and arrays. A null list reads as empty here; std::optional<std::vector<T>> keeps null
 // apart.
 template <typename T>
@@ -131,12 +139,24 @@ struct Serializer<std::optional<std::vector<T>>> {
       return;
     }
     writer.WriteListCount(list->size());
-    for (const auto& element : *list) Serializer<T>::Write(writer, element);
+    if constexpr (BulkElement<T>) {
+      writer.WriteBytes({reinterpret_cast<const uint8_t*>(list->data()), list->size() * sizeof(T)});
+    } else {
+      for (const auto& element : *list) Serializer<T>::Write(writer, element);
+    }
   }
 
   static std::optional<std::vector<T>> Read(NetworkReader& reader) {
     const std::optional<std::size_t> count = reader.ReadListCount();
     if (!count) return std::nullopt;
+    if constexpr (BulkElement<T>) {
+      if (*count > reader.Remaining() / sizeof(T))
+        throw ReadError("list of " + std::to_string(*count) + " elements runs past the end");
+      const auto bytes = reader.ReadBytes(*count * sizeof(T));
+      std::vector<T> list(*count);
+      if (*count) std::memcpy(list.data(), bytes.data(), bytes.size());
+      return list;
+    }
     std::vector<T> list;
     // A hostile count must not allocate ahead of the bytes that could back it.
     list.reserve(std::min(*count, reader.Remaining()));

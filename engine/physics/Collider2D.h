@@ -15,6 +15,7 @@ namespace engine {
 namespace physics {
 class PhysicsWorld;
 class Rigidbody2D;
+struct StaticGroup;
 }  // namespace physics
 
 // One piece of a collider's shape in the collider's own space, offset included.
@@ -27,7 +28,8 @@ struct ColliderShape {
 };
 
 // A shape on its object's layer that follows the object's world position, rotation and scale.
-// It joins the Rigidbody2D on its object or the nearest parent, or a static body of its own.
+// It joins the Rigidbody2D on its object or the nearest parent; without one it is static and
+// shares the static bodies of its root object (a map's walls are a few bodies, not thousands).
 class Collider2D : public Component {
  public:
   ~Collider2D() override;
@@ -37,7 +39,7 @@ class Collider2D : public Component {
   Vector2 offset() const { return offset_; }
   void SetOffset(Vector2 offset);
 
-  // Null when the collider lives on a static body of its own.
+  // Null when the collider is static.
   physics::Rigidbody2D* attachedRigidbody() const { return attached_; }
 
   // This collider neither touches nor triggers with colliders on an ignored layer (ghost mode).
@@ -68,7 +70,9 @@ class Collider2D : public Component {
   physics::PhysicsWorld* world_ = nullptr;
   physics::Rigidbody2D* attached_ = nullptr;
   b2Body* body_ = nullptr;
-  bool ownsBody_ = false;
+  bool ownsBody_ = false;                  // a static body of its own, at its object's pose
+  physics::StaticGroup* group_ = nullptr;  // or a place on its root's shared static bodies
+  int32_t chunk_ = -1;
   std::vector<b2Fixture*> fixtures_;
   int32_t slot_ = -1;
   uint64_t syncedVersion_ = 0;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -21,6 +22,11 @@ constexpr int32 kVelocityIterations = 8;
 constexpr int32 kPositionIterations = 3;
 // Child shapes placed within a millimetre of where they were built are not rebuilt.
 constexpr float kFrameTolerance = 1e-3f;
+// Box2D finds a fixture to remove by walking its body's list: shared static bodies are kept
+// short so that removing or moving one wall stays cheap, and a collider of many pieces (a long
+// edge chain) gets a body of its own.
+constexpr int kChunkFixtures = 64;
+constexpr size_t kSharedPieces = 16;
 
 b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
 Vector2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
@@ -42,10 +48,22 @@ b2BodyType ToB2(RigidbodyType2D type) {
   return b2_dynamicBody;
 }
 
+// The object that stands for a collider's body in contacts: its Rigidbody2D's, or its own.
+GameObject& BodyObject(const Collider2D& collider) {
+  Rigidbody2D* rb = collider.attachedRigidbody();
+  return rb ? rb->gameObject() : collider.gameObject();
+}
+
+const GameObject& RootOf(const GameObject& object) {
+  const GameObject* at = &object;
+  while (at->parent()) at = at->parent();
+  return *at;
+}
+
 struct ContactEvent {
   Collider2D* a = nullptr;
   Collider2D* b = nullptr;
-  GameObject* objectA = nullptr;
+  GameObject* objectA = nullptr;  // the bodies' objects, as they were when it was recorded
   GameObject* objectB = nullptr;
   bool trigger = false;
   bool begin = false;
@@ -53,10 +71,16 @@ struct ContactEvent {
   Vector2 normal;  // from a towards b
   int32 pointCount = 0;
   Vector2 points[b2_maxManifoldPoints];
+  // A callback may destroy either side at once; later callbacks of the batch must not reach it.
+  std::shared_ptr<const bool> alive[4];
+
+  bool Alive() const {
+    return std::all_of(std::begin(alive), std::end(alive), [](const auto& a) { return *a; });
+  }
 };
 
-// Contacts are counted per pair of objects and per kind, so that several colliders on one
-// object make one enter and one exit.
+// Contacts are counted per pair of bodies and per kind, so that several colliders on one body
+// make one enter and one exit.
 struct PairKey {
   const GameObject* a;
   const GameObject* b;
@@ -87,10 +111,14 @@ class ContactRecorder final : public b2ContactListener {
     e.a = ColliderOf(fa);
     e.b = ColliderOf(fb);
     if (!e.a || !e.b) return;
-    e.objectA = &e.a->gameObject();
-    e.objectB = &e.b->gameObject();
+    e.objectA = &BodyObject(*e.a);
+    e.objectB = &BodyObject(*e.b);
     e.trigger = fa->IsSensor() || fb->IsSensor();
     e.begin = begin;
+    e.alive[0] = e.a->AliveToken();
+    e.alive[1] = e.b->AliveToken();
+    e.alive[2] = e.objectA->AliveToken();
+    e.alive[3] = e.objectB->AliveToken();
     e.velocityA = FromB2(fa->GetBody()->GetLinearVelocity());
     e.velocityB = FromB2(fb->GetBody()->GetLinearVelocity());
     if (begin && !e.trigger) {
@@ -163,6 +191,22 @@ bool PolygonFits(std::vector<b2Vec2>& corners) {
 
 }  // namespace
 
+// A root object's static colliders, on bodies at the world origin of at most kChunkFixtures
+// fixtures each. Keyed by the root's address, never read through it: the bodies are in world
+// space, so a collider that left its root before the next sync is harmless where it is.
+struct StaticGroup {
+  struct Chunk {
+    b2Body* body = nullptr;
+    int colliders = 0;
+    int fixtures = 0;
+    bool open = false;  // listed in `open`
+  };
+  std::vector<Chunk> chunks;
+  std::vector<int32_t> open;  // chunks that had room when last looked at
+  int colliders = 0;
+  const GameObject* root = nullptr;
+};
+
 struct PhysicsWorld::Impl {
   explicit Impl(const LayerSettings& layers) : filter(layers) {
     world.SetContactListener(&recorder);
@@ -175,6 +219,13 @@ struct PhysicsWorld::Impl {
   LayerFilter filter;
   std::vector<Collider2D*> colliders;
   std::vector<Rigidbody2D*> bodies;
+  std::unordered_map<const GameObject*, std::unique_ptr<StaticGroup>> groups;
+  struct Moved {
+    GameObject* object;
+    std::shared_ptr<const bool> alive;
+  };
+  std::vector<Moved> moved;                // objects whose transform or layer changed
+  std::vector<Collider2D*> unattached;     // in the world, waiting for a body
   std::map<PairKey, int> pairs;            // touching fixture pairs per object pair
   std::vector<const Collider2D*> removed;  // whose exits the running RaiseContacts owes
   bool raising = false;
@@ -186,16 +237,21 @@ PhysicsWorld::PhysicsWorld(Engine& engine, LayerSettings layers)
 PhysicsWorld::~PhysicsWorld() {
   // Components may outlive the world while their engine tears down: they must not call back.
   for (Collider2D* c : impl_->colliders) {
+    if (c->transform().watcher() == this) c->transform().SetWatcher(nullptr);
     c->world_ = nullptr;
     c->attached_ = nullptr;
     c->body_ = nullptr;
     c->ownsBody_ = false;
+    c->group_ = nullptr;
+    c->chunk_ = -1;
     c->fixtures_.clear();
     c->slot_ = -1;
   }
   for (Rigidbody2D* rb : impl_->bodies) {
+    if (rb->transform().watcher() == this) rb->transform().SetWatcher(nullptr);
     rb->world_ = nullptr;
     rb->body_ = nullptr;
+    rb->riders_.clear();
     rb->slot_ = -1;
   }
   impl_->world.SetContactListener(nullptr);
@@ -212,6 +268,29 @@ void PhysicsWorld::SetLayers(LayerSettings layers) {
   for (Collider2D* c : impl_->colliders) Refilter(*c);
 }
 
+// ---- What moved
+
+void PhysicsWorld::TransformChanged(GameObject& object) {
+  impl_->moved.push_back({&object, object.AliveToken()});
+}
+
+void PhysicsWorld::Watch(GameObject& object) { object.transform().SetWatcher(this); }
+
+bool PhysicsWorld::Holds(const GameObject& object) const {
+  for (const auto& component : object.components()) {
+    if (auto* c = dynamic_cast<const Collider2D*>(component.get()); c && c->world_ == this)
+      return true;
+    if (auto* rb = dynamic_cast<const Rigidbody2D*>(component.get()); rb && rb->world_ == this)
+      return true;
+  }
+  return false;
+}
+
+void PhysicsWorld::Unwatch(GameObject& object) {
+  if (object.transform().watcher() == this && !Holds(object))
+    object.transform().SetWatcher(nullptr);
+}
+
 // ---- Colliders
 
 void PhysicsWorld::Add(Collider2D& collider) {
@@ -219,25 +298,56 @@ void PhysicsWorld::Add(Collider2D& collider) {
   collider.world_ = this;
   collider.slot_ = static_cast<int32_t>(impl_->colliders.size());
   impl_->colliders.push_back(&collider);
+  Watch(collider.gameObject());
   Attach(collider);
 }
 
 void PhysicsWorld::Remove(Collider2D& collider) {
   if (collider.world_ != this) return;
-  Unlist(collider);
-  // Its exits are raised now, while both sides still exist; other pending contacts wait for
-  // the step, where a contact lost and found again raises nothing.
-  RaiseContacts(&collider);
+  Unlist(collider, true);
+  Unwatch(collider.gameObject());
+  // Its exits are raised now, while both sides still exist and it still names its body; other
+  // pending contacts wait for the step, where a contact lost and found again raises nothing.
+  const auto alive = collider.AliveToken();
+  RaiseContacts({&collider});
+  if (*alive && !collider.body_) collider.attached_ = nullptr;
+}
+
+void PhysicsWorld::Reseat(const std::vector<Collider2D*>& detached, bool raiseExits) {
+  if (detached.empty()) return;
+  std::vector<std::shared_ptr<const bool>> alive;
+  alive.reserve(detached.size());
+  for (Collider2D* c : detached) alive.push_back(c->AliveToken());
+  if (raiseExits) RaiseContacts({detached.begin(), detached.end()});
+  for (size_t i = 0; i < detached.size(); ++i) {
+    if (!*alive[i]) continue;
+    Collider2D& c = *detached[i];
+    if (c.body_) continue;  // a callback gave it one already
+    c.attached_ = nullptr;
+    if (c.world_ != this) continue;
+    const GameObject& at = c.gameObject();
+    if (at.activeInHierarchy() && !at.IsBeingDestroyed() && !c.IsBeingDestroyed())
+      Attach(c);
+    else
+      impl_->unattached.push_back(&c);
+  }
 }
 
 void PhysicsWorld::Forget(Collider2D& collider) {
   if (collider.world_ != this) return;
   Unlist(collider);
   // Settled without callbacks: the collider is going away with no OnDisable.
+  Settle({&collider});
+}
+
+void PhysicsWorld::Settle(const std::vector<const Collider2D*>& gone) {
   auto& events = impl_->events;
-  auto mine = std::stable_partition(events.begin(), events.end(), [&](const ContactEvent& e) {
-    return e.a != &collider && e.b != &collider;
-  });
+  auto involved = [&](const ContactEvent& e) {
+    return std::find(gone.begin(), gone.end(), e.a) != gone.end() ||
+           std::find(gone.begin(), gone.end(), e.b) != gone.end();
+  };
+  auto mine = std::stable_partition(events.begin(), events.end(),
+                                    [&](const ContactEvent& e) { return !involved(e); });
   for (auto e = mine; e != events.end(); ++e) {
     auto p = impl_->pairs.find(KeyOf(*e));
     if (e->begin) {
@@ -249,8 +359,9 @@ void PhysicsWorld::Forget(Collider2D& collider) {
   events.erase(mine, events.end());
 }
 
-void PhysicsWorld::Unlist(Collider2D& collider) {
-  Detach(collider);
+void PhysicsWorld::Unlist(Collider2D& collider, bool keepBodyName) {
+  Detach(collider, keepBodyName);
+  std::erase(impl_->unattached, &collider);
   auto& list = impl_->colliders;
   Collider2D* last = list.back();
   list[collider.slot_] = last;
@@ -281,7 +392,7 @@ Rigidbody2D* PhysicsWorld::FindRigidbody(const GameObject& object) const {
 namespace {
 
 // Where the collider's space sits in its body. A collider on the body's own object is only
-// scaled; a collider on a child goes through the transforms between them.
+// scaled; any other goes through the transforms between them.
 void ComputeFrame(const Collider2D& collider, const b2Body& body, bool sameObject,
                   Vector2 frame[3]) {
   const Transform& t = collider.transform();
@@ -309,17 +420,76 @@ bool SameFrame(const Vector2 a[3], const Vector2 b[3]) {
   return true;
 }
 
+bool OnOwnFrame(const Collider2D& collider, bool ownsBody) {
+  const Rigidbody2D* rb = collider.attachedRigidbody();
+  return ownsBody || (rb && &rb->gameObject() == &collider.gameObject());
+}
+
 }  // namespace
+
+b2Body* PhysicsWorld::JoinGroup(Collider2D& collider, const GameObject& root, size_t pieces) {
+  auto& slot = impl_->groups[&root];
+  if (!slot) {
+    slot = std::make_unique<StaticGroup>();
+    slot->root = &root;
+  }
+  StaticGroup& group = *slot;
+  const int need = static_cast<int>(pieces);
+  while (!group.open.empty()) {
+    StaticGroup::Chunk& top = group.chunks[group.open.back()];
+    if (top.fixtures == 0 || top.fixtures + need <= kChunkFixtures) break;
+    top.open = false;
+    group.open.pop_back();
+  }
+  if (group.open.empty()) {
+    group.open.push_back(static_cast<int32_t>(group.chunks.size()));
+    group.chunks.push_back({nullptr, 0, 0, true});
+  }
+  const int32_t index = group.open.back();
+  StaticGroup::Chunk& chunk = group.chunks[index];
+  if (!chunk.body) {
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    chunk.body = impl_->world.CreateBody(&def);
+  }
+  ++chunk.colliders;
+  ++group.colliders;
+  collider.group_ = &group;
+  collider.chunk_ = index;
+  return chunk.body;
+}
+
+void PhysicsWorld::LeaveGroup(Collider2D& collider) {
+  StaticGroup& group = *collider.group_;
+  StaticGroup::Chunk& chunk = group.chunks[collider.chunk_];
+  chunk.fixtures -= static_cast<int>(collider.fixtures_.size());
+  if (--chunk.colliders == 0) {
+    impl_->world.DestroyBody(chunk.body);
+    chunk.body = nullptr;
+  }
+  if (!chunk.open) {
+    chunk.open = true;
+    group.open.push_back(collider.chunk_);
+  }
+  collider.group_ = nullptr;
+  collider.chunk_ = -1;
+  if (--group.colliders > 0) return;
+  for (const StaticGroup::Chunk& c : group.chunks)
+    if (c.body) impl_->world.DestroyBody(c.body);
+  impl_->groups.erase(group.root);
+}
 
 void PhysicsWorld::Attach(Collider2D& collider) {
   GameObject& object = collider.gameObject();
   const Transform& t = object.transform();
+  std::vector<ColliderShape> shapes;
+  collider.BuildShapes(shapes);
   Rigidbody2D* rb = FindRigidbody(object);
   b2Body* body = nullptr;
   if (rb) {
     body = rb->body_;
-    collider.ownsBody_ = false;
-  } else {
+    rb->riders_.push_back(&collider);
+  } else if (shapes.size() > kSharedPieces) {
     b2BodyDef def;
     def.type = b2_staticBody;
     const Vector3 p = t.position();
@@ -327,11 +497,12 @@ void PhysicsWorld::Attach(Collider2D& collider) {
     def.angle = t.rotation() * math::kDeg2Rad;
     body = impl_->world.CreateBody(&def);
     collider.ownsBody_ = true;
+  } else {
+    body = JoinGroup(collider, RootOf(object), shapes.size());
   }
   collider.attached_ = rb;
   collider.body_ = body;
-  const bool sameObject = !rb || &rb->gameObject() == &object;
-  ComputeFrame(collider, *body, sameObject, collider.frame_);
+  ComputeFrame(collider, *body, OnOwnFrame(collider, collider.ownsBody_), collider.frame_);
   collider.syncedVersion_ = t.version();
   collider.syncedLayer_ = object.layer();
 
@@ -343,8 +514,6 @@ void PhysicsWorld::Attach(Collider2D& collider) {
   };
   const float scale = std::max(frame[1].Magnitude(), frame[2].Magnitude());
 
-  std::vector<ColliderShape> shapes;
-  collider.BuildShapes(shapes);
   int skipped = 0;
   for (const ColliderShape& shape : shapes) {
     b2FixtureDef def;
@@ -385,36 +554,45 @@ void PhysicsWorld::Attach(Collider2D& collider) {
     }
     collider.fixtures_.push_back(body->CreateFixture(&def));
   }
+  if (collider.group_)
+    collider.group_->chunks[collider.chunk_].fixtures +=
+        static_cast<int>(collider.fixtures_.size());
   if (skipped > 0)
     Log::Warning(
         "collider on '{}': {} of its {} shape pieces are too small or not finite, left out",
         object.name(), skipped, shapes.size());
 }
 
-void PhysicsWorld::Detach(Collider2D& collider) {
+void PhysicsWorld::Detach(Collider2D& collider, bool keepBodyName) {
   if (!collider.body_) return;
+  // Box2D reports the lost contacts from here: the collider still names its body meanwhile.
   if (collider.ownsBody_) {
     impl_->world.DestroyBody(collider.body_);  // with its fixtures and contacts
   } else {
     for (b2Fixture* f : collider.fixtures_) collider.body_->DestroyFixture(f);
   }
+  if (collider.group_) LeaveGroup(collider);
+  if (collider.attached_) std::erase(collider.attached_->riders_, &collider);
   collider.fixtures_.clear();
   collider.body_ = nullptr;
-  collider.attached_ = nullptr;
+  if (!keepBodyName) collider.attached_ = nullptr;
   collider.ownsBody_ = false;
 }
 
 bool PhysicsWorld::FrameChanged(Collider2D& collider) const {
-  const bool sameObject =
-      !collider.attached_ || &collider.attached_->gameObject() == &collider.gameObject();
   Vector2 frame[3];
-  ComputeFrame(collider, *collider.body_, sameObject, frame);
+  ComputeFrame(collider, *collider.body_, OnOwnFrame(collider, collider.ownsBody_), frame);
   return !SameFrame(frame, collider.frame_);
 }
 
 void PhysicsWorld::ReattachBelow(GameObject& object) {
-  for (Collider2D* c : object.GetComponentsInChildren<Collider2D>(true))
-    if (c->world_ == this && FindRigidbody(c->gameObject()) != c->attached_) Rebuild(*c);
+  std::vector<Collider2D*> moving;
+  for (Collider2D* c : object.GetComponentsInChildren<Collider2D>(true)) {
+    if (c->world_ != this || FindRigidbody(c->gameObject()) == c->attached_) continue;
+    Detach(*c, true);
+    moving.push_back(c);
+  }
+  Reseat(moving);
 }
 
 // ---- Bodies
@@ -438,27 +616,13 @@ void PhysicsWorld::Add(Rigidbody2D& rb) {
   rb.syncedVersion_ = t.version();
   rb.syncedPosition_ = {def.position.x, def.position.y};
   rb.syncedAngle_ = def.angle;
+  Watch(rb.gameObject());
   ReattachBelow(rb.gameObject());
 }
 
-void PhysicsWorld::Remove(Rigidbody2D& rb) {
-  if (rb.world_ != this) return;
-  std::vector<Collider2D*> riders;
-  for (Collider2D* c : impl_->colliders)
-    if (c->attached_ == &rb) riders.push_back(c);
-  Forget(rb);
-  // Colliders that stay in the world move to a parent's body or to static bodies of their own.
-  for (Collider2D* c : riders) {
-    const GameObject& object = c->gameObject();
-    if (object.activeInHierarchy() && !object.IsBeingDestroyed() && !c->IsBeingDestroyed())
-      Attach(*c);
-  }
-}
-
-void PhysicsWorld::Forget(Rigidbody2D& rb) {
-  if (rb.world_ != this) return;
-  for (Collider2D* c : impl_->colliders)
-    if (c->attached_ == &rb) Detach(*c);
+std::vector<Collider2D*> PhysicsWorld::Drop(Rigidbody2D& rb, bool keepBodyName) {
+  std::vector<Collider2D*> riders = rb.riders_;
+  for (Collider2D* c : riders) Detach(*c, keepBodyName);
   rb.velocity_ = FromB2(rb.body_->GetLinearVelocity());
   impl_->world.DestroyBody(rb.body_);
   rb.body_ = nullptr;
@@ -470,6 +634,33 @@ void PhysicsWorld::Forget(Rigidbody2D& rb) {
   rb.slot_ = -1;
   rb.world_ = nullptr;
   rb.movePending_ = false;
+  return riders;
+}
+
+void PhysicsWorld::Remove(Rigidbody2D& rb) {
+  if (rb.world_ != this) return;
+  GameObject& object = rb.gameObject();
+  const std::vector<Collider2D*> riders = Drop(rb, true);
+  Unwatch(object);
+  // Colliders that stay in the world move to a parent's body or become static. Those on other
+  // objects stop standing for this body: their exits are owed now, while it still exists. Those
+  // on its own object stand for the same object as before.
+  std::vector<Collider2D*> elsewhere, here;
+  for (Collider2D* c : riders) (&c->gameObject() != &object ? elsewhere : here).push_back(c);
+  Reseat(here, false);
+  Reseat(elsewhere);
+}
+
+void PhysicsWorld::Forget(Rigidbody2D& rb) {
+  if (rb.world_ != this) return;
+  GameObject& object = rb.gameObject();
+  const std::vector<Collider2D*> riders = Drop(rb, false);
+  std::vector<const Collider2D*> elsewhere;
+  for (Collider2D* c : riders) {
+    if (&c->gameObject() != &object) elsewhere.push_back(c);
+    impl_->unattached.push_back(c);
+  }
+  if (!elsewhere.empty()) Settle(elsewhere);
 }
 
 void PhysicsWorld::BodyChanged(Rigidbody2D& rb) {
@@ -482,46 +673,75 @@ void PhysicsWorld::BodyChanged(Rigidbody2D& rb) {
 
 // ---- The step
 
-void PhysicsWorld::SyncTransforms() {
-  for (Rigidbody2D* rb : impl_->bodies) {
-    const Transform& t = rb->transform();
-    if (t.version() == rb->syncedVersion_) continue;
-    rb->syncedVersion_ = t.version();
+void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
+  const Transform& t = rb.transform();
+  if (t.version() == rb.syncedVersion_) return;
+  rb.syncedVersion_ = t.version();
+  const Vector3 p = t.position();
+  const float angle = t.rotation() * math::kDeg2Rad;
+  b2Body* body = rb.body_;
+  if (body->GetPosition() != b2Vec2(p.x, p.y) || body->GetAngle() != angle) {
+    body->SetTransform({p.x, p.y}, angle);
+    if (rb.bodyType_ != RigidbodyType2D::Static) body->SetAwake(true);
+  }
+  rb.syncedPosition_ = {p.x, p.y};
+  rb.syncedAngle_ = angle;
+}
+
+void PhysicsWorld::SyncCollider(Collider2D& c, std::vector<Collider2D*>& reseat) {
+  if (!c.body_) {
+    Attach(c);
+    return;
+  }
+  const GameObject& object = c.gameObject();
+  if (object.layer() != c.syncedLayer_) {
+    c.syncedLayer_ = object.layer();
+    Refilter(c);
+  }
+  const Transform& t = object.transform();
+  if (t.version() == c.syncedVersion_) return;
+  c.syncedVersion_ = t.version();
+  if (FindRigidbody(object) != c.attached_) {
+    Detach(c, true);
+    reseat.push_back(&c);
+    return;
+  }
+  if (c.group_ && c.group_->root != &RootOf(object)) {
+    Rebuild(c);
+    return;
+  }
+  if (c.ownsBody_) {
     const Vector3 p = t.position();
     const float angle = t.rotation() * math::kDeg2Rad;
-    b2Body* body = rb->body_;
-    if (body->GetPosition() != b2Vec2(p.x, p.y) || body->GetAngle() != angle) {
-      body->SetTransform({p.x, p.y}, angle);
-      if (rb->bodyType_ != RigidbodyType2D::Static) body->SetAwake(true);
-    }
-    rb->syncedPosition_ = {p.x, p.y};
-    rb->syncedAngle_ = angle;
+    if (c.body_->GetPosition() != b2Vec2(p.x, p.y) || c.body_->GetAngle() != angle)
+      c.body_->SetTransform({p.x, p.y}, angle);
   }
-  for (Collider2D* c : impl_->colliders) {
-    if (!c->body_) {
-      Attach(*c);
-      continue;
-    }
-    const GameObject& object = c->gameObject();
-    if (object.layer() != c->syncedLayer_) {
-      c->syncedLayer_ = object.layer();
-      Refilter(*c);
-    }
-    const Transform& t = object.transform();
-    if (t.version() == c->syncedVersion_) continue;
-    c->syncedVersion_ = t.version();
-    if (FindRigidbody(object) != c->attached_) {
-      Rebuild(*c);
-      continue;
-    }
-    if (c->ownsBody_) {
-      const Vector3 p = t.position();
-      const float angle = t.rotation() * math::kDeg2Rad;
-      if (c->body_->GetPosition() != b2Vec2(p.x, p.y) || c->body_->GetAngle() != angle)
-        c->body_->SetTransform({p.x, p.y}, angle);
-    }
-    if (FrameChanged(*c)) Rebuild(*c);
+  if (FrameChanged(c)) Rebuild(c);
+}
+
+void PhysicsWorld::SyncTransforms() {
+  if (!impl_->unattached.empty()) {
+    std::vector<Collider2D*> waiting;
+    waiting.swap(impl_->unattached);
+    for (Collider2D* c : waiting)
+      if (c->world_ == this && !c->body_) Attach(*c);
   }
+  if (impl_->moved.empty()) return;
+  std::vector<Impl::Moved> moved;
+  moved.swap(impl_->moved);
+  // Bodies first: the colliders on their children are placed relative to them.
+  for (const auto& m : moved) {
+    if (!*m.alive) continue;
+    if (auto* rb = m.object->GetComponent<Rigidbody2D>(); rb && rb->world_ == this) SyncBody(*rb);
+  }
+  std::vector<Collider2D*> reseat;  // their body changed: exits first, callbacks after the walk
+  for (const auto& m : moved) {
+    if (!*m.alive) continue;
+    for (Collider2D* c : m.object->GetComponents<Collider2D>())
+      if (c->world_ == this) SyncCollider(*c, reseat);
+    if (Holds(*m.object)) Watch(*m.object);
+  }
+  Reseat(reseat);
 }
 
 void PhysicsWorld::ApplyMoves(float dt) {
@@ -575,13 +795,16 @@ void PhysicsWorld::FixedStep(float fixedDeltaTime) {
 namespace {
 
 template <typename Call>
-void SendTo(GameObject& object, Call&& call) {
+void SendTo(const ContactEvent& e, GameObject& object, Call&& call) {
+  if (!e.Alive()) return;
   // A receiver may add or remove components: walk a copy, skipping the ones that died.
   std::vector<Ref<Component>> receivers;
   receivers.reserve(object.components().size());
   for (const auto& c : object.components()) receivers.emplace_back(c.get());
-  for (const auto& r : receivers)
+  for (const auto& r : receivers) {
+    if (!e.Alive()) return;
     if (Component* c = r.Get(); c && !c->IsBeingDestroyed()) call(*c);
+  }
 }
 
 Collision2D CollisionFor(const ContactEvent& e, bool forA) {
@@ -600,29 +823,30 @@ Collision2D CollisionFor(const ContactEvent& e, bool forA) {
 }
 
 void Raise(const ContactEvent& e, bool enter) {
+  if (!e.Alive()) return;
   if (e.trigger) {
-    SendTo(*e.objectA,
+    SendTo(e, *e.objectA,
            [&](Component& c) { enter ? c.OnTriggerEnter2D(*e.b) : c.OnTriggerExit2D(*e.b); });
-    SendTo(*e.objectB,
+    SendTo(e, *e.objectB,
            [&](Component& c) { enter ? c.OnTriggerEnter2D(*e.a) : c.OnTriggerExit2D(*e.a); });
     return;
   }
   const Collision2D forA = CollisionFor(e, true);
   const Collision2D forB = CollisionFor(e, false);
-  SendTo(*e.objectA,
+  SendTo(e, *e.objectA,
          [&](Component& c) { enter ? c.OnCollisionEnter2D(forA) : c.OnCollisionExit2D(forA); });
-  SendTo(*e.objectB,
+  SendTo(e, *e.objectB,
          [&](Component& c) { enter ? c.OnCollisionEnter2D(forB) : c.OnCollisionExit2D(forB); });
 }
 
 }  // namespace
 
-void PhysicsWorld::RaiseContacts(const Collider2D* removed) {
+void PhysicsWorld::RaiseContacts(const std::vector<const Collider2D*>& removed) {
   // Callbacks may disable more colliders: their events join the loop that is running.
-  if (removed) impl_->removed.push_back(removed);
+  impl_->removed.insert(impl_->removed.end(), removed.begin(), removed.end());
   if (impl_->raising) return;
   impl_->raising = true;
-  const bool everything = removed == nullptr;
+  const bool everything = removed.empty();
   auto& pairs = impl_->pairs;
   for (;;) {
     std::vector<ContactEvent> batch;

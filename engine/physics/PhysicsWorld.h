@@ -6,6 +6,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Subsystem.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/LayerSettings.h"
 #include "engine/physics/RaycastHit2D.h"
 
@@ -23,13 +24,18 @@ class Rigidbody2D;
 
 // The engine's Box2D world: no gravity, one world unit per metre. Each fixed step pushes
 // transforms moved by code into their bodies, steps, writes moving bodies back to their
-// transforms, then raises the trigger and collision callbacks on both objects. Contacts are
-// counted per pair of objects, so an object with several colliders enters and exits once.
+// transforms, then raises the trigger and collision callbacks on both bodies' objects.
+// Only transforms that changed since the last step are visited: a map of still walls costs
+// nothing per step. Static colliders (no Rigidbody2D above them) share a few static bodies per
+// root object, placed in world space.
+// Contacts are counted per pair of bodies, a body being its Rigidbody2D's object or, for a
+// static collider, the collider's own object: a body with several colliders, on its object or on
+// its children, enters and exits once, and the callbacks go to the body's object.
 // As in Box2D, contacts are brought up to date at the start of a step: a body that moves out of
 // a trigger exits on the step after the one that moved it.
 // Queries see the world as of the last step (SyncTransforms brings it up to date sooner); they
 // find triggers too.
-class PhysicsWorld final : public Subsystem {
+class PhysicsWorld final : public Subsystem, private TransformWatcher {
  public:
   explicit PhysicsWorld(Engine& engine, LayerSettings layers = {});
   ~PhysicsWorld() override;
@@ -67,26 +73,44 @@ class PhysicsWorld final : public Subsystem {
   friend class Rigidbody2D;
   struct Impl;
 
+  void TransformChanged(GameObject& object) override;
+  void Watch(GameObject& object);
+  bool Holds(const GameObject& object) const;  // has a collider or body in this world
+  void Unwatch(GameObject& object);            // once nothing of it is left in the world
+  void SyncBody(Rigidbody2D& body);
+  // Colliders whose body changed are left detached in `reseat`.
+  void SyncCollider(Collider2D& collider, std::vector<Collider2D*>& reseat);
+
   void Add(Collider2D& collider);
   void Remove(Collider2D& collider);  // raises the exits of its contacts now
   void Forget(Collider2D& collider);  // from a destructor: no callbacks
-  void Unlist(Collider2D& collider);
+  void Unlist(Collider2D& collider, bool keepBodyName = false);
   void Rebuild(Collider2D& collider);
   void Refilter(Collider2D& collider);
   void Add(Rigidbody2D& body);
   void Remove(Rigidbody2D& body);
   void Forget(Rigidbody2D& body);
+  // Takes the body out of the world; returns its colliders, left without a body.
+  std::vector<Collider2D*> Drop(Rigidbody2D& body, bool keepBodyName);
   void BodyChanged(Rigidbody2D& body);
 
   void Attach(Collider2D& collider);
-  void Detach(Collider2D& collider);
+  // keepBodyName: attachedRigidbody() still names the body it left, for the exits still owed.
+  void Detach(Collider2D& collider, bool keepBodyName = false);
+  // Raises the owed exits of colliders detached with their body's name kept, then gives those
+  // still in the world their new body.
+  void Reseat(const std::vector<Collider2D*>& detached, bool raiseExits = true);
+  b2Body* JoinGroup(Collider2D& collider, const GameObject& root, size_t pieces);
+  void LeaveGroup(Collider2D& collider);
   Rigidbody2D* FindRigidbody(const GameObject& object) const;
   void ReattachBelow(GameObject& object);
   bool FrameChanged(Collider2D& collider) const;
   void ApplyMoves(float dt);
   void WriteBack();
-  // Every pending contact, or only those of colliders leaving the world.
-  void RaiseContacts(const Collider2D* removed = nullptr);
+  // Every pending contact, or only those of colliders leaving the world or their body.
+  void RaiseContacts(const std::vector<const Collider2D*>& removed = {});
+  // Settles the pending contacts of these colliders without callbacks.
+  void Settle(const std::vector<const Collider2D*>& gone);
 
   Engine& engine_;
   LayerSettings layers_;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -56,6 +57,7 @@ class Rigidbody2D final : public Component {
   PhysicsWorld* world_ = nullptr;
   b2Body* body_ = nullptr;
   int32_t slot_ = -1;
+  std::vector<Collider2D*> riders_;  // the colliders on this body
   uint64_t syncedVersion_ = 0;
   Vector2 syncedPosition_{};
   float syncedAngle_ = 0;

@@ -22,6 +22,10 @@ struct ApiResponse {
   int32_t TotalRecords = 0;
   std::string Message;  // an error text or a translation key
   T Object{};
+  // Not part of the record: set when no envelope came from the backend (no connection, an error
+  // page, a body that is not an envelope). Message is then this program's own diagnostic, which
+  // names the backend's address: for the log, never for a player.
+  bool LocalFailure = false;
 };
 
 // The answer type of a post whose reply is not read (webhooks).

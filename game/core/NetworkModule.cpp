@@ -57,10 +57,10 @@ void NetworkModule::StartServer(ServerSettings settings) {
   // The scene message is what makes a client ready and send its login.
   server.onConnected = [](NetworkConnection& c) { c.Send(engine::net::SceneMessage{"World"}); };
   server.onDisconnected = [this](NetworkConnection& c) { OnServerDisconnect(c); };
-  InvokeRepeating([this] { SendConnectedPlayers(); }, 60, 60);
+  InvokeRepeating([this] { SendConnectedPlayersToDiscord(); }, 60, 60);
 }
 
-void NetworkModule::SendConnectedPlayers() {
+void NetworkModule::SendConnectedPlayersToDiscord() {
   auto* server = NetworkServer::Find(engine());
   const size_t count = server ? server->connections().size() : 0;
   try {

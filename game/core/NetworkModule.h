@@ -67,7 +67,7 @@ class NetworkModule final : public engine::Component {
   void OnPlayerSpawnMessage(engine::net::NetworkConnection& connection,
                             const PlayerSpawnMessage& message);
   void OnServerDisconnect(engine::net::NetworkConnection& connection);
-  void SendConnectedPlayers();
+  void SendConnectedPlayersToDiscord();
 
   ServerSettings settings_;
   std::set<int> loginsRunning_;

@@ -74,6 +74,7 @@ class TextAnswerCall {
       answer = ApiResponse<std::string>{};
       answer.HasErrors = true;
       answer.Message = std::move(*outcome.Failure);
+      answer.LocalFailure = true;
     } else if (outcome.ForceErrors) {
       answer.HasErrors = true;
     }

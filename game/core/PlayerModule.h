@@ -51,7 +51,8 @@ class PlayerModule final : public engine::net::NetworkBehaviour, public PlayerRe
   // Client, set in the editor: played when the local player's class changes.
   std::string classChangedSfx;
 
-  const PlayerClass* CurrentClass() const { return playerClass_; }
+  // The definition of PlayerClassId; null until the class is first set or heard.
+  const game::PlayerClass* PlayerClass() const { return playerClass_; }
   bool Alive() const;
 
   void SetPlayerClass(PlayerClassIdentifier id);  // server
@@ -142,7 +143,7 @@ class PlayerModule final : public engine::net::NetworkBehaviour, public PlayerRe
 
   struct CredentialDeletion;
 
-  const PlayerClass* playerClass_ = nullptr;
+  const game::PlayerClass* playerClass_ = nullptr;
   std::shared_ptr<SaveQueue> saves_;
   bool credentialDeleted_ = false;      // server
   PlayerStatsModule* stats_ = nullptr;  // sibling, taken in Awake

@@ -8,6 +8,7 @@
 #include "engine/net/transports/asio/AsioTransport.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "game/core/ClientModule.h"
+#include "game/core/LanguageModule.h"
 #include "game/core/NetworkModule.h"
 #include "game/core/ServerModule.h"
 #include "game/core/SideRootModules.h"
@@ -30,6 +31,7 @@ void RegisterGameComponents() {
     registry.Register<NetworkModule>("NetworkModule");
     registry.Register<ServerModule>("ServerModule");
     registry.Register<ClientModule>("ClientModule");
+    registry.Register<LanguageModule>("LanguageModule");
     registry.Register<ServerRootModule>("ServerRootModule");
     registry.Register<ClientRootModule>("ClientRootModule");
   });

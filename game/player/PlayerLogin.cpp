@@ -79,7 +79,9 @@ engine::Routine PlayerAssembly::Login(engine::Ref<NetworkModule> network, int co
   // The answer's refusals; true when the road ends here.
   auto refused = [&]() -> bool {
     if (answer.HasErrors) {
-      failure(answer.Message);
+      // The backend's own refusal is a key for the player; a failure to reach it was logged in
+      // full and names internal addresses, so the player gets the generic text.
+      failure(answer.LocalFailure ? "character_load_failed_message" : answer.Message);
       return true;
     }
     if (network->LockdownMode && p.PlayerType < static_cast<int32_t>(PlayerType::GameMaster)) {
@@ -247,8 +249,11 @@ engine::Routine PlayerAssembly::Login(engine::Ref<NetworkModule> network, int co
   const int confiners = layers.NameToLayer("MapConfiner");
   if (confiners >= 0)
     if (auto* confiner =
-            engine::physics::Physics2D::OverlapPoint(network->engine(), position, 1 << confiners))
+            engine::physics::Physics2D::OverlapPoint(network->engine(), position, 1 << confiners)) {
       object->GetComponent<PlayerMapModule>()->SetCurrentScene(confiner->gameObject().scene());
+      // Only the players on the same map are shown the character.
+      object->SetScene(confiner->gameObject().scene());
+    }
 
   player->DataLoaded = true;
   server.AddPlayerForConnection(*connection(), *object);

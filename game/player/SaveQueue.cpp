@@ -50,6 +50,7 @@ class SaveCall {
       out.answer = {};
       out.answer.HasErrors = true;
       out.answer.Message = std::move(*outcome.Failure);
+      out.answer.LocalFailure = true;
     } else if (outcome.ForceErrors) {
       out.answer.HasErrors = true;
     }

@@ -1,6 +1,9 @@
 #include "tools/devbackend/Database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace devbackend {
 
@@ -58,6 +61,14 @@ bool Statement::IsNull(int column) const {
 }
 
 Database::Database(const std::filesystem::path& file) {
+  // It holds password hashes and the server key: owner only. SQLite gives its journal and WAL
+  // files the database file's mode, so creating the file first covers them too.
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  if (fd >= 0) ::close(fd);
+  std::error_code ignored;
+  std::filesystem::permissions(
+      file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+      std::filesystem::perm_options::replace, ignored);
   if (sqlite3_open(file.string().c_str(), &db_) != SQLITE_OK) {
     std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);

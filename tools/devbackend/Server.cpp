@@ -230,7 +230,10 @@ void Server::Start() {
   if (impl_->http) throw std::logic_error("the backend is already running");
   auto& impl = *impl_;
   std::vector<std::string> names = FunctionNames();
-  std::filesystem::create_directories(impl.options.DataFolder);
+  // A folder made here is owner only: the log, the database and the settings all live in it.
+  if (std::filesystem::create_directories(impl.options.DataFolder))
+    std::filesystem::permissions(impl.options.DataFolder, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
   impl.settings = BackendSettings::LoadOrCreate(impl.options.DataFolder, names);
   impl.db = std::make_unique<Database>(impl.options.DataFolder / kDatabaseFile);
   CreateTables(*impl.db);

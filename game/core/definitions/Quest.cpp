@@ -68,7 +68,8 @@ std::string Quest::BuildFullDescription(PlayerClassIdentifier classId, const Tra
                                         const DatabaseModule& database) const {
   std::string text = TranslatedDescription(translate);
   if (Experience == 0 && Rewards.empty()) return text;
-  text += "\n\n<color=orange>" + translate("quest_rewards") + "</color>";
+  // Two empty lines between the description and the rewards.
+  text += "\n\n\n<color=orange>" + translate("quest_rewards") + "</color>";
   if (Experience != 0)
     text += "\n" + translate("quest_experience") + " " + Grouped(Experience, translate);
   if (!Rewards.empty()) {

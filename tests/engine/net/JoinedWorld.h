@@ -26,12 +26,16 @@ struct JoinedWorld : NetTestWorld {
     return nullptr;
   }
 
-  // A connected, ready client with a player object at the position.
-  engine::GameObject& Join(Client& c, engine::Vector2 at) {
+  // The map players join on: only objects on a map are seen by place.
+  static constexpr const char* kMap = "Meadow";
+
+  // A connected, ready client with a player object at the position, on the map.
+  engine::GameObject& Join(Client& c, engine::Vector2 at, const char* map = kMap) {
     EXPECT_TRUE(RunUntil([&] { return c.net.isConnected() && Unjoined(); }));
     engine::net::NetworkConnection& connection = *Unjoined();
     engine::GameObject* player = server.engine.templates().Instantiate(playerTemplate);
     player->transform().SetPosition(at);
+    player->SetScene(map);
     net.AddPlayerForConnection(connection, *player);
     c.net.Ready();
     Frames(3);

@@ -202,6 +202,61 @@ TEST(NetworkEncoding, StringLengthLimit) {
   EXPECT_EQ(writer.Size(), 0u);
 }
 
+struct TextCase {
+  const char* what;
+  std::string text;
+  std::string written;  // what the string's bytes are on the wire
+};
+
+#define FFFD "\xef\xbf\xbd"
+
+// Every reader refuses a string that is not valid UTF-8, so the writer never sends one: bad bytes
+// go as U+FFFD, one for each longest run that could still have begun a character.
+TEST(NetworkEncoding, WrittenTextIsValidUtf8WithBadBytesReplaced) {
+  const TextCase cases[] = {
+      {"ASCII", "plain text, 8+ bytes", "plain text, 8+ bytes"},
+      {"edges of each length",
+       "\x7f\xc2\x80\xdf\xbf\xe0\xa0\x80\xed\x9f\xbf\xee\x80\x80\xef\xbf\xbf\xf0\x90\x80\x80"
+       "\xf4\x8f\xbf\xbf",
+       "\x7f\xc2\x80\xdf\xbf\xe0\xa0\x80\xed\x9f\xbf\xee\x80\x80\xef\xbf\xbf\xf0\x90\x80\x80"
+       "\xf4\x8f\xbf\xbf"},
+      {"lone continuation byte", "a\x80z", "a" FFFD "z"},
+      {"lead byte at the end", "name\xc3", "name" FFFD},
+      {"three-byte character cut", "\xe2\x82x", FFFD "x"},
+      {"four-byte character cut", "\xf0\x9f\x98!", FFFD "!"},
+      {"overlong two-byte", "\xc0\x80", FFFD FFFD},
+      {"overlong three-byte", "\xe0\x80\x80", FFFD FFFD FFFD},
+      {"overlong four-byte", "\xf0\x8f\xbf\xbf", FFFD FFFD FFFD FFFD},
+      {"surrogate", "\xed\xa0\x80", FFFD FFFD FFFD},
+      {"past U+10FFFF", "\xf4\x90\x80\x80", FFFD FFFD FFFD FFFD},
+      {"bytes no character starts with", "\xf5\xfe\xff", FFFD FFFD FFFD},
+      // Past the first eight bytes, where whole words of ASCII are skipped.
+      {"bad byte after a long ASCII run",
+       "abcdefg\xff"
+       "abcdefgh\x80xyz",
+       "abcdefg" FFFD "abcdefgh" FFFD "xyz"},
+      {"valid after invalid", "\xff\xc3\xa9", FFFD "\xc3\xa9"},
+  };
+  for (const auto& [what, text, written] : cases) {
+    const Bytes bytes = Written([&](NetworkWriter& w) { w.WriteString(text); });
+    ASSERT_GE(bytes.size(), 2u) << what;
+    EXPECT_EQ(bytes[0] | bytes[1] << 8, static_cast<int>(written.size() + 1)) << what;
+    EXPECT_EQ(std::string(bytes.begin() + 2, bytes.end()), written) << what;
+    NetworkReader reader(bytes);
+    EXPECT_EQ(reader.ReadString(), written) << what;
+  }
+
+  // The limit holds for the text as sent: three bytes for each bad one.
+  const std::string fits(NetworkWriter::kMaxStringBytes / 3, '\xff');
+  EXPECT_EQ(Written([&](NetworkWriter& w) { w.WriteString(fits); }).size(),
+            2 + NetworkWriter::kMaxStringBytes / 3 * 3);
+  NetworkWriter writer;
+  EXPECT_THROW(writer.WriteString(fits + "\xff"), WriteError);
+  EXPECT_EQ(writer.Size(), 0u);
+}
+
+#undef FFFD
+
 TEST(NetworkEncoding, ListCountsCarryTheCountPlusOne) {
   EXPECT_EQ(Written([](NetworkWriter& w) { w.WriteNullList(); }), Bytes{0});
   EXPECT_EQ(Written([](NetworkWriter& w) { w.WriteListCount(0); }), Bytes{1});

@@ -91,17 +91,68 @@ using Heard = std::vector<std::string>;
 
 }  // namespace
 
-TEST_F(RemoteCalls, CommandsNeedTheOwnerUnlessOpenToAnyClient) {
-  engine::ScopedLogCapture log;
-  atOwner.Cmd<&Caller::CmdOwned>(5, "hi");
-  atOther.Cmd<&Caller::CmdOwned>(6, "not yours");
-  atOther.Cmd<&Caller::CmdOpen>(7);
-  w.Frames(5);
-  const int otherId = JoinedWorld::ConnectionOf(otherPlayer).connectionId();
-  EXPECT_EQ(onServer.heard, (Heard{"CmdOwned 5 hi", fmt::format("CmdOpen 7 from {}", otherId)}));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Command Caller.CmdOwned refused"));
-  // A refusal is not a reason to drop anyone.
-  EXPECT_TRUE(other.net.isConnected());
+namespace {
+
+enum class Sender { Owner, Observer, Stranger, OwnerNotReady };
+
+struct CommandCase {
+  const char* name;
+  Sender sender;
+  bool open;
+  bool runs;
+};
+
+// The observer stands next to the player object; the stranger is on the same map, far away.
+const CommandCase kCommandCases[] = {
+    {"owned command from the owner", Sender::Owner, false, true},
+    {"owned command from an observer", Sender::Observer, false, false},
+    {"open command from an observer", Sender::Observer, true, true},
+    {"open command from a stranger", Sender::Stranger, true, false},
+    {"owned command from a stranger", Sender::Stranger, false, false},
+    {"owned command from an owner that sees nothing", Sender::OwnerNotReady, false, false},
+};
+
+}  // namespace
+
+TEST(RemoteCallAuthority, CommandsNeedTheOwnerUnlessOpenAndAlwaysASenderThatSeesTheObject) {
+  for (const CommandCase& k : kCommandCases) {
+    SCOPED_TRACE(k.name);
+    engine::ScopedLogCapture log;
+    CallWorld c;
+    auto& stranger = c.w.AddClient();
+    c.w.Join(stranger, {500, 0});
+    JoinedWorld::Client& from = k.sender == Sender::Observer   ? c.other
+                                : k.sender == Sender::Stranger ? stranger
+                                                               : c.owner;
+    if (k.sender == Sender::OwnerNotReady) {
+      c.owner.net.Send(engine::net::NotReadyMessage{});
+      c.w.Frames(2);
+    }
+    // Written by hand: a client can name any object, seen or not.
+    engine::net::NetworkWriter arguments;
+    arguments.WriteInt32(5);
+    if (!k.open) arguments.WriteString("hi");
+    engine::net::CommandMessage message;
+    message.netId = c.player.GetComponent<engine::net::NetworkIdentity>()->netId();
+    message.functionHash =
+        engine::net::RemoteCallRegistry::HashOf(k.open ? "Caller.CmdOpen" : "Caller.CmdOwned");
+    message.payload = arguments.Take();
+    from.net.Send(message);
+    c.w.Frames(5);
+    if (k.runs) {
+      const GameObject& sender = k.sender == Sender::Owner ? c.player : c.otherPlayer;
+      const std::string heard =
+          k.open
+              ? fmt::format("CmdOpen 5 from {}", JoinedWorld::ConnectionOf(sender).connectionId())
+              : "CmdOwned 5 hi";
+      EXPECT_EQ(c.onServer.heard, Heard{heard});
+    } else {
+      EXPECT_TRUE(c.onServer.heard.empty());
+      EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "refused"));
+    }
+    // A refusal is not a reason to drop anyone.
+    EXPECT_TRUE(from.net.isConnected());
+  }
 }
 
 namespace {

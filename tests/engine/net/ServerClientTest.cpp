@@ -21,6 +21,8 @@ class Avatar : public engine::net::NetworkBehaviour {
   SyncVar<int32_t> Health{this, 100, &Avatar::OnHealth};
   SyncVar<std::string> Title{this};
   std::vector<std::pair<int32_t, int32_t>> healthHooks;
+  static inline int clientStarts = 0;  // on every client, over the test
+  void OnStartClient() override { ++clientStarts; }
 
  private:
   void OnHealth(int32_t oldValue, int32_t newValue) {
@@ -60,6 +62,7 @@ struct World : NetTestWorld {
     auto& connection = *Unjoined();
     GameObject* player = server.engine.templates().Instantiate("Avatar");
     player->transform().SetPosition(at);
+    player->SetScene("Meadow");
     net.AddPlayerForConnection(connection, *player);
     c.net.Ready();
     Frames(3);
@@ -118,6 +121,7 @@ TEST(NetSession, SpawnReachesObserversInRangeOnlyAndNeverServerOnlyObjects) {
 
   GameObject* wolf = w.server.engine.templates().Instantiate("Avatar");
   wolf->transform().SetPosition({5, 0});
+  wolf->SetScene("Meadow");
   GameObject* hidden = w.server.engine.templates().Instantiate("Avatar");
   hidden->GetComponent<NetworkIdentity>()->serverOnly = true;
   w.net.Spawn(*wolf);
@@ -217,6 +221,35 @@ TEST(NetSession, PlayerObjectGoesWithItsConnectionUnlessDetached) {
   second.net.Disconnect();
   w.Frames(3);
   EXPECT_FALSE(keptRef);
+}
+
+TEST(NetSession, AServerOnlyPlayerObjectIsNeverSentNotEvenToTheConnectionGivenIt) {
+  World w;
+  auto& first = w.AddClient();
+  GameObject& kept = w.Join(first, {0, 0});
+  auto* identity = kept.GetComponent<NetworkIdentity>();
+  w.net.onDisconnected = [&](engine::net::NetworkConnection& c) { w.net.DetachPlayer(c); };
+  first.net.Disconnect();
+  w.Frames(3);
+  identity->serverOnly = true;
+
+  auto& second = w.AddClient();
+  w.RunUntil([&] { return second.net.isConnected() && !w.net.connections().empty(); });
+  auto& connection = *w.net.connections().begin()->second;
+  const int startsBefore = Avatar::clientStarts;
+  ASSERT_TRUE(w.net.ReplacePlayerForConnection(connection, kept));
+  second.net.Ready();
+  w.Frames(20);  // past a rebuild of every view
+  EXPECT_EQ(Avatar::clientStarts, startsBefore);
+  EXPECT_EQ(second.net.FindSpawned(identity->netId()), nullptr);
+  EXPECT_EQ(connection.identity(), identity);
+
+  // Once the server lets it go, its client gets it as its own player.
+  identity->serverOnly = false;
+  w.Frames(20);
+  EXPECT_EQ(Avatar::clientStarts, startsBefore + 1);
+  ASSERT_NE(second.net.localPlayer(), nullptr);
+  EXPECT_EQ(second.net.localPlayer()->netId(), identity->netId());
 }
 
 TEST(NetSession, ClientsEstimateTheServerClockAndRoundTrip) {

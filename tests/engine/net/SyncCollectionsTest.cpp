@@ -100,6 +100,7 @@ struct BagWorld {
     filling->Counts.Add("a", 1);
     filling->Tags.Add(5);
     made->transform().SetPosition({2, 0});
+    made->SetScene(JoinedWorld::kMap);
     w.net.Spawn(*made);
     w.Frames(3);
     return *made;
@@ -213,6 +214,7 @@ TEST_F(SyncCollections, AnObserverShownBeforeTheSyncAppliesEachChangeOnce) {
 TEST_F(SyncCollections, OwnerOnlyCollectionsReachTheOwnerAlone) {
   // The bag belongs to the first client now: give it a purse of its own.
   GameObject* mine = w.server.engine.templates().Instantiate("Bag");
+  mine->SetScene(JoinedWorld::kMap);
   w.net.Spawn(*mine, &JoinedWorld::ConnectionOf(ownerPlayer));
   w.Frames(3);
   auto& purse = *mine->GetComponent<Purse>();

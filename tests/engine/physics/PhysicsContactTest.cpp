@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/Collider2D.h"
@@ -13,6 +14,11 @@ namespace {
 using engine::Collider2D;
 using engine::Collision2D;
 
+// The name of the body a collider stands for: its Rigidbody2D's object, or its own.
+std::string BodyName(const Collider2D& c) {
+  return c.attachedRigidbody() ? c.attachedRigidbody()->gameObject().name() : c.gameObject().name();
+}
+
 // Writes down every physics callback its object receives.
 class Recorder final : public engine::Component {
  public:
@@ -21,11 +27,11 @@ class Recorder final : public engine::Component {
   Collision2D lastCollision;
 
   void OnTriggerEnter2D(Collider2D& other) override {
-    log.push_back("trigger enter " + other.gameObject().name());
+    log.push_back("trigger enter " + BodyName(other));
     if (onTriggerEnter) onTriggerEnter(other);
   }
   void OnTriggerExit2D(Collider2D& other) override {
-    log.push_back("trigger exit " + other.gameObject().name());
+    log.push_back("trigger exit " + BodyName(other));
   }
   void OnCollisionEnter2D(const Collision2D& collision) override {
     log.push_back("collision enter " + collision.gameObject->name());
@@ -121,6 +127,94 @@ TEST(ZoneTrigger, AnObjectWithSeveralCollidersEntersAndExitsOnce) {
   EXPECT_EQ(z.zone.log, (Log{"trigger enter Player", "trigger exit Player"}));
 }
 
+// A player whose body has no collider of its own: its two colliders sit on child objects, both
+// inside the zone.
+struct ChildrenScene {
+  ChildrenScene()
+      : zone(scene.Box("Zone", {0, 0}, {6, 6}, "ProtectionZone", true)
+                 .gameObject()
+                 .AddComponent<Recorder>()),
+        player(scene.Object("Player", {0, 0}, "Player")) {
+    for (auto [name, x] : {std::pair{"Left", -1.0f}, std::pair{"Right", 1.0f}}) {
+      GameObject& child = scene.Circle(name, {x, 0}, 0.4f, "Player").gameObject();
+      child.SetParent(&player);
+      children.push_back(&child);
+      childLogs.push_back(&child.AddComponent<Recorder>());
+    }
+    body = &player.AddComponent<Rigidbody2D>();
+    body->SetFreezeRotation(true);
+    playerLog = &player.AddComponent<Recorder>();
+    scene.Step();
+  }
+
+  PhysicsScene scene;
+  Recorder& zone;
+  GameObject& player;
+  Rigidbody2D* body = nullptr;
+  Recorder* playerLog = nullptr;
+  std::vector<GameObject*> children;
+  std::vector<Recorder*> childLogs;
+};
+
+TEST(ZoneTrigger, ABodyWithCollidersOnChildrenEntersAndExitsOnce) {
+  struct Way {
+    const char* name;
+    std::function<void(ChildrenScene&, GameObject& child)> leave;
+    bool oneChildAtATime;  // else done once to the whole player
+    bool playerLives;
+  };
+  const Way ways[] = {
+      {"child colliders disabled",
+       [](ChildrenScene&, GameObject& c) { c.GetComponent<CircleCollider2D>()->SetEnabled(false); },
+       true, true},
+      {"children moved out by code",
+       [](ChildrenScene&, GameObject& c) {
+         c.transform().SetPosition(Vector2{20, 0});
+       },
+       true, true},
+      {"children deactivated", [](ChildrenScene&, GameObject& c) { c.SetActive(false); }, true,
+       true},
+      {"children destroyed", [](ChildrenScene& s, GameObject& c) { s.scene.engine().Destroy(c); },
+       true, true},
+      {"children taken off the body", [](ChildrenScene&, GameObject& c) { c.SetParent(nullptr); },
+       true, true},
+      {"walks out",
+       [](ChildrenScene& s, GameObject&) {
+         s.body->SetVelocity({80, 0});
+       },
+       false, true},
+      {"deactivated", [](ChildrenScene& s, GameObject&) { s.player.SetActive(false); }, false,
+       false},
+      {"destroyed", [](ChildrenScene& s, GameObject&) { s.scene.engine().Destroy(s.player); },
+       false, false},
+      {"rigidbody disabled", [](ChildrenScene& s, GameObject&) { s.body->SetEnabled(false); },
+       false, true},
+      {"rigidbody destroyed",
+       [](ChildrenScene& s, GameObject&) { s.scene.engine().Destroy(*s.body); }, false, true},
+      {"not simulated", [](ChildrenScene& s, GameObject&) { s.body->SetSimulated(false); }, false,
+       true},
+  };
+  for (const auto& way : ways) {
+    ChildrenScene s;
+    ASSERT_EQ(s.zone.log, (Log{"trigger enter Player"})) << way.name;
+    ASSERT_EQ(s.playerLog->log, (Log{"trigger enter Zone"})) << way.name;
+    for (Recorder* child : s.childLogs) EXPECT_TRUE(child->log.empty()) << way.name;
+    if (way.oneChildAtATime) {
+      way.leave(s, *s.children[0]);
+      s.scene.Step(3);
+      EXPECT_EQ(s.zone.log, (Log{"trigger enter Player"})) << way.name << ": one still inside";
+      way.leave(s, *s.children[1]);
+    } else {
+      way.leave(s, s.player);
+    }
+    s.scene.Step(5);
+    EXPECT_EQ(s.zone.log, (Log{"trigger enter Player", "trigger exit Player"})) << way.name;
+    if (way.playerLives) {
+      EXPECT_EQ(s.playerLog->log, (Log{"trigger enter Zone", "trigger exit Zone"})) << way.name;
+    }
+  }
+}
+
 TEST(ZoneTrigger, ReshapingAColliderInsideRaisesNothing) {
   ZoneScene z;
   z.Collider().SetRadius(0.7f);
@@ -142,6 +236,26 @@ TEST(ZoneTrigger, CallbacksMayChangeTheWorld) {
   z.scene.Step();
   EXPECT_EQ(z.zone.log,
             (Log{"trigger enter Player", "trigger enter Other", "trigger exit Player"}));
+}
+
+TEST(ZoneTrigger, ACallbackMayDestroyWhatEnteredAtOnce) {
+  // A zone that collects what enters it: the collected object and its collider are gone before
+  // the rest of the step's callbacks, its own included.
+  PhysicsScene scene;
+  auto& zone = scene.Box("Zone", {0, 0}, {4, 4}, "ProtectionZone", true)
+                   .gameObject()
+                   .AddComponent<Recorder>();
+  for (const char* name : {"First", "Second"}) {
+    GameObject& pickup = scene.Circle(name, {0, 0}, 0.3f, "Monster", true).gameObject();
+    pickup.AddComponent<Rigidbody2D>();
+    pickup.AddComponent<Recorder>();
+  }
+  zone.onTriggerEnter = [&](Collider2D& entering) {
+    scene.engine().DestroyImmediate(entering.gameObject());
+  };
+  scene.Step(2);
+  EXPECT_EQ(zone.log.size(), 2u);
+  EXPECT_EQ(scene.world().OverlapPoint({0, 0}), zone.gameObject().GetComponent<BoxCollider2D>());
 }
 
 TEST(PhysicsContact, SolidBodiesCollideAndPart) {

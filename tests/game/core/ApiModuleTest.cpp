@@ -172,6 +172,8 @@ TEST_F(ApiModuleTest, AppliesTheEnvelopeRulesToEveryKindOfAnswer) {
     std::string line =
         "(POST) Request Failure (" + LoggedAddress("CreateGuildFunction") + "): " + answer.Message;
     EXPECT_EQ(log.Contains(engine::LogLevel::Error, line), c.logged) << line;
+    // Exactly the failures that never reached the backend's envelope are the program's own.
+    EXPECT_EQ(answer.LocalFailure, c.logged);
     ExpectNoLineHolds(log, kAccessCode);
   }
 }
@@ -232,6 +234,7 @@ TEST_F(ApiModuleTest, ARefusedConnectionIsANetworkError) {
       closed.Url(std::string("/api/SavePlayerFunction?code=") + kAccessCode),
       ApiSavePlayerResource{});
   EXPECT_TRUE(answer.HasErrors);
+  EXPECT_TRUE(answer.LocalFailure);
   EXPECT_EQ(answer.Message.rfind("NETWORK ERROR: ", 0), 0u) << answer.Message;
   EXPECT_TRUE(
       log.Contains(engine::LogLevel::Error, "(POST) Request Failure (" +

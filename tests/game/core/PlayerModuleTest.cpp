@@ -77,6 +77,7 @@ struct ClassWorld : JoinedWorld {
     engine::net::NetworkConnection& connection = *Unjoined();
     engine::GameObject* object = server.engine.templates().Instantiate(playerTemplate);
     object->transform().SetPosition(at);
+    object->SetScene(kMap);
     auto& player = *object->GetComponent<PlayerModule>();
     {
       engine::Engine::Scope scope(server.engine);

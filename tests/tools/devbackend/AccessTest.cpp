@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <fstream>
 
 #include "tests/tools/devbackend/BackendFixture.h"
@@ -19,6 +20,20 @@ TEST_F(AccessTest, EveryFunctionRefusesAMissingOrForeignAccessCode) {
     EXPECT_EQ(wrong.Status, 401) << name << ": " << wrong.Raw;
     EXPECT_EQ(Backend().CallCount(name), 2) << name;
   }
+}
+
+// The database and its write-ahead companions hold password and token hashes and the server key.
+TEST_F(AccessTest, EveryFileOfTheDataFolderIsOwnerOnly) {
+  Register("ana@example.com", "Anabel");
+  namespace fs = std::filesystem;
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(DataFolder())) {
+    const fs::perms mode = entry.status().permissions();
+    EXPECT_EQ(mode & (fs::perms::group_all | fs::perms::others_all), fs::perms::none)
+        << entry.path();
+    ++files;
+  }
+  EXPECT_GE(files, 3);  // settings, database, write-ahead log at least
 }
 
 TEST_F(AccessTest, RefusedCallsChangeNothing) {

@@ -94,9 +94,11 @@ TEST(TcpNetworkSession, AuthenticatesSpawnsAPlayerAndRefusesABadPassword) {
   EXPECT_EQ(good.net.localPlayer()->netId(), player->GetComponent<NetworkIdentity>()->netId());
   EXPECT_EQ(good.net.localPlayer()->GetComponent<Banner>()->Motto.Value(), std::string(20000, 'm'));
 
-  // The refusal is read before the server hangs up.
-  ASSERT_TRUE(w.RunUntil([&] { return !bad.net.isConnecting() && !bad.net.isConnected(); }));
+  // The refusal is read before the server hangs up. Between the transport's connection and the
+  // answer the client is neither connecting nor connected, so wait for the answer itself.
+  ASSERT_TRUE(w.RunUntil([&] { return !refusal.empty(); }));
   EXPECT_EQ(refusal, "Invalid credentials");
+  ASSERT_TRUE(w.RunUntil([&] { return !bad.net.isConnecting() && !bad.net.isConnected(); }));
   EXPECT_TRUE(w.RunUntil([&] { return w.net.connections().size() == 1; }));
 }
 

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/net/MessagePacking.h"
+#include "engine/net/NetworkMessages.h"
+#include "engine/net/SyncList.h"
+#include "engine/net/SyncVar.h"
+#include "engine/net/Transport.h"
+#include "engine/net/Unbatcher.h"
+#include "tests/engine/net/JoinedWorld.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using engine::GameObject;
+using engine::net::NetId;
+using testing_support::JoinedWorld;
+
+// Changes go out the frame they are made.
+class Shown : public engine::net::NetworkBehaviour {
+ public:
+  Shown() { syncInterval = 0; }
+  engine::net::SyncVar<int32_t> Health{this, 100};
+  engine::net::SyncVar<std::string> Title{this};
+  engine::net::SyncList<int32_t> Marks{this};
+};
+
+class Purse : public engine::net::NetworkBehaviour {
+ public:
+  Purse() {
+    syncMode = engine::net::SyncMode::Owner;
+    syncInterval = 0;
+  }
+  engine::net::SyncVar<int32_t> Gold{this};
+};
+
+// Passes everything through to the memory transport and keeps each message the server sends,
+// by connection.
+class RecordingTransport final : public engine::net::ServerTransport {
+ public:
+  explicit RecordingTransport(engine::net::ServerTransport& inner) : inner_(inner) {}
+
+  bool Start() override {
+    inner_.SetEvents(events_);
+    return inner_.Start();
+  }
+  void Stop() override { inner_.Stop(); }
+  bool Active() const override { return inner_.Active(); }
+  void Send(int connectionId, std::span<const uint8_t> packet, int channel) override {
+    engine::net::Unbatcher batch(packet);
+    while (auto message = batch.Next())
+      sent[connectionId].emplace_back(message->begin(), message->end());
+    inner_.Send(connectionId, packet, channel);
+  }
+  void Disconnect(int connectionId) override { inner_.Disconnect(connectionId); }
+  std::string Address(int connectionId) const override { return inner_.Address(connectionId); }
+  std::size_t MaxPacketSize(int channel) const override { return inner_.MaxPacketSize(channel); }
+  void EarlyUpdate() override { inner_.EarlyUpdate(); }
+  void LateUpdate() override { inner_.LateUpdate(); }
+  std::string Uri() const override { return inner_.Uri(); }
+
+  std::map<int, std::vector<Bytes>> sent;
+
+ private:
+  engine::net::ServerTransport& inner_;
+};
+
+engine::ObjectTemplate PlayerTemplate() {
+  engine::ComponentRegistry::Global().Register<Shown>("SyncBytesShown");
+  engine::ComponentRegistry::Global().Register<Purse>("SyncBytesPurse");
+  engine::ObjectTemplate player;
+  player.name = "SyncBytesPlayer";
+  player.components = {{"NetworkIdentity", {}}, {"SyncBytesShown", {}}, {"SyncBytesPurse", {}}};
+  return player;
+}
+
+struct World : JoinedWorld {
+  World() : JoinedWorld(PlayerTemplate()) { net.Listen(recorder); }
+  ~World() { net.Shutdown(); }  // while the recorder is still there
+
+  uint16_t Id(const Bytes& message) { return static_cast<uint16_t>(message[0] | message[1] << 8); }
+
+  // The state messages about the object that the connection got since the last Forget.
+  std::vector<Bytes> States(const GameObject& seer, NetId netId) {
+    std::vector<Bytes> found;
+    for (const Bytes& m : recorder.sent[ConnectionOf(seer).connectionId()])
+      if (Id(m) == engine::net::MessageId<engine::net::EntityStateMessage>() && m[2] == netId)
+        found.push_back(m);
+    return found;
+  }
+  // The state payloads of the object's spawn messages that the connection got.
+  std::vector<Bytes> SpawnPayloads(const GameObject& seer, NetId netId) {
+    std::vector<Bytes> found;
+    for (const Bytes& m : recorder.sent[ConnectionOf(seer).connectionId()]) {
+      if (Id(m) != engine::net::MessageId<engine::net::SpawnMessage>()) continue;
+      engine::net::NetworkReader reader(m);
+      reader.ReadUInt16();
+      auto spawn = engine::net::ReadMessageBody<engine::net::SpawnMessage>(reader);
+      if (spawn.netId == netId) found.push_back(spawn.payload);
+    }
+    return found;
+  }
+  void Forget() { recorder.sent.clear(); }
+
+  RecordingTransport recorder{serverTransport};
+};
+
+// The wire layout written out by hand: a block is its byte count then its bytes (all short here).
+Bytes Block(const Bytes& bytes) {
+  Bytes out{static_cast<uint8_t>(bytes.size())};
+  out.insert(out.end(), bytes.begin(), bytes.end());
+  return out;
+}
+// An object's state: the mask of behaviours included, then each one's block.
+Bytes Payload(uint8_t mask, const std::vector<Bytes>& blocks) {
+  Bytes payload{mask};
+  for (const Bytes& b : blocks) {
+    const Bytes framed = Block(b);
+    payload.insert(payload.end(), framed.begin(), framed.end());
+  }
+  return payload;
+}
+Bytes StateMessage(NetId netId, const Bytes& payload) {
+  const uint16_t id = engine::net::MessageId<engine::net::EntityStateMessage>();
+  Bytes message{static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8),
+                static_cast<uint8_t>(netId)};
+  const Bytes framed = Block(payload);
+  message.insert(message.end(), framed.begin(), framed.end());
+  return message;
+}
+
+// Zig-zag 32-bit integers below 120 take one byte.
+uint8_t Z(int32_t value) { return static_cast<uint8_t>(value * 2); }
+
+}  // namespace
+
+// Each object's changes are written once per audience and shared by its connections: what each
+// one receives must still be exactly its own view, owner-only state to the owner alone, and a
+// late joiner the whole state.
+TEST(StateSyncBytes, EachObserverGetsExactlyItsOwnViewOfAChange) {
+  World w;
+  auto& ownerClient = w.AddClient();
+  auto& watcherClient = w.AddClient();
+  auto& otherClient = w.AddClient();
+  GameObject& owner = w.Join(ownerClient, {0, 0});
+  GameObject& watcher = w.Join(watcherClient, {1, 0});
+  GameObject& other = w.Join(otherClient, {2, 0});
+  const NetId id = owner.GetComponent<engine::net::NetworkIdentity>()->netId();
+  auto* shown = owner.GetComponent<Shown>();
+  auto* purse = owner.GetComponent<Purse>();
+
+  // Whole state at spawn: both behaviours for the owner, only the shared one for the others.
+  const Bytes initialShown{0, 0, Z(100), 1, 0};  // no marks yet, health, empty title
+  ASSERT_EQ(w.SpawnPayloads(owner, id), std::vector<Bytes>{Payload(3, {initialShown, {0}})});
+  for (const GameObject* seer : {&watcher, &other})
+    EXPECT_EQ(w.SpawnPayloads(*seer, id), std::vector<Bytes>{Payload(1, {initialShown})});
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Bytes toOwner;
+    Bytes toOthers;
+  };
+  const Bytes brave{6, 0, 'B', 'r', 'a', 'v', 'e'};
+  Bytes fieldsChanged{0, 3, Z(80)};
+  fieldsChanged.insert(fieldsChanged.end(), brave.begin(), brave.end());
+  const Step steps[] = {
+      {"fields of both behaviours",
+       [&] {
+         shown->Health = 80;
+         shown->Title = "Brave";
+         purse->Gold = 7;
+       },
+       Payload(3, {fieldsChanged, {0, 1, Z(7)}}), Payload(1, {fieldsChanged})},
+      // The others still hear that something changed, with nothing in it.
+      {"owner-only field", [&] { purse->Gold = 8; }, Payload(2, {{0, 1, Z(8)}}), Payload(0, {})},
+      // Collection block: operations mask, first operation's number, count, Add, value; then
+      // an empty field mask.
+      {"collection", [&] { shown->Marks.Add(5); }, Payload(1, {{1, 0, 1, 0, Z(5), 0}}),
+       Payload(1, {{1, 0, 1, 0, Z(5), 0}})},
+  };
+  for (const Step& step : steps) {
+    w.Forget();
+    step.change();
+    w.Frames(3);
+    EXPECT_EQ(w.States(owner, id), std::vector<Bytes>{StateMessage(id, step.toOwner)}) << step.what;
+    for (const GameObject* seer : {&watcher, &other})
+      EXPECT_EQ(w.States(*seer, id), std::vector<Bytes>{StateMessage(id, step.toOthers)})
+          << step.what;
+  }
+
+  // A late joiner gets everything so far in its spawn, then the same changes as the others.
+  w.Forget();
+  auto& lateClient = w.AddClient();
+  GameObject& late = w.Join(lateClient, {3, 0});
+  Bytes whole{1, 1, Z(5), Z(80)};  // one operation so far, one mark, health, title
+  whole.insert(whole.end(), brave.begin(), brave.end());
+  EXPECT_EQ(w.SpawnPayloads(late, id), std::vector<Bytes>{Payload(1, {whole})});
+  EXPECT_TRUE(w.SpawnPayloads(watcher, id).empty());
+
+  w.Forget();
+  shown->Health = 81;
+  w.Frames(3);
+  const Bytes expected = StateMessage(id, Payload(1, {{0, 1, Z(81)}}));
+  for (const GameObject* seer : {&owner, &watcher, &other, &late})
+    EXPECT_EQ(w.States(*seer, id), std::vector<Bytes>{expected});
+}
