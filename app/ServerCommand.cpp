@@ -78,6 +78,8 @@ int RunServer(const ServerOptions& options) {
     const game::ClientSettings shared = game::ClientSettings::Load(options.clientSettings);
     engine::net::NetworkServer::Of(engine).RequireCredentials(
         {shared.PublicClientKey, shared.PublicClientPass});
+    engine::net::NetworkServer::Of(engine).limits =
+        engine::net::LoadServerLimits(game::ServerSettingsPath());
     float offsetX = 0;
     for (const std::string& map : options.maps) {
       engine::assets::LoadMap(engine, map, {.offset = {offsetX, 0}, .server = true});

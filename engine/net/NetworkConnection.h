@@ -10,6 +10,7 @@
 
 #include "engine/net/Batcher.h"
 #include "engine/net/MessagePacking.h"
+#include "engine/net/RateBudget.h"
 #include "engine/net/Transport.h"
 
 namespace engine::net {
@@ -32,6 +33,8 @@ class NetworkConnection {
 
   bool isReady = false;
   bool isAuthenticated = false;
+  // Past the game's login (server side): see NetworkServer::MarkLoggedIn.
+  bool isLoggedIn() const { return loggedIn_; }
   // Seconds a message needs there and back, smoothed.
   double rtt = 0;
   // Local unscaled time of the last message received.
@@ -77,6 +80,11 @@ class NetworkConnection {
   std::vector<NetworkIdentity*> observing_;
   std::unordered_map<const NetworkIdentity*, uint32_t> observingIndex_;
   double disconnectAt_ = -1;  // a refused peer is given time to read why
+  // Server side: when it came, whether the game let it in, and what is left of the budget of
+  // each kind of message it may send (one entry per registered kind at most).
+  double connectedAt_ = 0;
+  bool loggedIn_ = false;
+  std::unordered_map<uint16_t, RateBudget> budgets_;
   bool closed_ = false;
 };
 

@@ -47,8 +47,7 @@ NetworkServer::NetworkServer(Engine& engine)
           Accept(c);
           return;
         }
-        Log::Warning("Connection {} ({}) refused: wrong credentials", c.connectionId(),
-                     c.address());
+        LogRefused("Connection {} ({}) refused: wrong credentials", c.connectionId(), c.address());
         c.Send(AuthResponseMessage{false, "Invalid credentials"});
         c.disconnectAt_ = time() + kRefusalGrace;
       },
@@ -62,6 +61,9 @@ NetworkServer::NetworkServer(Engine& engine)
     auto seen = c.observing_;
     for (NetworkIdentity* identity : seen) HideFrom(*identity, c, false);
   });
+  // Each change rebuilds or empties the sender's view: a budget of its own.
+  for (uint16_t id : {MessageId<ReadyMessage>(), MessageId<NotReadyMessage>()})
+    handlers_.at(id).readyChange = true;
   RegisterHandler<CommandMessage>(
       [this](NetworkConnection& c, const CommandMessage& m) { OnCommand(c, m); });
   RegisterHandler<NetworkPingMessage>(
@@ -94,8 +96,8 @@ bool NetworkServer::Listen(ServerTransport& transport) {
         OnTransportData(id, packet, channel);
       },
       [this](int id) { OnTransportDisconnected(id); },
-      [](int id, std::string_view error) {
-        Log::Warning("Transport error on connection {}: {}", id, error);
+      [this](int id, std::string_view error) {
+        LogRefused("Transport error on connection {}: {}", id, error);
       },
   });
   if (!transport.Start()) {
@@ -152,6 +154,7 @@ void NetworkServer::OnTransportConnected(int connectionId) {
       [transport](int channel) { return transport->MaxPacketSize(channel); },
       [transport, connectionId] { transport->Disconnect(connectionId); });
   connection->lastMessageTime = time();
+  connection->connectedAt_ = time();
   NetworkConnection& c = *connection;
   connections_[connectionId] = std::move(connection);
   if (!credentials_) Accept(c);
@@ -163,9 +166,37 @@ void NetworkServer::Accept(NetworkConnection& connection) {
 }
 
 void NetworkServer::Drop(NetworkConnection& connection, const std::string& reason) {
-  Log::Warning("Disconnecting connection {} ({}): {}", connection.connectionId(),
-               connection.address(), reason);
+  LogRefused("Disconnecting connection {} ({}): {}", connection.connectionId(),
+             connection.address(), reason);
   connection.Disconnect();
+}
+
+void NetworkServer::MarkLoggedIn(NetworkConnection& connection) { connection.loggedIn_ = true; }
+
+bool NetworkServer::WithinBudget(NetworkConnection& connection, uint16_t id,
+                                 const Handler& handler) {
+  const float perSecond =
+      handler.readyChange ? limits.readyChangesPerSecond : limits.messagesPerSecond;
+  const float burst = handler.readyChange ? limits.readyChangeBurst : limits.messageBurst;
+  if (perSecond <= 0 && burst <= 0) return true;  // the limit is off
+  return connection.budgets_[id].Take(time(), perSecond, burst);
+}
+
+void NetworkServer::CloseOverdue(double now, std::vector<int>& closing) {
+  for (auto& [id, c] : connections_) {
+    if (c->closed_ || c->disconnectAt_ >= 0) continue;
+    const double age = now - c->connectedAt_;
+    const float authentication = limits.authenticationDeadline, login = limits.loginDeadline;
+    if (!c->isAuthenticated && authentication > 0 && age >= authentication)
+      LogRefused("Disconnecting connection {} ({}): not authenticated within {} s", id,
+                 c->address(), authentication);
+    else if (!c->loggedIn_ && login > 0 && age >= login)
+      LogRefused("Disconnecting connection {} ({}): not logged in within {} s", id, c->address(),
+                 login);
+    else
+      continue;
+    closing.push_back(id);
+  }
 }
 
 void NetworkServer::OnTransportData(int connectionId, std::span<const uint8_t> packet, int) {
@@ -181,6 +212,8 @@ void NetworkServer::OnTransportData(int connectionId, std::span<const uint8_t> p
       if (it == handlers_.end()) return Drop(*c, "unknown message id " + std::to_string(id));
       if (it->second.requireAuthentication && !c->isAuthenticated)
         return Drop(*c, it->second.name + " before authentication");
+      if (!WithinBudget(*c, id, it->second))
+        return Drop(*c, "too many " + it->second.name + " messages");
       it->second.read(*c, reader);
       // A handler may have dropped or closed the connection.
       c = FindConnection(connectionId);
@@ -290,6 +323,7 @@ bool NetworkServer::ReplacePlayerForConnection(NetworkConnection& connection, Ga
   if (connection.identity_ && connection.identity_ != identity) DetachPlayer(connection);
   connection.identity_ = identity;
   connection.owned_.insert(identity);
+  connection.loggedIn_ = true;
   SetClientReady(connection);
   if (identity->netId_ == 0) {
     if (Spawn(player, &connection)) return true;
@@ -524,13 +558,13 @@ void NetworkServer::OnCommand(NetworkConnection& connection, const CommandMessag
     throw ReadError("unknown command " + std::to_string(message.functionHash));
   // What the sender was never shown it cannot have asked about honestly.
   if (!connection.Observes(identity)) {
-    Log::Warning("Command {} refused: connection {} does not see object {}", call->name,
-                 connection.connectionId(), message.netId);
+    LogRefused("Command {} refused: connection {} does not see object {}", call->name,
+               connection.connectionId(), message.netId);
     return;
   }
   if (call->requiresAuthority && identity->connectionToClient_ != &connection) {
-    Log::Warning("Command {} refused: connection {} does not own object {}", call->name,
-                 connection.connectionId(), message.netId);
+    LogRefused("Command {} refused: connection {} does not own object {}", call->name,
+               connection.connectionId(), message.netId);
     return;
   }
   NetworkReader reader(message.payload);
@@ -549,6 +583,7 @@ void NetworkServer::LateUpdate() {
   const bool ping = now >= nextPing_;
   if (ping) nextPing_ = now + kPingInterval;
   std::vector<int> closing;
+  CloseOverdue(now, closing);
   for (auto& [id, c] : connections_) {
     if (ping && c->isAuthenticated) c->Send(NetworkPingMessage{now}, kUnreliable);
     c->Flush(now);

@@ -9,7 +9,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/core/Subsystem.h"
+#include "engine/net/LogThrottle.h"
 #include "engine/net/MessagePacking.h"
 #include "engine/net/NetId.h"
 #include "engine/net/NetworkConnection.h"
@@ -17,6 +20,7 @@
 #include "engine/net/NetworkReader.h"
 #include "engine/net/NetworkWriter.h"
 #include "engine/net/ReadError.h"
+#include "engine/net/ServerLimits.h"
 
 namespace engine {
 class Engine;
@@ -54,6 +58,18 @@ class NetworkServer final : public Subsystem {
 
   // With credentials, a client must send them first; without, every connection is accepted.
   void RequireCredentials(ServerCredentials credentials);
+
+  // Deadlines, message budgets and the world's extent; read at every use, so they may change.
+  ServerLimits limits;
+  // The game's login is done, or under way on a road that ends in a player or a closed
+  // connection: the login deadline no longer applies. Being given a player object marks it too.
+  void MarkLoggedIn(NetworkConnection& connection);
+  // A line about a refused peer, held back when a crowd of them writes too many.
+  template <typename... Args>
+  void LogRefused(fmt::format_string<Args...> format, Args&&... args) {
+    refusalLog_.Warning(time(), limits.refusalLogLines, limits.refusalLogInterval,
+                        fmt::format(format, std::forward<Args>(args)...));
+  }
 
   // Handlers per message type; registering a type again replaces its handler.
   template <typename T>
@@ -128,6 +144,7 @@ class NetworkServer final : public Subsystem {
     std::string name;
     bool requireAuthentication;
     std::function<void(NetworkConnection&, NetworkReader&)> read;
+    bool readyChange = false;  // spends the ready-change budget, not the message one
   };
 
   void AddHandler(uint16_t id, std::string name, bool requireAuthentication,
@@ -137,6 +154,9 @@ class NetworkServer final : public Subsystem {
   void OnTransportDisconnected(int connectionId);
   void Accept(NetworkConnection& connection);
   void Drop(NetworkConnection& connection, const std::string& reason);
+  bool WithinBudget(NetworkConnection& connection, uint16_t id, const Handler& handler);
+  // Closes the connections past their deadline to authenticate or to log in.
+  void CloseOverdue(double now, std::vector<int>& closing);
   void OnCommand(NetworkConnection& connection, const CommandMessage& message);
 
   void QueueDirty(NetworkIdentity& identity);
@@ -159,6 +179,7 @@ class NetworkServer final : public Subsystem {
   Engine& engine_;
   ServerTransport* transport_ = nullptr;
   std::unique_ptr<ServerCredentials> credentials_;
+  LogThrottle refusalLog_;
   std::unordered_map<uint16_t, Handler> handlers_;
   std::map<int, std::unique_ptr<NetworkConnection>> connections_;
   std::unordered_map<NetId, NetworkIdentity*> spawned_;

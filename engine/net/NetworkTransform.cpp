@@ -111,23 +111,28 @@ void NetworkTransform::CmdSyncAtRest(double sentAt, uint32_t epoch, Vector2 posi
 
 void NetworkTransform::ServerApply(double sentAt, uint32_t epoch, Vector2 position, float rotation,
                                    bool atRest) {
-  if (!Finite(sentAt, position, rotation)) {
-    Log::Warning("NetworkTransform of object {}: move with a non-finite value dropped", netId());
-    return;
-  }
+  NetworkServer* server = NetworkServer::Find(engine());
+  if (!server) return;
+  // No honest client reports a place that is not a number or lies outside the world, and one
+  // that does must not reach the grids and the physics world: refused before the game's check.
+  const bool inWorld = Finite(sentAt, position, rotation) &&
+                       std::fabs(position.x) <= server->limits.worldExtent &&
+                       std::fabs(position.y) <= server->limits.worldExtent;
+  if (!inWorld)
+    server->LogRefused("NetworkTransform of object {}: move to ({}, {}) rotated {} refused",
+                       netId(), position.x, position.y, rotation);
+  if (!std::isfinite(sentAt)) return;
   // From before a teleport or snap back, or overtaken by a later one on the unreliable channel.
   if (epoch != epoch_ || sentAt <= lastSentAt_) return;
   lastSentAt_ = sentAt;
   const Vector2 from = Position();
   const float fromRotation = transform().rotation();
-  if (validateMove && !validateMove(from, position)) {
+  if (!inWorld || (validateMove && !validateMove(from, position))) {
     ++epoch_;
     Target<&NetworkTransform::TargetReset>(epoch_, from, fromRotation);
     return;
   }
   Place(position, rotation);
-  const NetworkServer* server = NetworkServer::Find(engine());
-  if (!server) return;
   const double now = server->time();
   if (atRest)
     Rpc<&NetworkTransform::RpcSnapshotAtRest>(now, position, rotation);

@@ -21,7 +21,8 @@ class NetworkTransform final : public NetworkBehaviour {
  public:
   float sendInterval = 0.05f;
   float bufferTimeMultiplier = 2;
-  // Server: may refuse a move the owner reports, which snaps the owner back to `from`.
+  // Server: may refuse a move the owner reports, which snaps the owner back to `from`. A move to
+  // a place that is not finite or outside the server's world extent is refused before it asks.
   std::function<bool(Vector2 from, Vector2 to)> validateMove;
 
   // Server: puts the object there at once, for its owner and every observer.

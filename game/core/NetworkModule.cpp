@@ -155,6 +155,8 @@ void NetworkModule::OnPlayerSpawnMessage(NetworkConnection& connection,
     return;
   }
   loginsRunning_.insert(connection.connectionId());
+  // The road ends in a player or in a refusal that closes the connection.
+  NetworkServer::Of(engine()).MarkLoggedIn(connection);
   StartRoutine(
       LoginRoad::Run(engine::Ref<NetworkModule>(this), connection.connectionId(), message));
 }

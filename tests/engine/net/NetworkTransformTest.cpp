@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/net/NetworkMessages.h"
 #include "engine/net/NetworkTransform.h"
+#include "engine/net/NetworkWriter.h"
+#include "engine/net/RemoteCallRegistry.h"
 #include "tests/engine/net/JoinedWorld.h"
 
 using engine::GameObject;
@@ -113,6 +118,67 @@ TEST(NetworkTransformSync, ARefusedMoveSnapsTheOwnerBack) {
   c.w.Frames(20);
   ExpectAt(c.OnServer(), {1, 0});
   ExpectAt(c.AtOther().position(), {1, 0});
+}
+
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+struct Reported {
+  const char* name;
+  Vector2 position;
+  float rotation;
+  bool accepted;
+};
+// With a world extent of 1000.
+const Reported kReported[] = {
+    {"inside", {12.5f, -40}, 90, true},
+    {"on the edge", {1000, -1000}, 0, true},
+    {"just outside on x", {1000.01f, 0}, 0, false},
+    {"just outside on y", {0, -1000.01f}, 0, false},
+    {"huge", {3e38f, 3e38f}, 0, false},
+    {"huge and negative", {-3e38f, 0}, 0, false},
+    {"infinite", {kInfinity, 0}, 0, false},
+    {"negative infinite", {0, -kInfinity}, 0, false},
+    {"not a number", {kNaN, 0}, 0, false},
+    {"rotation not a number", {1, 1}, kNaN, false},
+    {"rotation infinite", {1, 1}, kInfinity, false},
+};
+
+}  // namespace
+
+TEST(NetworkTransformSync, APlaceThatIsNotFiniteOrOutsideTheWorldIsRefusedWhateverTheGameAllows) {
+  for (const Reported& r : kReported) {
+    SCOPED_TRACE(r.name);
+    engine::ScopedLogCapture log;
+    WalkWorld c;
+    c.w.net.limits.worldExtent = 1000;
+    c.onServer.validateMove = [](Vector2, Vector2) { return true; };
+    // Written by hand: a client can send any bytes, not only what its transform holds.
+    engine::net::NetworkWriter arguments;
+    arguments.WriteDouble(c.owner.engine().time().unscaledTime);
+    arguments.WriteUInt32(0);
+    arguments.WriteVector2(r.position);
+    arguments.WriteFloat(r.rotation);
+    engine::net::CommandMessage message;
+    message.netId = c.walker.GetComponent<engine::net::NetworkIdentity>()->netId();
+    message.functionHash = engine::net::RemoteCallRegistry::HashOf("NetworkTransform.CmdSync");
+    message.payload = arguments.Take();
+    c.owner.net.Send(message);
+    c.w.Frames(5);
+    if (r.accepted) {
+      ExpectAt(c.OnServer(), r.position);
+      continue;
+    }
+    ExpectAt(c.OnServer(), {0, 0});
+    ExpectAt(c.AtOwner().position(), {0, 0});  // snapped back
+    EXPECT_TRUE(log.Contains("refused"));
+    // The owner walks on from where it was put back.
+    c.Walk({0.05f, 0}, 20);
+    c.w.Frames(20);
+    ExpectAt(c.OnServer(), {1, 0});
+  }
 }
 
 TEST(NetworkTransformSync, ATeleportIsObeyedAtOnceAndMovesBeforeItCannotUndoIt) {

@@ -345,3 +345,17 @@ TEST(LoginRoad, ConnectedPlayersArePostedEveryMinuteStartingAfterTheFirst) {
             std::string::npos);
   (void)player;
 }
+
+TEST(LoginRoad, AConnectionThatNeverSendsItsLoginIsClosedAtTheDeadlineWhileARealLoginGetsIn) {
+  engine::ScopedLogCapture log;
+  LoginWorld w;
+  w.net.limits.loginDeadline = 2;
+  auto& idle = w.AddClient(false);
+  idle.net.onSceneChanged = [](const std::string&) {};  // connected, never logs in
+  idle.net.Connect(idle.transport, "memory");
+  auto& player = w.Connect(w.NewCharacter("Patient"));
+  ASSERT_TRUE(w.WaitFor([&] { return player.client->net.localPlayer() != nullptr; }));
+  w.Frames(150, 0.02);  // three seconds of game time
+  EXPECT_FALSE(idle.net.isConnected());
+  EXPECT_TRUE(player.client->net.isConnected());
+}
