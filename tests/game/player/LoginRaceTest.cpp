@@ -109,6 +109,7 @@ TEST(LoginRace, NoSaveIsPostedAfterTheDeletionOfItsAccount) {
     game::PlayerModule* player = w.LogIn(w.NewCharacter("Doomed"));
     ASSERT_NE(player, nullptr) << c.name;
     SaveWorld::SetLevel(*player, 42);
+    const int32_t id = player->PlayerId.Value();
     engine::Engine::Scope scope(w.server.engine);
     if (c.saveFliesFirst) {
       w.gate.Set("SavePlayerFunction", BackendGate::Mode::Hold);
@@ -128,7 +129,7 @@ TEST(LoginRace, NoSaveIsPostedAfterTheDeletionOfItsAccount) {
           << c.name;
       w.players[0]->client->net.Disconnect();  // the character's final save is queued
       w.Frames(20);
-      EXPECT_TRUE(w.queue->Pending(player->PlayerId.Value())) << c.name;
+      EXPECT_TRUE(w.queue->Pending(id)) << c.name;
     }
     const int savesBeforeTheDeletion = w.gate.Seen("SavePlayerFunction");
     w.gate.Set("DeleteCredentialFunction", c.deletion);
