@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <concepts>
 #include <cstdlib>
 #include <limits>
@@ -166,10 +167,12 @@ requires(std::integral<I> && !std::same_as<I, bool>) void ReadValue(const Json& 
     if (value < kMin || value > kMax) Fail(path, expected, in);
     out = static_cast<I>(value);
   } else if (in.is_number_float()) {
-    // 3.0 is an integer to the backend's reader; 3.5 is not.
+    // 3.0 is an integer to the backend's reader; 3.5 is not. The range is checked before the
+    // conversion, which is undefined outside it; kMax + 1 is a power of two, exact as a double.
     double value = in.get<double>();
-    if (value != static_cast<double>(static_cast<int64_t>(value)) ||
-        value < static_cast<double>(kMin) || value > static_cast<double>(kMax)) {
+    constexpr double kBelow = static_cast<double>(kMin);
+    constexpr double kAbove = static_cast<double>(kMax) + 1.0;
+    if (!(value >= kBelow && value < kAbove) || value != std::trunc(value)) {
       Fail(path, expected, in);
     }
     out = static_cast<I>(value);

@@ -73,7 +73,7 @@ struct EnvelopeCase {
   const char* name;
   BackendStub::Reply reply;
   bool hasErrors;
-  const char* message;  // the whole message, or its beginning when `messageIsPrefix`
+  std::string message;  // the whole message, or its beginning when `messageIsPrefix`
   bool messageIsPrefix;
   int32_t guildId;
   bool logged;
@@ -120,6 +120,14 @@ const EnvelopeCase kEnvelopeCases[] = {
      {502, R"({"error":"upstream"})"},
      true,
      R"(HTTP ERROR: HTTP/1.1 502 Bad Gateway / {"error":"upstream"})",
+     false,
+     0,
+     true},
+    {"error status with a long body quotes only its start",
+     {500, std::string(5000, 'e'), "text/plain"},
+     true,
+     "HTTP ERROR: HTTP/1.1 500 Internal Server Error / " + std::string(200, 'e') +
+         "... (5000 bytes)",
      false,
      0,
      true},

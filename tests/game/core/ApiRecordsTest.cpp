@@ -203,6 +203,10 @@ TEST(ApiRecords, RefusesValuesOfTheWrongKindNamingWhere) {
       {R"({"Players":{}})", "/Players: expected an array, got an object"},
       {R"({"Players":[{"Level":true}]})", "/Players/0/Level: expected a 32-bit integer"},
       {R"({"Players":[{"Experience":1e30}]})", "/Players/0/Experience: expected a 64-bit integer"},
+      // Just past the range of the integer, and far past it: refused before any conversion.
+      {R"({"Players":[{"Experience":9223372036854775808.0}]})", "/Players/0/Experience: expected"},
+      {R"({"PremiumDays":2147483648.0})", "/PremiumDays: expected a 32-bit integer"},
+      {R"({"PremiumDays":14e120})", "/PremiumDays: expected a 32-bit integer"},
       {R"({"Players":[{"BanUntil":"tomorrow"}]})", "/Players/0/BanUntil: expected a date"},
       {R"([])", "(root): expected an object, got an array"},
       {R"({"Banned":tru)", "not valid JSON"},
@@ -219,6 +223,10 @@ TEST(ApiRecords, WholeNumbersWrittenWithAFractionAreIntegers) {
   ApiCreateGuildResult result;
   ASSERT_TRUE(FromJsonText(R"({"GuildId":12.0})", result));
   EXPECT_EQ(result.GuildId, 12);
+  ASSERT_TRUE(FromJsonText(R"({"GuildId":-2147483648.0})", result));
+  EXPECT_EQ(result.GuildId, -2147483648);
+  ASSERT_TRUE(FromJsonText(R"({"GuildId":2147483647.0})", result));
+  EXPECT_EQ(result.GuildId, 2147483647);
 }
 
 TEST(ApiRecords, BrokenUtf8IsWrittenReplacedInsteadOfThrowing) {
