@@ -1,5 +1,6 @@
 #include "app/ServerCommand.h"
 
+#include <atomic>
 #include <csignal>
 #include <exception>
 
@@ -18,17 +19,24 @@
 #include "game/core/ClientSettings.h"
 #include "game/core/DatabaseModule.h"
 #include "game/core/LanguageModule.h"
-#include "game/player/GameComponents.h"
 #include "game/core/NetworkModule.h"
 #include "game/core/ServerModule.h"
 #include "game/core/ServerSettings.h"
+#include "game/player/GameComponents.h"
+#include "game/player/SaveQueue.h"
+#include "game/player/SaveSettings.h"
+#include "game/player/ShutdownSaver.h"
 
 namespace app {
 namespace {
 
 engine::ServerLoop* running = nullptr;
+// The first stop signal starts the orderly stop; a second one cuts its wait for the backend
+// short (the save journal keeps what is left).
+std::atomic<int> stopSignals{0};
 
 void OnStopSignal(int) {
+  stopSignals.fetch_add(1);
   if (running) running->RequestStop();
 }
 
@@ -79,6 +87,9 @@ int RunServer(const ServerOptions& options) {
     }
     manager = &engine.CreateObject("NetworkManager");
     manager->AddComponent<game::NetworkModule>();
+    // Before the server listens: what the last run could not deliver is queued again first.
+    manager->AddComponent<game::SaveQueue>(
+        game::SaveSettings::ForServer(game::ServerSettingsPath()));
     manager->AddComponent<engine::net::AsioTransport>().SetEnabled(options.transport == "native");
     manager->AddComponent<engine::net::KcpTransportComponent>().SetEnabled(options.transport !=
                                                                            "tcp");
@@ -97,15 +108,18 @@ int RunServer(const ServerOptions& options) {
   std::signal(SIGTERM, OnStopSignal);
   engine::Log::Info("Server running at {} ticks per second", options.ticksPerSecond);
   loop.Run();
-  running = nullptr;
-  if (auto* native = manager->GetComponent<engine::net::AsioTransport>())
-    native->OnApplicationQuit();
   if (server.failed()) {
+    running = nullptr;
     engine::Log::Error("Server stopped: it could not start");
     return 1;
   }
+  const game::ShutdownSaver::Summary saved = game::ShutdownSaver::Run(
+      engine, options.ticksPerSecond, [] { return stopSignals.load() > 1; });
+  running = nullptr;
+  if (auto* native = manager->GetComponent<engine::net::AsioTransport>())
+    native->OnApplicationQuit();
   engine::Log::Info("Server stopped after {} frames", engine.time().frameCount);
-  return 0;
+  return saved.AllSaved() ? 0 : 1;
 }
 
 }  // namespace app

@@ -18,7 +18,8 @@ struct ServerOptions {
 };
 
 // Runs a dedicated server: loads the world, reads Assets/Settings/server.json, listens and ticks
-// until SIGINT or SIGTERM. Returns the process exit status.
+// until SIGINT or SIGTERM, then saves every character before it ends. Returns the process exit
+// status: 1 when it could not start or a save was not delivered.
 int RunServer(const ServerOptions& options);
 
 }  // namespace app

@@ -150,6 +150,11 @@ void NetworkModule::OnPlayerSpawnMessage(NetworkConnection& connection,
                                          const PlayerSpawnMessage& message) {
   // One road per connection: a repeated message while one runs, or once admitted, is ignored.
   if (connection.identity() || loginsRunning_.contains(connection.connectionId())) return;
+  if (!loginRefusal_.empty()) {
+    connection.Send(ConnectionFailureMessage{loginRefusal_});
+    CloseLaterIfStillOpen(connection.connectionId());
+    return;
+  }
   loginsRunning_.insert(connection.connectionId());
   // The road ends in a player or in a refusal that closes the connection.
   NetworkServer::Of(engine()).MarkLoggedIn(connection);

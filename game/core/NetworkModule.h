@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "engine/core/Component.h"
 #include "game/core/ServerSettings.h"
@@ -56,6 +57,10 @@ class NetworkModule final : public engine::Component {
   void EndAccountLogin(int32_t credentialId) { accountsLoggingIn_.erase(credentialId); }
   // Server: a refused client keeps its connection for a while to read why, then it is closed.
   void CloseLaterIfStillOpen(int connectionId);
+  // Server: from now on every login is refused with this translation key (the server stops).
+  void RefuseLogins(std::string reason) { loginRefusal_ = std::move(reason); }
+  // Empty while logins are accepted.
+  const std::string& loginRefusal() const { return loginRefusal_; }
 
  protected:
   void Awake() override;
@@ -71,6 +76,7 @@ class NetworkModule final : public engine::Component {
   ServerSettings settings_;
   std::set<int> loginsRunning_;
   std::set<int32_t> accountsLoggingIn_;
+  std::string loginRefusal_;
 };
 
 }  // namespace game

@@ -128,6 +128,12 @@ struct PlayerModule::CredentialDeletion {
   static engine::Routine Run(engine::Ref<PlayerModule> player, std::shared_ptr<SaveQueue> queue,
                              std::string jwt, DiscordSettings webhooks, std::string url,
                              std::string notice) {
+    // Counted from the first moment, however the routine ends.
+    struct Running {
+      std::shared_ptr<SaveQueue> queue;
+      ~Running() { --queue->deletionsRunning; }
+    } running{queue};
+    ++queue->deletionsRunning;
     co_await DiscordModule::SendServerLogChannel(std::move(webhooks), std::move(notice));
     // A save under way replaces the token: the deletion goes after it, with the newest one.
     while (queue->busy) co_await engine::NextFrame();
@@ -144,6 +150,7 @@ struct PlayerModule::CredentialDeletion {
       engine::Log::Error("Can't delete credential. Error: {}", answer.Message);
       co_return;
     }
+    queue->deleted = true;
     if (!player) co_return;
     // No later save, the final one included, may write the deleted account back.
     player->credentialDeleted_ = true;

@@ -110,6 +110,10 @@ class PlayerModule final : public engine::net::NetworkBehaviour, public PlayerRe
   struct SaveQueue {
     bool busy = false;
     std::string jwt;
+    // Account deletions in flight: a save waits until they end, and is never posted once one
+    // went through.
+    int deletionsRunning = 0;
+    bool deleted = false;
   };
   const std::shared_ptr<SaveQueue>& saveQueue() const { return saves_; }
   // The account was deleted: no save, the final one included, may write it back.

@@ -33,6 +33,7 @@
 #include "game/economy/PlayerQuestModule.h"
 #include "game/player/PlayerAssembly.h"
 #include "game/player/PlayerParts.h"
+#include "game/player/SaveQueue.h"
 
 namespace game {
 
@@ -70,28 +71,34 @@ engine::Routine PlayerAssembly::Login(engine::Ref<NetworkModule> network, int co
   auto failure = [&](std::string text) { refuse(ConnectionFailureMessage{std::move(text)}); };
 
   ApiPlayerJwtResource request{message.Jwt.value_or("")};
-  ApiResponse<ApiLoadPlayerResult> answer = co_await ApiModule::Post<ApiLoadPlayerResult>(
-      network->Settings().LoadPlayerFunctionEndpoint, request);
+  const std::string loadUrl = network->Settings().LoadPlayerFunctionEndpoint;
+  ApiResponse<ApiLoadPlayerResult> answer =
+      co_await ApiModule::Post<ApiLoadPlayerResult>(loadUrl, request);
   if (!network || !connection()) co_return;
-  if (answer.HasErrors) {
-    // The backend's own refusal is a key for the player; a failure to reach it was logged in
-    // full and names internal addresses, so the player gets the generic text.
-    failure(answer.LocalFailure ? "character_load_failed_message" : answer.Message);
-    co_return;
-  }
   const ApiPlayerResult& p = answer.Object.Player;
-  if (network->LockdownMode && p.PlayerType < static_cast<int32_t>(PlayerType::GameMaster)) {
-    failure("server_in_lockdown_mode_message");
-    co_return;
-  }
-  if (p.Banned) {
-    // Named, not a braced temporary: g++ 12 mishandles those in coroutine bodies.
-    PlayerBannedMessage banned;
-    banned.DaysLeft = PlayerBannedMessage::DaysLeftUntil(p.BanUntil, engine::DateTime::UtcNow());
-    banned.Reason = p.BanReason;
-    refuse(banned);
-    co_return;
-  }
+  // The answer's refusals; true when the road ends here.
+  auto refused = [&]() -> bool {
+    if (answer.HasErrors) {
+      // The backend's own refusal is a key for the player; a failure to reach it was logged in
+      // full and names internal addresses, so the player gets the generic text.
+      failure(answer.LocalFailure ? "character_load_failed_message" : answer.Message);
+      return true;
+    }
+    if (network->LockdownMode && p.PlayerType < static_cast<int32_t>(PlayerType::GameMaster)) {
+      failure("server_in_lockdown_mode_message");
+      return true;
+    }
+    if (p.Banned) {
+      // Named, not a braced temporary: g++ 12 mishandles those in coroutine bodies.
+      PlayerBannedMessage banned;
+      banned.DaysLeft = PlayerBannedMessage::DaysLeftUntil(p.BanUntil, engine::DateTime::UtcNow());
+      banned.Reason = p.BanReason;
+      refuse(banned);
+      return true;
+    }
+    return false;
+  };
+  if (refused()) co_return;
 
   // Logins of one account, one at a time: two at once would each find nobody online.
   while (network && !network->BeginAccountLogin(p.CredentialId)) co_await engine::NextFrame();
@@ -99,35 +106,93 @@ engine::Routine PlayerAssembly::Login(engine::Ref<NetworkModule> network, int co
   lock.account = p.CredentialId;
   if (!connection()) co_return;
 
-  for (PlayerModule* other : network->engine().FindObjectsOfType<PlayerModule>(true)) {
-    if (other->CredentialId != p.CredentialId || !other->DataLoaded) continue;
-    if (other->PlayerId.Value() == p.PlayerId) {
-      engine::Ref<PlayerModule> kept(other);
-      engine::Signal saved;
-      other->SavePlayerData([saved](bool) mutable { saved.Set(); });
-      co_await saved;
-      if (!network || !connection()) co_return;
-      if (!kept) break;  // gone meanwhile: a fresh login follows
-      auto* identity = kept->netIdentity();
-      if (NetworkConnection* old = identity ? identity->connectionToClient() : nullptr) {
-        old->Disconnect();
-        refuse(SamePlayerAlreadyOnlineMessage());
-        co_return;
-      }
-      identity->serverOnly = false;
-      if (auto* market = kept->GetComponent<PlayerMarketModule>()) market->StopMarket();
-      server.ReplacePlayerForConnection(*connection(), kept->gameObject());
-      if (auto* pet = kept->GetComponent<PlayerPetModule>()) pet->SummonPetIfAvailable();
-      if (auto* net = kept->GetComponent<engine::net::NetworkTransform>())
-        net->ServerTeleport(kept->transform().position());
+  // A record loaded while a save of the character was still on its way is older than that
+  // save: the save is delivered first and the character loaded again, or the login is refused.
+  // The same holds when the object a take-over waited for went away meanwhile.
+  bool reload = false;
+  for (int round = 0;; ++round) {
+    if (!network->loginRefusal().empty()) {
+      failure(network->loginRefusal());
       co_return;
     }
-    auto* market = other->GetComponent<PlayerMarketModule>();
-    if (market && market->IsMarketActive.Value()) continue;
-    PlayerAlreadyOnlineMessage online;
-    if (auto* otherStats = other->stats()) online.PlayerName = otherStats->PlayerName.Value();
-    refuse(online);
-    co_return;
+    SaveQueue* queue = SaveQueue::Find(network->engine());
+    if (queue && queue->Pending(p.PlayerId)) {
+      queue->RetryNow(p.PlayerId);
+      engine::Signal settled = queue->Settled(p.PlayerId);
+      const double deadline = network->engine().RealTime() + queue->settings().LoginSaveWaitSeconds;
+      while (network && !settled.IsSet() && network->engine().RealTime() < deadline)
+        co_await engine::NextFrame();
+      if (!network || !connection()) co_return;
+      if (!settled.IsSet()) {
+        engine::Log::Warning("Login of '{}' refused: its last save is not delivered yet", p.Name);
+        failure("character_save_pending_message");
+        co_return;
+      }
+      reload = true;
+    }
+    if (reload) {
+      // Every round but the first waited for a save or an object: a third means something keeps
+      // saving the character, and the login gives way.
+      if (round >= 3) {
+        failure("character_save_pending_message");
+        co_return;
+      }
+      reload = false;
+      answer = co_await ApiModule::Post<ApiLoadPlayerResult>(loadUrl, request);
+      if (!network || !connection()) co_return;
+      if (refused()) co_return;
+      continue;
+    }
+
+    bool tookOver = false;
+    for (PlayerModule* other : network->engine().FindObjectsOfType<PlayerModule>(true)) {
+      if (other->CredentialId != p.CredentialId || !other->DataLoaded) continue;
+      if (other->PlayerId.Value() == p.PlayerId) {
+        engine::Ref<PlayerModule> kept(other);
+        engine::Signal saved;
+        other->SavePlayerData([saved](bool) mutable { saved.Set(); });
+        // An undelivered save stays queued; the take-over need not wait for the backend's
+        // return: the object keeps its live state.
+        SaveQueue* saves = SaveQueue::Find(network->engine());
+        const double deadline =
+            network->engine().RealTime() + (saves ? saves->settings().LoginSaveWaitSeconds : 10.0);
+        while (network && !saved.IsSet() && network->engine().RealTime() < deadline)
+          co_await engine::NextFrame();
+        if (!network || !connection()) co_return;
+        if (!kept || !kept->DataLoaded) {
+          // Gone meanwhile (its final save is queued) or deleted: what was loaded before is
+          // stale.
+          reload = true;
+          break;
+        }
+        auto* identity = kept->netIdentity();
+        if (NetworkConnection* old = identity ? identity->connectionToClient() : nullptr) {
+          old->Disconnect();
+          refuse(SamePlayerAlreadyOnlineMessage());
+          co_return;
+        }
+        if (!network->loginRefusal().empty()) {
+          failure(network->loginRefusal());
+          co_return;
+        }
+        identity->serverOnly = false;
+        if (auto* market = kept->GetComponent<PlayerMarketModule>()) market->StopMarket();
+        server.ReplacePlayerForConnection(*connection(), kept->gameObject());
+        if (auto* pet = kept->GetComponent<PlayerPetModule>()) pet->SummonPetIfAvailable();
+        if (auto* net = kept->GetComponent<engine::net::NetworkTransform>())
+          net->ServerTeleport(kept->transform().position());
+        tookOver = true;
+        break;
+      }
+      auto* market = other->GetComponent<PlayerMarketModule>();
+      if (market && market->IsMarketActive.Value()) continue;
+      PlayerAlreadyOnlineMessage online;
+      if (auto* otherStats = other->stats()) online.PlayerName = otherStats->PlayerName.Value();
+      refuse(online);
+      co_return;
+    }
+    if (tookOver) co_return;
+    if (!reload) break;
   }
 
   std::string error;

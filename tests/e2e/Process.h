@@ -1,4 +1,5 @@
 #pragma once
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -53,9 +54,11 @@ class Process {
     }
     return false;
   }
-  int Stop() {
+  // Ends it with the signal (SIGTERM: an orderly stop; SIGKILL: as a crash would) and returns
+  // its exit status, -1 when a signal ended it.
+  int Stop(int signal = SIGTERM) {
     if (pid_ <= 0) return status_;
-    kill(pid_, SIGTERM);
+    kill(pid_, signal);
     int status = 0;
     waitpid(pid_, &status, 0);
     pid_ = -1;
