@@ -31,6 +31,12 @@ int MouseButtonIndex(uint8_t sdlButton) {
 SdlInput::SdlInput(Input& input, int screenWidth, int screenHeight)
     : input_(input), width_(screenWidth), height_(screenHeight) {
   input_.SetTextInputHandler(this);
+  // SDL starts with text entry on; an IME left open would swallow the movement keys.
+  if (input_.textInputActive()) {
+    StartTextInput(input_.imeRect());
+  } else {
+    StopTextInput();
+  }
 }
 
 SdlInput::~SdlInput() { input_.SetTextInputHandler(nullptr); }
@@ -72,7 +78,8 @@ bool SdlInput::Handle(const SDL_Event& event) {
       return true;
     }
     case SDL_TEXTINPUT:
-      input_.Text(event.text.text);
+      // Text already queued when the field lost focus is not the next field's.
+      if (input_.textInputActive()) input_.Text(event.text.text);
       return true;
     case SDL_MOUSEMOTION: {
       Vector2 at{static_cast<float>(event.motion.x), FlipY(static_cast<float>(event.motion.y))};

@@ -16,7 +16,9 @@ class Input;
 // mouse buttons (left, middle, right, x1, x2, ...) become Mouse0 (left), Mouse1 (right), Mouse2
 // (middle), Mouse3.. Fingers get small ids, the lowest free one first. With mouse-as-touch (the
 // mobile layout on desktop) the left button also drives a touch. Losing the window's focus
-// releases everything held. Registers itself as the input's text entry while it lives.
+// releases everything held. Registers itself as the input's text entry while it lives: typed
+// text arrives only between StartTextInput and StopTextInput (a focused field). Make it after
+// SDL's video is up, which turns text entry on.
 class SdlInput final : public TextInputHandler {
  public:
   static constexpr int kMaxFingers = 16;  // more at once are ignored

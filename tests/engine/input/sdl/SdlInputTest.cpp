@@ -216,6 +216,7 @@ struct SdlInputTest : ::testing::Test {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     initialised = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    adapter = std::make_unique<SdlInput>(input, kWidth, kHeight);
   }
   ~SdlInputTest() override {
     adapter.reset();
@@ -272,7 +273,7 @@ struct SdlInputTest : ::testing::Test {
 
   bool initialised = false;
   Input input;
-  std::unique_ptr<SdlInput> adapter = std::make_unique<SdlInput>(input, kWidth, kHeight);
+  std::unique_ptr<SdlInput> adapter;
 };
 
 TEST_F(SdlInputTest, PushedKeyEventsReadAsTheKeyCodeAndItsName) {
@@ -450,19 +451,23 @@ TEST_F(SdlInputTest, MouseAsTouchDrivesOneTouchWithTheLeftButton) {
   EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Canceled);
 }
 
-TEST_F(SdlInputTest, TypedTextAndTextEntryStartAndStop) {
+TEST_F(SdlInputTest, TextArrivesOnlyWhileTextEntryIsStarted) {
   ASSERT_TRUE(initialised) << SDL_GetError();
   SDL_Event text{};
   text.type = SDL_TEXTINPUT;
   SDL_strlcpy(text.text.text, "ol\xC3\xA1", sizeof(text.text.text));
+  EXPECT_FALSE(SDL_IsTextInputActive());
+  Push(text);  // no field has focus
+  Pump();
+  EXPECT_EQ(input.inputString(), "");
+
+  input.StartTextInput(Rect{100, 20, 300, 40});
+  EXPECT_TRUE(SDL_IsTextInputActive());
+  EXPECT_EQ(input.imeRect(), (Rect{100, 20, 300, 40}));
   Push(text);
   Pump();
   EXPECT_EQ(input.inputString(), "ol\xC3\xA1");
 
-  input.StartTextInput(Rect{100, 20, 300, 40});
-  EXPECT_TRUE(SDL_IsTextInputActive());
-  EXPECT_TRUE(input.textInputActive());
-  EXPECT_EQ(input.imeRect(), (Rect{100, 20, 300, 40}));
   input.StopTextInput();
   EXPECT_FALSE(SDL_IsTextInputActive());
   EXPECT_FALSE(input.textInputActive());
