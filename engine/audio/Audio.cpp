@@ -25,10 +25,8 @@ float FromMixer(int volume) { return static_cast<float>(volume) / MIX_MAX_VOLUME
 Audio::Audio()
     : device_(MixerDevice::Acquire()), clips_(std::make_unique<AudioClipCache>(device_, "")) {}
 
-Audio::~Audio() {
-  // Clips may outlive this subsystem in sources' hands; what plays now stops with the engine.
-  if (device_ && musicPlayId_ != 0 && Mix_PlayingMusic()) Mix_HaltMusic();
-}
+// The engine's sources stopped their sounds as their objects went, before the subsystems.
+Audio::~Audio() = default;
 
 Audio& Audio::Of(Engine& engine) {
   if (auto* found = engine.FindSubsystem<Audio>()) return *found;
@@ -43,13 +41,15 @@ Voice Audio::Play(AudioClip& clip, float pitch, float volume, bool loop) {
   PlayedSound played{
       .clip = clip.name(), .pitch = pitch, .loop = loop, .streamed = clip.streamed()};
   if (clip.streamed()) {
+    // The stream starts at the music volume set before it.
+    Mix_VolumeMusic(ToMixer(volume));
     if (Mix_PlayMusic(clip.music(), loop ? -1 : 1) != 0) {
       Log::Warning("Audio: music '{}' does not play: {}", clip.name(), Mix_GetError());
       return voice;
     }
     voice.music = true;
-    voice.playId = musicPlayId_ = device_->NewPlayId();
-    Mix_VolumeMusic(ToMixer(volume));
+    voice.playId = device_->NewPlayId();
+    device_->SetMusicPlay(voice.playId);
     played.seconds = clip.length();
     played.volume = FromMixer(Mix_VolumeMusic(-1));
   } else {
@@ -87,7 +87,7 @@ Voice Audio::Play(AudioClip& clip, float pitch, float volume, bool loop) {
 
 bool Audio::Playing(const Voice& voice) const {
   if (!device_ || voice.playId == 0) return false;
-  if (voice.music) return voice.playId == musicPlayId_ && Mix_PlayingMusic() != 0;
+  if (voice.music) return device_->MusicPlays(voice.playId);
   return device_->ChannelPlays(voice.channel, voice.playId);
 }
 
@@ -109,7 +109,7 @@ void Audio::Stop(Voice& voice) {
   if (Playing(voice)) {
     if (voice.music) {
       Mix_HaltMusic();
-      musicPlayId_ = 0;
+      device_->SetMusicPlay(0);
     } else {
       Mix_HaltChannel(voice.channel);
       device_->SetChannelPlay(voice.channel, 0);

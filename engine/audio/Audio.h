@@ -48,7 +48,6 @@ class Audio final : public Subsystem {
   std::shared_ptr<MixerDevice> device_;
   std::unique_ptr<AudioClipCache> clips_;
   AudioCapture capture_;
-  uint64_t musicPlayId_ = 0;
 };
 
 }  // namespace engine::audio

@@ -68,4 +68,8 @@ bool MixerDevice::ChannelPlays(int channel, uint64_t playId) const {
          channelPlay_[static_cast<size_t>(channel)] == playId && Mix_Playing(channel) != 0;
 }
 
+bool MixerDevice::MusicPlays(uint64_t playId) const {
+  return playId != 0 && musicPlay_ == playId && Mix_PlayingMusic() != 0;
+}
+
 }  // namespace engine::audio

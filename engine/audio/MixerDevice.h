@@ -27,6 +27,9 @@ class MixerDevice {
   uint64_t NewPlayId() { return ++lastPlayId_; }
   void SetChannelPlay(int channel, uint64_t playId);
   bool ChannelPlays(int channel, uint64_t playId) const;
+  // Likewise for the one music stream.
+  void SetMusicPlay(uint64_t playId) { musicPlay_ = playId; }
+  bool MusicPlays(uint64_t playId) const;
 
  private:
   MixerDevice() = default;
@@ -34,6 +37,7 @@ class MixerDevice {
   int frequency_ = 0;
   int outputChannels_ = 0;
   uint64_t lastPlayId_ = 0;
+  uint64_t musicPlay_ = 0;
   std::vector<uint64_t> channelPlay_;
 };
 
