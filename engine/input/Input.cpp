@@ -4,6 +4,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Haptics.h"
+#include "engine/input/TextInputHandler.h"
 
 namespace engine::input {
 namespace {
@@ -46,6 +48,10 @@ bool ValidUtf8(std::string_view text) {
 }
 
 }  // namespace
+
+Input::Input() : haptics_(std::make_unique<HapticsRecorder>()) {}
+
+Input::~Input() = default;
 
 Input& Input::Of(Engine& engine) {
   if (auto* found = engine.FindSubsystem<Input>()) return *found;
@@ -203,6 +209,27 @@ void Input::FinishTouch(int32_t fingerId, TouchPhase phase, const Vector2* posit
   } else {
     touch.phase = phase;
   }
+}
+
+void Input::ReleaseAll() {
+  for (int slot = 0; slot < kKeySlots; ++slot) Release(slot);
+  for (TouchState& state : touches_) TouchCancel(state.touch.fingerId);
+}
+
+void Input::StartTextInput(const Rect& imeRect) {
+  textInputActive_ = true;
+  imeRect_ = imeRect;
+  if (textInputHandler_ != nullptr) textInputHandler_->StartTextInput(imeRect);
+}
+
+void Input::StopTextInput() {
+  if (!textInputActive_) return;
+  textInputActive_ = false;
+  if (textInputHandler_ != nullptr) textInputHandler_->StopTextInput();
+}
+
+void Input::SetHaptics(std::unique_ptr<Haptics> haptics) {
+  haptics_ = haptics ? std::move(haptics) : std::make_unique<HapticsRecorder>();
 }
 
 void Input::EndOfFrame() {

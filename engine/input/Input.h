@@ -1,5 +1,6 @@
 #pragma once
 #include <bitset>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,9 @@ class Engine;
 
 namespace engine::input {
 
+class Haptics;
+class TextInputHandler;
+
 // The keyboard, mouse and touch state of one engine. The platform layer (or a test) feeds events
 // as they arrive; queries answer for the current frame, and the per-frame parts (went down, went
 // up, typed text, scroll, ended touches) roll over at the end of each frame. A key pressed and
@@ -27,6 +31,9 @@ class Input final : public Subsystem {
   static Input& Of(Engine& engine);
   // The input of Engine::Current().
   static Input& Current();
+
+  Input();
+  ~Input() override;
 
   // Queries. Mouse buttons 0..6 are the keys Mouse0..Mouse6.
   bool GetKey(KeyCode code) const;
@@ -63,6 +70,22 @@ class Input final : public Subsystem {
   void TouchEnd(int32_t fingerId, Vector2 position);
   void TouchCancel(int32_t fingerId);
 
+  // The window lost focus: every held key and mouse button goes up (their release would never
+  // arrive) and the touches are canceled.
+  void ReleaseAll();
+
+  // Text entry for a focused input field; the platform's handler (when set) shows its IME
+  // candidate box by the rectangle (screen pixels, lower-left origin). The handler is not owned.
+  void StartTextInput(const Rect& imeRect);
+  void StopTextInput();
+  bool textInputActive() const { return textInputActive_; }
+  const Rect& imeRect() const { return imeRect_; }
+  void SetTextInputHandler(TextInputHandler* handler) { textInputHandler_ = handler; }
+
+  // Vibration: a HapticsRecorder until the platform sets its own.
+  Haptics& haptics() { return *haptics_; }
+  void SetHaptics(std::unique_ptr<Haptics> haptics);
+
   // Rolls the per-frame state over.
   void EndOfFrame() override;
 
@@ -90,6 +113,10 @@ class Input final : public Subsystem {
   Vector2 scrollDelta_;
   std::string text_;
   std::vector<TouchState> touches_;
+  bool textInputActive_ = false;
+  Rect imeRect_;
+  TextInputHandler* textInputHandler_ = nullptr;
+  std::unique_ptr<Haptics> haptics_;
 };
 
 }  // namespace engine::input

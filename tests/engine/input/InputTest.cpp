@@ -4,6 +4,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Haptics.h"
+#include "engine/input/TextInputHandler.h"
 
 namespace engine::input {
 namespace {
@@ -165,6 +167,47 @@ TEST(Input, EngineRollsEdgesAtTheEndOfEachFrame) {
   engine.Step();
   EXPECT_FALSE(input.GetKeyDown(KeyCode::Return));
   EXPECT_TRUE(input.GetKey(KeyCode::Return));
+}
+
+}  // namespace
+}  // namespace engine::input
+
+namespace engine::input {
+namespace {
+
+struct RecordingTextEntry final : TextInputHandler {
+  void StartTextInput(const Rect& rect) override { starts.push_back(rect); }
+  void StopTextInput() override { ++stops; }
+  std::vector<Rect> starts;
+  int stops = 0;
+};
+
+TEST(Input, TextEntryReachesThePlatformAndStopsOnce) {
+  Input input;
+  input.StartTextInput({1, 2, 3, 4});  // no platform yet: only the state
+  EXPECT_TRUE(input.textInputActive());
+  RecordingTextEntry platform;
+  input.SetTextInputHandler(&platform);
+  input.StartTextInput({10, 20, 300, 40});
+  input.StopTextInput();
+  input.StopTextInput();
+  ASSERT_EQ(platform.starts.size(), 1u);
+  EXPECT_EQ(platform.starts[0], (Rect{10, 20, 300, 40}));
+  EXPECT_EQ(platform.stops, 1);
+  EXPECT_FALSE(input.textInputActive());
+}
+
+TEST(Input, HapticsRecordUntilThePlatformSetsItsOwn) {
+  Input input;
+  input.haptics().Vibrate(0.5f, 0.2f);
+  auto* recorder = dynamic_cast<HapticsRecorder*>(&input.haptics());
+  ASSERT_NE(recorder, nullptr);
+  ASSERT_EQ(recorder->pulses().size(), 1u);
+  EXPECT_EQ(recorder->pulses()[0].strength, 0.5f);
+  for (size_t i = 0; i < HapticsRecorder::kMaxPulses + 10; ++i) input.haptics().Vibrate(1, 1);
+  EXPECT_EQ(recorder->pulses().size(), HapticsRecorder::kMaxPulses);
+  input.SetHaptics(nullptr);  // back to a fresh recorder, never a null motor
+  EXPECT_NE(dynamic_cast<HapticsRecorder*>(&input.haptics()), nullptr);
 }
 
 }  // namespace
