@@ -62,8 +62,14 @@ const Glyph& GlyphAtlas::Get(char32_t c) {
   return added ? *added : *replacement_;
 }
 
-int GlyphAtlas::Kerning(char32_t left, char32_t right) const {
-  return TTF_GetFontKerningSizeGlyphs32(font_, left, right);
+int GlyphAtlas::Kerning(char32_t left, char32_t right) {
+  const uint64_t pair = static_cast<uint64_t>(left) << 32 | right;
+  auto it = kerning_.find(pair);
+  if (it != kerning_.end()) return it->second;
+  if (kerning_.size() >= kMaxKerningPairs) kerning_.clear();
+  const int kerning = TTF_GetFontKerningSizeGlyphs32(font_, left, right);
+  kerning_.emplace(pair, kerning);
+  return kerning;
 }
 
 const Glyph* GlyphAtlas::Add(char32_t c) {

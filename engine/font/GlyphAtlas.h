@@ -45,7 +45,7 @@ class GlyphAtlas {
   GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
   const Glyph& Get(char32_t c);
-  int Kerning(char32_t left, char32_t right) const;
+  int Kerning(char32_t left, char32_t right);
 
   int Size() const { return size_; }
   bool Bold() const { return bold_; }
@@ -69,6 +69,10 @@ class GlyphAtlas {
   SDL_Surface* surface_ = nullptr;
   uint32_t version_ = 0;
   std::unordered_map<char32_t, Glyph> glyphs_;
+  // Asking the face for each pair is most of a layout's cost; the pairs players can make are
+  // many, so the memory of them is emptied when full.
+  static constexpr size_t kMaxKerningPairs = 8192;
+  std::unordered_map<uint64_t, int> kerning_;
   const Glyph* replacement_ = nullptr;
   Glyph empty_;
   bool warnedFull_ = false;

@@ -29,6 +29,7 @@ fs::path GoldenPath(const std::string& name) {
   return fs::path(EMBERVEIL_SOURCE_DIR) / "tests/engine/font/goldens" / (name + ".png");
 }
 
+// Drawn images of failing cases are kept here for a look; nothing is written when all pass.
 fs::path OutputFolder() {
   fs::path folder = fs::path(::testing::TempDir()) /
                     ("emberveil-font-golden-" + std::to_string(::getpid()));
@@ -55,7 +56,7 @@ int DifferingPixels(SDL_Surface* actual, SDL_Surface* expected) {
       const auto* a = static_cast<const uint8_t*>(actual->pixels) + y * actual->pitch + x * 4;
       const auto* e = static_cast<const uint8_t*>(expected->pixels) + y * expected->pitch + x * 4;
       for (int c = 0; c < 4; ++c)
-        if (std::abs(a[c] - e[c]) > 48) {
+        if (std::abs(a[c] - e[c]) > 32) {
           ++differing;
           break;
         }
@@ -84,7 +85,6 @@ const GoldenCase kGoldens[] = {
 };
 
 TEST(RichTextGolden, DrawsLikeTheGoldenImages) {
-  const fs::path out = OutputFolder();
   for (const auto& golden : kGoldens) {
     SurfacePtr actual = Render(golden.text, golden.settings);
     const fs::path path = GoldenPath(golden.name);
@@ -92,12 +92,16 @@ TEST(RichTextGolden, DrawsLikeTheGoldenImages) {
       ASSERT_EQ(IMG_SavePNG(actual.get(), path.c_str()), 0) << IMG_GetError();
       continue;
     }
-    const fs::path actualPath = out / (std::string(golden.name) + ".actual.png");
+    auto keepDrawn = [&] {
+      const fs::path drawn = OutputFolder() / (std::string(golden.name) + ".actual.png");
+      IMG_SavePNG(actual.get(), drawn.c_str());
+      return drawn;
+    };
     SurfacePtr loaded(IMG_Load(path.c_str()), &SDL_FreeSurface);
     if (!loaded) {
-      IMG_SavePNG(actual.get(), actualPath.c_str());
       ADD_FAILURE() << "no golden " << path << " (" << IMG_GetError()
-                    << "); run with EMBERVEIL_UPDATE_GOLDENS=1 to write it; drawn: " << actualPath;
+                    << "); run with EMBERVEIL_UPDATE_GOLDENS=1 to write it; drawn: "
+                    << keepDrawn();
       continue;
     }
     SurfacePtr expected(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0),
@@ -106,11 +110,10 @@ TEST(RichTextGolden, DrawsLikeTheGoldenImages) {
     ASSERT_EQ(expected->w, actual->w) << golden.name;
     ASSERT_EQ(expected->h, actual->h) << golden.name;
     const int differing = DifferingPixels(actual.get(), expected.get());
-    const int allowed = actual->w * actual->h / 200;  // half a percent
+    const int allowed = actual->w * actual->h / 2000;  // a twentieth of a percent
     if (differing > allowed) {
-      IMG_SavePNG(actual.get(), actualPath.c_str());
       ADD_FAILURE() << golden.name << ": " << differing << " pixels differ (allowed " << allowed
-                    << "); drawn: " << actualPath;
+                    << "); drawn: " << keepDrawn();
     }
   }
 }
