@@ -105,7 +105,7 @@ bool NetworkServer::Listen(ServerTransport& transport) {
     return false;
   }
   transport_ = &transport;
-  Log::Info("Server listening on {}", transport.Uri());
+  Log::Info("Server listening on {}", transport.BoundAddress());
   return true;
 }
 

@@ -49,6 +49,11 @@ MASIOT_API uint32_t masiot_server_load_ssl_certs(void* server, const char* privK
 // same port. On failure (0) a log event gives the reason.
 MASIOT_API uint32_t masiot_server_listen(void* server, uint32_t port);
 
+// The address the server listens on as text ("::" or "0.0.0.0"), at most buffer_size bytes of
+// it, their count in *written; returns the port it is bound to, 0 before it listens.
+MASIOT_API uint32_t masiot_server_local_endpoint(void* server, char* buffer, uint32_t buffer_size,
+                                                 uint32_t* written);
+
 // Takes the oldest queued event: 1 and the event, or 0 when none is queued. At most buffer_size
 // bytes of its data are written.
 MASIOT_API uint32_t masiot_server_get_data(void* server, uint32_t* connectionId, uint8_t* type,

@@ -97,6 +97,7 @@ class AsioTransport::ServerSide final : public ServerTransport {
   std::size_t MaxPacketSize(int channel) const override { return owner_.GetMaxPacketSize(channel); }
   void EarlyUpdate() override { owner_.ServerEarlyUpdate(); }
   std::string Uri() const override { return owner_.ServerUri(); }
+  std::string BoundAddress() const override { return owner_.ServerBoundAddress(); }
 
   const Events& events() const { return events_; }
 
@@ -230,6 +231,12 @@ std::string AsioTransport::ServerUri() const {
   char host[HOST_NAME_MAX + 1] = {};
   if (gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
   return std::string(TcpScheme) + "://" + host + ":" + std::to_string(Port);
+}
+
+std::string AsioTransport::ServerBoundAddress() const {
+  uint16_t port = 0;
+  const std::string address = _server->LocalEndpoint(port);
+  return port == 0 ? ServerUri() : EndpointText(TcpScheme, address, port);
 }
 
 std::size_t AsioTransport::GetMaxPacketSize(int channel) const {

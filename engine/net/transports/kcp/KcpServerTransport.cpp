@@ -59,7 +59,9 @@ struct KcpServerTransport::Worker {
       return false;
     }
     thread.SizeBuffers(options);
-    boundPort = socket.local_endpoint(error).port();
+    const udp::endpoint bound = socket.local_endpoint(error);
+    boundPort = bound.port();
+    boundAddress = bound.address().to_string();
     return true;
   }
 
@@ -158,6 +160,7 @@ struct KcpServerTransport::Worker {
   KcpIoThread thread;
   KcpEventQueue events;
   uint16_t boundPort = 0;
+  std::string boundAddress;
   std::map<udp::endpoint, Peer> peers;
   std::map<int, udp::endpoint> byId;
   int nextId = 1;
@@ -188,6 +191,10 @@ void KcpServerTransport::Stop() {
 }
 
 uint16_t KcpServerTransport::BoundPort() const { return worker_ ? worker_->boundPort : 0; }
+
+std::string KcpServerTransport::BoundAddress() const {
+  return worker_ ? EndpointText("kcp", worker_->boundAddress, worker_->boundPort) : Uri();
+}
 
 std::string KcpServerTransport::Uri() const {
   asio::error_code error;
