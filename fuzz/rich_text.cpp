@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::QuietLogs();
   using namespace engine::font;
   static FontSet fonts;
-  static SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 96, 48, 32,
-                                                               SDL_PIXELFORMAT_RGBA32);
+  static SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, 96, 48, 32, SDL_PIXELFORMAT_RGBA32);
   const uint8_t pick = data[0];
   const auto text = fuzz::Text(data + 1, size - 1);
 

@@ -15,14 +15,14 @@ struct NamedColor {
 };
 
 constexpr NamedColor kNamedColors[] = {
-    {U"aqua", 0x00FFFFFF},   {U"black", 0x000000FF},    {U"blue", 0x0000FFFF},
-    {U"brown", 0xA52A2AFF},  {U"cyan", 0x00FFFFFF},     {U"darkblue", 0x0000A0FF},
-    {U"fuchsia", 0xFF00FFFF}, {U"green", 0x008000FF},   {U"grey", 0x808080FF},
-    {U"gray", 0x808080FF},   {U"lightblue", 0xADD8E6FF}, {U"lime", 0x00FF00FF},
-    {U"magenta", 0xFF00FFFF}, {U"maroon", 0x800000FF},  {U"navy", 0x000080FF},
-    {U"olive", 0x808000FF},  {U"orange", 0xFFA500FF},   {U"purple", 0x800080FF},
-    {U"red", 0xFF0000FF},    {U"silver", 0xC0C0C0FF},   {U"teal", 0x008080FF},
-    {U"white", 0xFFFFFFFF},  {U"yellow", 0xFFFF00FF},
+    {U"aqua", 0x00FFFFFF},    {U"black", 0x000000FF},     {U"blue", 0x0000FFFF},
+    {U"brown", 0xA52A2AFF},   {U"cyan", 0x00FFFFFF},      {U"darkblue", 0x0000A0FF},
+    {U"fuchsia", 0xFF00FFFF}, {U"green", 0x008000FF},     {U"grey", 0x808080FF},
+    {U"gray", 0x808080FF},    {U"lightblue", 0xADD8E6FF}, {U"lime", 0x00FF00FF},
+    {U"magenta", 0xFF00FFFF}, {U"maroon", 0x800000FF},    {U"navy", 0x000080FF},
+    {U"olive", 0x808000FF},   {U"orange", 0xFFA500FF},    {U"purple", 0x800080FF},
+    {U"red", 0xFF0000FF},     {U"silver", 0xC0C0C0FF},    {U"teal", 0x008080FF},
+    {U"white", 0xFFFFFFFF},   {U"yellow", 0xFFFF00FF},
 };
 
 Color FromRgba(uint32_t rgba) {

@@ -16,30 +16,44 @@ uint8_t ToByte(float v) {
 }
 
 uint32_t ReadPixel(const SDL_Surface* s, int x, int y) {
-  const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch +
-                     x * s->format->BytesPerPixel;
+  const uint8_t* p =
+      static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
   switch (s->format->BytesPerPixel) {
-    case 1: return *p;
-    case 2: return *reinterpret_cast<const uint16_t*>(p);
-    case 3: return SDL_BYTEORDER == SDL_BIG_ENDIAN ? (p[0] << 16 | p[1] << 8 | p[2])
-                                                  : (p[0] | p[1] << 8 | p[2] << 16);
-    default: return *reinterpret_cast<const uint32_t*>(p);
+    case 1:
+      return *p;
+    case 2:
+      return *reinterpret_cast<const uint16_t*>(p);
+    case 3:
+      return SDL_BYTEORDER == SDL_BIG_ENDIAN ? (p[0] << 16 | p[1] << 8 | p[2])
+                                             : (p[0] | p[1] << 8 | p[2] << 16);
+    default:
+      return *reinterpret_cast<const uint32_t*>(p);
   }
 }
 
 void WritePixel(SDL_Surface* s, int x, int y, uint32_t v) {
   uint8_t* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
   switch (s->format->BytesPerPixel) {
-    case 1: *p = static_cast<uint8_t>(v); break;
-    case 2: *reinterpret_cast<uint16_t*>(p) = static_cast<uint16_t>(v); break;
+    case 1:
+      *p = static_cast<uint8_t>(v);
+      break;
+    case 2:
+      *reinterpret_cast<uint16_t*>(p) = static_cast<uint16_t>(v);
+      break;
     case 3:
       if (SDL_BYTEORDER == SDL_BIG_ENDIAN) {
-        p[0] = (v >> 16) & 0xFF; p[1] = (v >> 8) & 0xFF; p[2] = v & 0xFF;
+        p[0] = (v >> 16) & 0xFF;
+        p[1] = (v >> 8) & 0xFF;
+        p[2] = v & 0xFF;
       } else {
-        p[0] = v & 0xFF; p[1] = (v >> 8) & 0xFF; p[2] = (v >> 16) & 0xFF;
+        p[0] = v & 0xFF;
+        p[1] = (v >> 8) & 0xFF;
+        p[2] = (v >> 16) & 0xFF;
       }
       break;
-    default: *reinterpret_cast<uint32_t*>(p) = v; break;
+    default:
+      *reinterpret_cast<uint32_t*>(p) = v;
+      break;
   }
 }
 

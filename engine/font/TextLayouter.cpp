@@ -137,8 +137,8 @@ TextLayout TextLayouter::Layout(std::string_view text, const TextSettings& setti
                    AlignFactor(static_cast<int>(settings.vertical)));
   for (size_t l = 0; l < lines.size(); ++l) {
     const Line& line = lines[l];
-    float x = std::floor((boxWidth - line.width) *
-                         AlignFactor(static_cast<int>(settings.horizontal)));
+    float x =
+        std::floor((boxWidth - line.width) * AlignFactor(static_cast<int>(settings.horizontal)));
     const float baseline = y + boxes[l].ascent;
     for (size_t i = line.begin; i < line.end; ++i) {
       const Item& item = items[i];

@@ -31,8 +31,8 @@ fs::path GoldenPath(const std::string& name) {
 
 // Drawn images of failing cases are kept here for a look; nothing is written when all pass.
 fs::path OutputFolder() {
-  fs::path folder = fs::path(::testing::TempDir()) /
-                    ("emberveil-font-golden-" + std::to_string(::getpid()));
+  fs::path folder =
+      fs::path(::testing::TempDir()) / ("emberveil-font-golden-" + std::to_string(::getpid()));
   fs::create_directories(folder);
   return folder;
 }
@@ -75,13 +75,20 @@ const GoldenCase kGoldens[] = {
      "<b>Emberveil</b> <color=red>red</color> <color=#00FF0080>half green</color>\n"
      "<size=22>big</size> <color=orange>orange</color> <color=yellow>yellow</color>\r\n"
      "bad \xFF byte <i>tag</i> <color=#123>x</color>",
-     {.fontSize = 14, .width = 320, .height = 96, .horizontal = HorizontalAlign::Center,
+     {.fontSize = 14,
+      .width = 320,
+      .height = 96,
+      .horizontal = HorizontalAlign::Center,
       .vertical = VerticalAlign::Middle}},
     {"wrapped_upper",
      "<color=green>Guilda</color> a\xC3\xA7\xC3\xA3o: the quick brown fox jumps over the lazy "
      "dog",
-     {.fontSize = 12, .upperCase = true, .width = 150, .height = 96,
-      .horizontal = HorizontalAlign::Right, .vertical = VerticalAlign::Bottom}},
+     {.fontSize = 12,
+      .upperCase = true,
+      .width = 150,
+      .height = 96,
+      .horizontal = HorizontalAlign::Right,
+      .vertical = VerticalAlign::Bottom}},
 };
 
 TEST(RichTextGolden, DrawsLikeTheGoldenImages) {
@@ -100,8 +107,7 @@ TEST(RichTextGolden, DrawsLikeTheGoldenImages) {
     SurfacePtr loaded(IMG_Load(path.c_str()), &SDL_FreeSurface);
     if (!loaded) {
       ADD_FAILURE() << "no golden " << path << " (" << IMG_GetError()
-                    << "); run with EMBERVEIL_UPDATE_GOLDENS=1 to write it; drawn: "
-                    << keepDrawn();
+                    << "); run with EMBERVEIL_UPDATE_GOLDENS=1 to write it; drawn: " << keepDrawn();
       continue;
     }
     SurfacePtr expected(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0),

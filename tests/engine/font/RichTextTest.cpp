@@ -39,7 +39,8 @@ std::string Describe(const std::vector<TextRun>& runs, const TextStyle& base) {
     out += Utf8(run.text);
     std::string style;
     if (!(run.style.color == base.color)) style += Hex(run.style.color);
-    if (run.style.size != base.size) style += (style.empty() ? "" : " ") + std::to_string(run.style.size);
+    if (run.style.size != base.size)
+      style += (style.empty() ? "" : " ") + std::to_string(run.style.size);
     if (run.style.bold != base.bold) style += style.empty() ? "b" : " b";
     if (!style.empty()) out += "[" + style + "]";
   }
@@ -100,26 +101,26 @@ constexpr ParseCase kNesting[] = {
 };
 
 constexpr ParseCase kLineBreaks[] = {
-    {"a\nb", "a\nb"},
-    {"a\r\nb", "a\nb"},
-    {"a\rb", "ab"},
-    {"a\n\r\n\nb", "a\n\n\nb"},
-    {"<b>a\nb</b>", "a\nb[b]"},
-    {"end\r", "end"},
+    {"a\nb", "a\nb"},           {"a\r\nb", "a\nb"},         {"a\rb", "ab"},
+    {"a\n\r\n\nb", "a\n\n\nb"}, {"<b>a\nb</b>", "a\nb[b]"}, {"end\r", "end"},
 };
 
 constexpr ParseCase kUtf8[] = {
-    {"a\xFF" "b", "a{U+FFFD}b"},
+    {"a\xFF"
+     "b",
+     "a{U+FFFD}b"},
     {"\xC3\xA7\xC3\xA3", "{U+00E7}{U+00E3}"},
-    {"\xE2\x82", "{U+FFFD}"},                    // truncated at the end
-    {"\xE2\x82x", "{U+FFFD}x"},                  // truncated before a character
-    {"\xC0\xAF", "{U+FFFD}{U+FFFD}"},            // overlong
-    {"\xED\xA0\x80", "{U+FFFD}{U+FFFD}{U+FFFD}"},  // a surrogate
+    {"\xE2\x82", "{U+FFFD}"},                                  // truncated at the end
+    {"\xE2\x82x", "{U+FFFD}x"},                                // truncated before a character
+    {"\xC0\xAF", "{U+FFFD}{U+FFFD}"},                          // overlong
+    {"\xED\xA0\x80", "{U+FFFD}{U+FFFD}{U+FFFD}"},              // a surrogate
     {"\xF4\x90\x80\x80", "{U+FFFD}{U+FFFD}{U+FFFD}{U+FFFD}"},  // past U+10FFFF
-    {"\x80\x80", "{U+FFFD}{U+FFFD}"},            // stray continuations
+    {"\x80\x80", "{U+FFFD}{U+FFFD}"},                          // stray continuations
     {"\xF0\x9F\x98\x80", "{U+1F600}"},
     {"<color=red>\xFF</color>", "{U+FFFD}[ff0000ff]"},
-    {"<color=r\xFF" "d>x", "<color=r{U+FFFD}d>x"},
+    {"<color=r\xFF"
+     "d>x",
+     "<color=r{U+FFFD}d>x"},
 };
 
 void ExpectParses(const char* table, const ParseCase* cases, size_t count) {
@@ -167,12 +168,13 @@ TEST(Utf8, UpperCasesLatinGreekAndCyrillicLetters) {
   struct Case {
     char32_t lower, upper;
   };
-  constexpr Case kCases[] = {{U'a', U'A'},     {U'z', U'Z'},     {U'A', U'A'},     {U'1', U'1'},
-                             {U'\u00e7', U'\u00c7'}, {U'\u00e3', U'\u00c3'}, {U'\u00ff', U'\u0178'},
-                             {U'\u00f7', U'\u00f7'}, {U'\u00df', U'\u00df'}, {U'\u0101', U'\u0100'},
-                             {U'\u013a', U'\u0139'}, {U'\u017e', U'\u017d'}, {U'\u0131', U'I'},
-                             {U'\u03b1', U'\u0391'}, {U'\u03c2', U'\u03a3'}, {U'\u03ac', U'\u0386'},
-                             {U'\u0430', U'\u0410'}, {U'\u0451', U'\u0401'}, {0xFFFD, 0xFFFD}};
+  constexpr Case kCases[] = {{U'a', U'A'},           {U'z', U'Z'},           {U'A', U'A'},
+                             {U'1', U'1'},           {U'\u00e7', U'\u00c7'}, {U'\u00e3', U'\u00c3'},
+                             {U'\u00ff', U'\u0178'}, {U'\u00f7', U'\u00f7'}, {U'\u00df', U'\u00df'},
+                             {U'\u0101', U'\u0100'}, {U'\u013a', U'\u0139'}, {U'\u017e', U'\u017d'},
+                             {U'\u0131', U'I'},      {U'\u03b1', U'\u0391'}, {U'\u03c2', U'\u03a3'},
+                             {U'\u03ac', U'\u0386'}, {U'\u0430', U'\u0410'}, {U'\u0451', U'\u0401'},
+                             {0xFFFD, 0xFFFD}};
   for (auto [lower, upper] : kCases)
     EXPECT_EQ(static_cast<uint32_t>(ToUpper(lower)), static_cast<uint32_t>(upper))
         << static_cast<uint32_t>(lower);

@@ -59,8 +59,8 @@ TEST_F(TextLayouterTest, MeasuresLinesAndTheWidestLine) {
     const char* text;
     int lines;
   };
-  constexpr Case kCases[] = {{"", 0}, {"a", 1}, {"a\nb", 2}, {"a\n", 2}, {"\n\n", 3},
-                             {"a\r\nb\r\nc", 3}, {"<b>a</b>\nb", 2}};
+  constexpr Case kCases[] = {{"", 0},     {"a", 1},           {"a\nb", 2},       {"a\n", 2},
+                             {"\n\n", 3}, {"a\r\nb\r\nc", 3}, {"<b>a</b>\nb", 2}};
   for (auto [text, lines] : kCases) {
     TextLayout layout = layouter.Layout(text, settings);
     EXPECT_EQ(layout.lineCount, lines) << text;
