@@ -320,6 +320,11 @@ void Files() {
     Seed(
         "definitions", definitions[i].stem().string(),
         Prefixed(static_cast<uint8_t>(i), ReadFile(root / "content/definitions" / definitions[i])));
+  Seed("rich_text", "chat",
+       Prefixed(0x05, Of("<color=#FFA500>[Guild] Ana</color>: <b>hi</b> <color=red>all</color>\n"
+                         "<size=20>big</size> <color=#00FF0080>half</color> a\xC3\xA7\xC3\xA3o")));
+  Seed("rich_text", "malformed",
+       Prefixed(0x4A, Of("<color=nope>x</b><size=999>\r\n<b<b>>\xFF")));
   const Bytes map = ReadFile(root / "content/maps/sample.tmj");
   Seed("tiled_map", "sample-client", Prefixed(0, map));
   Seed("tiled_map", "sample-server", Prefixed(2, map));
