@@ -13,7 +13,7 @@ Layouts, which the client's slicing relies on:
   body_female.png: 13 columns x 21 rows of 64x64 frames, numbered row by row; rows per facing in
   the order Top, Left, Bottom, Right: cast rows 0-3 (7 frames), thrust 4-7 (8), idle 8-11 column 0,
   walk 8-11 columns 1-8, slash 12-15 (6), shoot 16-19 (11), death row 20 (6). Each frame carries
-  its animation, facing and frame index on top and its sheet frame number below; cells no
+  its animation, facing and frame index on top and its sheet frame number below it; cells no
   animation takes stay empty. Every layer has its own hue and shape, so stacked layers stay told
   apart.
 - Effect and projectile strips, sprites/effects/<name>.png and sprites/projectiles/<name>.png:
@@ -58,7 +58,7 @@ GLYPHS = {
     "Y": "101101010010010", "Z": "111001010100111", "0": "111101101101111", "1": "010110010010111",
     "2": "110001010100111", "3": "110001010001110", "4": "101101111001001", "5": "111100110001110",
     "6": "011100111101111", "7": "111001010010010", "8": "111101111101111", "9": "111101111001110",
-    " ": "000000000000000", "#": "101111101111101", "-": "000000111000000", "*": "000101010101000",
+    " ": "000000000000000", "-": "000000111000000", "*": "000101010101000",
 }
 
 
@@ -112,7 +112,7 @@ def png_bytes(image):
 
     header = struct.pack(">IIBBBBB", image.width, image.height, 8, 6, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-            chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+            chunk(b"IDAT", zlib.compress(bytes(raw), 6)) + chunk(b"IEND", b""))
 
 
 def wav_bytes(samples):
@@ -172,23 +172,36 @@ def draw_figure(img, x, y, base, kind, anim, facing, index, frames):
         img.rect(x + 26 + stride, top + 24 - sink // 2, 5, 8, dark)
         img.rect(x + 33 - stride, top + 24 - sink // 2, 5, 8, dark)
     if anim not in ("IDLE", "WALK", "DEATH") and kind != "outfit":
-        reach = 4 + round(progress * 12)
+        reach = 4 + round(progress * 8)
         arm = {"T": (x + 31, top + 6 - reach, 2, reach), "B": (x + 31, top + 20, 2, reach),
                "L": (x + 26 - reach, top + 14, reach, 2), "R": (x + 38, top + 14, reach, 2)}
         img.rect(*arm[facing], WHITE if anim == "CAST" else dark)
 
 
+SHEET_CELLS = [(anim, row + d, col, frames, FACINGS[d])
+               for anim, row, col, frames in ANIMATIONS for d in range(4)] + [DEATH + ("*",)]
+_labels = []
+
+
+def sheet_labels():
+    """The labels of every sheet, drawn once: figures stay clear of the label bands."""
+    if not _labels:
+        img = Image(COLUMNS * FRAME, ROWS * FRAME)
+        for anim, row, col, frames, facing in SHEET_CELLS:
+            for i in range(frames):
+                x, y = (col + i) * FRAME, row * FRAME
+                img.text(x + 2, y + 2, f"{anim} {facing} {i}")
+                img.text(x + 2, y + FRAME - 7, str(row * COLUMNS + col + i))
+        _labels.append(img.pixels)
+    return _labels[0]
+
+
 def character_sheet(base, kind):
     img = Image(COLUMNS * FRAME, ROWS * FRAME)
-    cells = [(anim, row + d, col, frames, FACINGS[d])
-             for anim, row, col, frames in ANIMATIONS for d in range(4)]
-    cells.append((DEATH[0], DEATH[1], DEATH[2], DEATH[3], "*"))
-    for anim, row, col, frames, facing in cells:
+    img.pixels[:] = sheet_labels()
+    for anim, row, col, frames, facing in SHEET_CELLS:
         for i in range(frames):
-            x, y = (col + i) * FRAME, row * FRAME
-            draw_figure(img, x, y, base, kind, anim, facing, i, frames)
-            img.text(x + 2, y + 2, f"{anim} {facing} {i}")
-            img.text(x + 2, y + FRAME - 7, f"#{row * COLUMNS + col + i}")
+            draw_figure(img, (col + i) * FRAME, row * FRAME, base, kind, anim, facing, i, frames)
     return img
 
 
