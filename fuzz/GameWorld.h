@@ -14,7 +14,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "game/core/ClientModule.h"
 #include "game/core/DatabaseModule.h"
-#include "game/core/GameComponents.h"
+#include "game/player/GameComponents.h"
 #include "game/core/LanguageModule.h"
 #include "game/core/NetworkModule.h"
 #include "game/core/ServerSettings.h"

@@ -9,6 +9,10 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "game/core/ApiRecords.h"
+#include "game/core/PlayerRecords.h"
+#include "game/economy/DeliveryRecords.h"
+#include "game/social/ContactRecords.h"
+#include "game/social/GuildRecords.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "game/core/ApiModule.h"
 #include "game/core/ApiRecords.h"
+#include "game/core/PlayerRecords.h"
 
 namespace {
 constexpr std::size_t kLimit = 2048;

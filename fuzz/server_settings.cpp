@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include "fuzz/FuzzSupport.h"
-#include "game/core/ServerSettings.h"
+#include "game/core/ServerModule.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::QuietLogs();
-  game::LoadServerSettings(fuzz::Scratch().Write("server.json", fuzz::Text(data, size)));
+  game::ServerModule::LoadServerSettings(fuzz::Scratch().Write("server.json", fuzz::Text(data, size)));
   return 0;
 }

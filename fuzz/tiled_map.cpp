@@ -11,7 +11,7 @@
 #include "engine/physics/LayerSettings.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "fuzz/FuzzSupport.h"
-#include "game/core/GameComponents.h"
+#include "game/player/GameComponents.h"
 
 namespace {
 

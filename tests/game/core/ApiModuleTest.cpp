@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "game/core/PlayerRecords.h"
+#include "game/economy/DeliveryRecords.h"
+#include "game/social/GuildRecords.h"
 #include "tests/game/core/BackendStub.h"
 
 namespace game {
@@ -177,6 +180,8 @@ TEST_F(ApiModuleTest, AppliesTheEnvelopeRulesToEveryKindOfAnswer) {
     std::string line =
         "(POST) Request Failure (" + LoggedAddress("CreateGuildFunction") + "): " + answer.Message;
     EXPECT_EQ(log.Contains(engine::LogLevel::Error, line), c.logged) << line;
+    // Exactly the failures that never reached the backend's envelope are the program's own.
+    EXPECT_EQ(answer.LocalFailure, c.logged);
     ExpectNoLineHolds(log, kAccessCode);
   }
 }
@@ -237,6 +242,7 @@ TEST_F(ApiModuleTest, ARefusedConnectionIsANetworkError) {
       closed.Url(std::string("/api/SavePlayerFunction?code=") + kAccessCode),
       ApiSavePlayerResource{});
   EXPECT_TRUE(answer.HasErrors);
+  EXPECT_TRUE(answer.LocalFailure);
   EXPECT_EQ(answer.Message.rfind("NETWORK ERROR: ", 0), 0u) << answer.Message;
   EXPECT_TRUE(
       log.Contains(engine::LogLevel::Error, "(POST) Request Failure (" +

@@ -5,6 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "game/core/PlayerRecords.h"
+#include "game/economy/DeliveryRecords.h"
+#include "game/social/ContactRecords.h"
+#include "game/social/GuildRecords.h"
+#include "game/social/ModerationRecords.h"
+
 namespace game {
 namespace {
 
@@ -241,6 +247,32 @@ TEST(ApiRecords, TheEnvelopeIsARecordToo) {
   EXPECT_EQ(answer.Object.Jwt, "n");
   EXPECT_EQ(ToJsonText(answer),
             R"({"HasErrors":true,"TotalRecords":1,"Message":"m","Object":{"Jwt":"n"}})");
+}
+
+// A component keeps data the character's fields do not name under a key of its own: read from
+// the loaded record, written after the save record's fields, never taken for a field.
+TEST(ApiRecords, AComponentsPartTravelsUnderItsOwnKey) {
+  ApiLoadPlayerResult loaded;
+  ASSERT_TRUE(FromJsonText(
+      R"({"player":{"PlayerId":3},"Pets":[{"ChestId":7}],"Broken":[{"ChestId":"x"}]})", loaded));
+  EXPECT_EQ(loaded.Player.PlayerId, 3);  // a field in another case stays a field
+  std::vector<ApiPlayerChestResource> pets;
+  std::string error;
+  ASSERT_TRUE(ReadPart(loaded, "Pets", pets, error)) << error;
+  ASSERT_EQ(pets.size(), 1u);
+  EXPECT_EQ(pets[0].ChestId, 7);
+  EXPECT_FALSE(ReadPart(loaded, "Broken", pets, error));
+  EXPECT_EQ(error.rfind("Broken: /0/ChestId: expected a 32-bit integer", 0), 0u) << error;
+  pets.assign(1, {.ChestId = 9});
+  ASSERT_TRUE(ReadPart(loaded, "Absent", pets, error));
+  EXPECT_EQ(pets[0].ChestId, 9);  // left as it was
+
+  ApiSavePlayerResource saved;
+  WritePart(saved, "Pets", pets);
+  WritePart(saved, "Titles", pets);  // a field's own key is never overwritten
+  const std::string text = ToJsonText(saved);
+  const std::string_view tail = R"("Titles":[],"Pets":[{"ChestId":9}]})";
+  EXPECT_TRUE(text.ends_with(tail)) << text;
 }
 
 }  // namespace
