@@ -6,6 +6,10 @@ find_package(spdlog REQUIRED)
 find_package(CURL REQUIRED)
 pkg_check_modules(BOX2D REQUIRED IMPORTED_TARGET box2d)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# Tiled maps: compressed tile data and the XML forms of maps, tilesets and templates.
+find_package(ZLIB REQUIRED)
+pkg_check_modules(ZSTD REQUIRED IMPORTED_TARGET libzstd)
+pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 
 if(EMBERVEIL_TESTS)
   find_package(GTest REQUIRED)

@@ -9,5 +9,6 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   g++ cmake ninja-build pkg-config git \
   nlohmann-json3-dev libbox2d-dev libasio-dev libssl-dev libcurl4-openssl-dev \
   libcpp-httplib-dev libsqlite3-dev libfmt-dev libspdlog-dev \
+  zlib1g-dev libzstd-dev libpugixml-dev \
   libgtest-dev libgmock-dev libbenchmark-dev libwebsockets-dev \
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "engine/assets/ContentError.h"
 
@@ -47,13 +46,19 @@ std::string DataFolder::ReadText(std::string_view relativePath) const {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec))
     throw ContentError(fmt::format("data folder '{}': no file '{}'", root_.string(), relativePath));
+  // Read at its size in one piece: large maps would otherwise sit in memory twice.
   std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in || in.bad())
+  std::string text;
+  const auto size = fs::file_size(path, ec);
+  if (!ec) {
+    text.resize(static_cast<size_t>(size));
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+  }
+  if (ec || !in || in.bad())
     throw ContentError(
         fmt::format("data folder '{}': cannot read '{}'", root_.string(), relativePath));
-  return text.str();
+  return text;
 }
 
 }  // namespace engine::assets

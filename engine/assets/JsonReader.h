@@ -35,6 +35,8 @@ class JsonReader {
   bool IsString() const;
   bool IsNumber() const;
   bool IsBool() const;
+  // An array of unsigned 32-bit integers kept compact (see JsonParseOptions).
+  bool IsPackedUInt32Array() const;
 
   // Members of an object. A null member counts as missing.
   bool Has(std::string_view key) const;
@@ -52,6 +54,10 @@ class JsonReader {
   double Double() const;
   float Float() const;
   std::string String() const;
+  // The string in place, for large values; valid while the document lives.
+  const std::string& StringRef() const;
+  // A packed array's values, moved out: a second call gets an empty vector.
+  std::vector<uint32_t> TakePackedUInt32Array() const;
   template <typename I = int64_t>
   requires(std::is_integral_v<I> && !std::is_same_v<I, bool>) I Int()
   const {
@@ -135,10 +141,20 @@ class JsonReader {
   std::string pointer_;
 };
 
+// How a document is read. Nesting deeper than `maxDepth` is refused, so that no reader of the
+// document recurses without bound. An array that is the value of a member named `packedArrayKey`
+// is kept as compact unsigned 32-bit integers instead of one value per element (tile data of
+// large maps); any other element in it is an error naming its place.
+struct JsonParseOptions {
+  size_t maxDepth = 128;
+  std::string_view packedArrayKey{};
+};
+
 // Reads and parses a file. A missing file or a syntax error is a ContentError; a syntax error
 // names the file, line and column. The file is named in errors as `path` is written.
 JsonReader LoadJsonFile(const std::filesystem::path& path);
 // Parses text; `fileName` names it in errors.
-JsonReader ParseJson(std::string_view text, std::string fileName);
+JsonReader ParseJson(std::string_view text, std::string fileName,
+                     const JsonParseOptions& options = {});
 
 }  // namespace engine::assets

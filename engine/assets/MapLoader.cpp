@@ -48,8 +48,7 @@ LoadedMaps& MapsOf(Engine& engine) {
 
 class MapBuilder {
  public:
-  MapBuilder(Engine& engine, const TiledMap& map, const MapLoadOptions& options,
-             ShapeFactory& shapes)
+  MapBuilder(Engine& engine, TiledMap& map, const MapLoadOptions& options, ShapeFactory& shapes)
       : engine_(engine),
         map_(map),
         options_(options),
@@ -109,8 +108,8 @@ class MapBuilder {
     return std::nullopt;
   }
 
-  void BuildLayers(const std::vector<TiledLayer>& layers, GameObject& parent) {
-    for (const TiledLayer& layer : layers) {
+  void BuildLayers(std::vector<TiledLayer>& layers, GameObject& parent) {
+    for (TiledLayer& layer : layers) {
       const std::string context = fmt::format("layer '{}'", layer.name);
       switch (layer.kind) {
         case TiledLayerKind::Tiles:
@@ -135,13 +134,13 @@ class MapBuilder {
     object.transform().SetLocalPosition(ToUnits(layer.offset));
   }
 
-  void BuildTiles(const TiledLayer& layer, GameObject& object) {
+  void BuildTiles(TiledLayer& layer, GameObject& object) {
     auto& tiles = object.AddComponent<TileLayer>();
     tiles.Width = layer.width;
     tiles.Height = layer.height;
     tiles.TileWidth = map_.tileWidth;
     tiles.TileHeight = map_.tileHeight;
-    tiles.Gids = layer.data;
+    tiles.Gids = std::move(layer.data);
     tiles.Tilesets = map_.tilesets;
     tiles.Opacity = layer.opacity;
     // The layer's rows count down from the map's top edge.
@@ -362,7 +361,7 @@ class MapBuilder {
   }
 
   Engine& engine_;
-  const TiledMap& map_;
+  TiledMap& map_;  // tile data moves out to the layers
   const MapLoadOptions& options_;
   ShapeFactory& shapes_;
   const ComponentRegistry& registry_;
@@ -375,6 +374,10 @@ class MapBuilder {
 }  // namespace
 
 GameObject& LoadMap(Engine& engine, const TiledMap& map, const MapLoadOptions& options) {
+  return LoadMap(engine, TiledMap(map), options);
+}
+
+GameObject& LoadMap(Engine& engine, TiledMap&& map, const MapLoadOptions& options) {
   static std::once_flag registered;
   std::call_once(registered, [] { TileLayer::Register(ComponentRegistry::Global()); });
 
@@ -397,7 +400,9 @@ GameObject& LoadMap(Engine& engine, const TiledMap& map, const MapLoadOptions& o
 
 GameObject& LoadMap(Engine& engine, const std::filesystem::path& file,
                     const MapLoadOptions& options) {
-  return LoadMap(engine, LoadTiledMap(file), options);
+  return LoadMap(engine,
+                 options.content.empty() ? LoadTiledMap(file) : LoadTiledMap(file, options.content),
+                 options);
 }
 
 bool UnloadMap(Engine& engine, std::string_view name) {

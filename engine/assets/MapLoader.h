@@ -22,6 +22,9 @@ struct MapLoadOptions {
   bool server = false;
   // Colliders through the physics components when null.
   ShapeFactory* shapes = nullptr;
+  // Loading from a file: the folder that the map and every file it names must lie in; the map's
+  // own folder when empty.
+  std::filesystem::path content{};
 };
 
 // Instantiates a map additively under a new root object named after the map, one tile per world
@@ -34,6 +37,8 @@ struct MapLoadOptions {
 // All or nothing: on any problem every object made so far is gone (before any Awake ran) and a
 // ContentError lists every problem. Loading a map name that is already loaded is an error.
 GameObject& LoadMap(Engine& engine, const TiledMap& map, const MapLoadOptions& options = {});
+// Takes the tile data instead of copying it.
+GameObject& LoadMap(Engine& engine, TiledMap&& map, const MapLoadOptions& options = {});
 GameObject& LoadMap(Engine& engine, const std::filesystem::path& file,
                     const MapLoadOptions& options = {});
 

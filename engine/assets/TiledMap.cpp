@@ -2,150 +2,15 @@
 
 #include <fmt/format.h>
 
-#include "engine/assets/JsonReader.h"
+#include <algorithm>
+
+#include "engine/assets/ContentError.h"
+#include "engine/assets/DataFolder.h"
+#include "engine/assets/TiledParse.h"
 
 namespace engine::assets {
 
-namespace {
-
-TiledProperty ReadProperty(const JsonReader& p) {
-  TiledProperty property;
-  property.name = p.String("name");
-  const std::string type = p.String("type", "string");
-  JsonReader value = p["value"];
-  if (type == "bool") {
-    property.type = TiledPropertyType::Bool;
-    property.value = value.Bool();
-  } else if (type == "int") {
-    property.type = TiledPropertyType::Int;
-    property.value = value.Int<int64_t>();
-  } else if (type == "float") {
-    property.type = TiledPropertyType::Float;
-    property.value = value.Double();
-  } else if (type == "string") {
-    property.type = TiledPropertyType::String;
-    property.value = value.String();
-  } else if (type == "color") {
-    property.type = TiledPropertyType::Color;
-    property.value = value.String();
-  } else if (type == "file") {
-    property.type = TiledPropertyType::File;
-    property.value = value.String();
-  } else if (type == "object") {
-    property.type = TiledPropertyType::Object;
-    property.value = value.Int<int64_t>();
-  } else {
-    p["type"].Fail(fmt::format("property '{}' has type '{}', which maps do not support here",
-                               property.name, type));
-  }
-  return property;
-}
-
-std::vector<TiledProperty> ReadProperties(const JsonReader& owner) {
-  auto list = owner.Optional("properties");
-  if (!list) return {};
-  return list->List(ReadProperty);
-}
-
-std::vector<Vector2> ReadPoints(const JsonReader& list, size_t minimum) {
-  auto points = list.List([](const JsonReader& p) { return Vector2(p.Float("x"), p.Float("y")); });
-  if (points.size() < minimum)
-    list.Fail(fmt::format("needs at least {} points, has {}", minimum, points.size()));
-  return points;
-}
-
-TiledObject ReadObject(const JsonReader& o) {
-  if (o.Has("template"))
-    o["template"].Fail("objects placed from object templates (.tx) are not supported");
-  TiledObject object;
-  object.id = o.Int<int32_t>("id");
-  object.name = o.String("name", "");
-  // Tiled 1.9 wrote "class"; 1.10 and older write "type".
-  object.className = o.String("type", "");
-  if (object.className.empty()) object.className = o.String("class", "");
-  object.x = o.Float("x");
-  object.y = o.Float("y");
-  object.width = o.Float("width", 0);
-  object.height = o.Float("height", 0);
-  if (object.width < 0 || object.height < 0) o.Fail("negative object size");
-  object.rotation = o.Float("rotation", 0);
-  object.visible = o.Bool("visible", true);
-  if (o.Bool("point", false)) {
-    object.shape = TiledShape::Point;
-  } else if (o.Bool("ellipse", false)) {
-    object.shape = TiledShape::Ellipse;
-  } else if (auto polygon = o.Optional("polygon")) {
-    object.shape = TiledShape::Polygon;
-    object.points = ReadPoints(*polygon, 3);
-  } else if (auto polyline = o.Optional("polyline")) {
-    object.shape = TiledShape::Polyline;
-    object.points = ReadPoints(*polyline, 2);
-  } else if (o.Has("gid")) {
-    object.shape = TiledShape::Tile;
-    object.gid = o.Int<uint32_t>("gid");
-  } else if (o.Has("text")) {
-    object.shape = TiledShape::Text;
-  }
-  object.properties = ReadProperties(o);
-  return object;
-}
-
-void ReadTileData(const JsonReader& l, TiledLayer& layer) {
-  if (l.Has("chunks")) l["chunks"].Fail("infinite maps (chunked tile layers) are not supported");
-  const std::string encoding = l.String("encoding", "csv");
-  if (encoding != "csv")
-    l["encoding"].Fail(fmt::format(
-        "tile layer '{}' uses the '{}' encoding; save the map with the CSV tile layer format",
-        layer.name, encoding));
-  layer.width = l.Int<int32_t>("width");
-  layer.height = l.Int<int32_t>("height");
-  if (layer.width < 0 || layer.height < 0) l.Fail("negative tile layer size");
-  JsonReader data = l["data"];
-  if (!data.IsArray()) data.FailExpected("an array of tile ids");
-  const size_t expected = static_cast<size_t>(layer.width) * static_cast<size_t>(layer.height);
-  if (data.Size() != expected)
-    data.Fail(fmt::format("expected {}x{} = {} tile ids, got {}", layer.width, layer.height,
-                          expected, data.Size()));
-  layer.data.reserve(expected);
-  for (const JsonReader& gid : data.Items()) layer.data.push_back(gid.Int<uint32_t>());
-}
-
-TiledLayer ReadLayer(const JsonReader& l) {
-  TiledLayer layer;
-  layer.id = l.Int<int32_t>("id", 0);
-  layer.name = l.String("name", "");
-  layer.className = l.String("class", "");
-  layer.visible = l.Bool("visible", true);
-  layer.opacity = l.Float("opacity", 1);
-  layer.offset = Vector2(l.Float("offsetx", 0), l.Float("offsety", 0));
-  layer.properties = ReadProperties(l);
-  const std::string type = l.String("type");
-  if (type == "tilelayer") {
-    layer.kind = TiledLayerKind::Tiles;
-    ReadTileData(l, layer);
-  } else if (type == "objectgroup") {
-    layer.kind = TiledLayerKind::Objects;
-    if (auto objects = l.Optional("objects")) layer.objects = objects->List(ReadObject);
-  } else if (type == "group") {
-    layer.kind = TiledLayerKind::Group;
-    if (auto layers = l.Optional("layers")) layer.layers = layers->List(ReadLayer);
-  } else if (type == "imagelayer") {
-    layer.kind = TiledLayerKind::Image;
-  } else {
-    l["type"].Fail(fmt::format("unknown layer type '{}'", type));
-  }
-  return layer;
-}
-
-TiledTileset ReadTileset(const JsonReader& t) {
-  TiledTileset tileset;
-  tileset.firstGid = t.Int<uint32_t>("firstgid");
-  tileset.source = t.String("source", "");
-  tileset.name = t.String("name", "");
-  return tileset;
-}
-
-}  // namespace
+namespace fs = std::filesystem;
 
 const TiledProperty* FindProperty(const std::vector<TiledProperty>& properties,
                                   std::string_view name) {
@@ -154,39 +19,232 @@ const TiledProperty* FindProperty(const std::vector<TiledProperty>& properties,
   return nullptr;
 }
 
-TiledMap ParseTiledMap(const JsonReader& root, std::string_view fallbackName) {
-  if (!root.IsObject()) root.FailExpected("a Tiled map object");
-  if (root.Has("type") && root.String("type") != "map")
-    root["type"].Fail(fmt::format("expected a Tiled map, got a '{}' file", root.String("type")));
-  const std::string orientation = root.String("orientation");
-  if (orientation != "orthogonal")
-    root["orientation"].Fail(
-        fmt::format("orientation '{}' is not supported; only orthogonal maps load", orientation));
-  if (root.Bool("infinite", false))
-    root["infinite"].Fail("infinite maps are not supported; save the map as a fixed size");
-
-  TiledMap map;
-  map.file = root.file();
-  map.width = root.Int<int32_t>("width");
-  map.height = root.Int<int32_t>("height");
-  if (map.width <= 0 || map.height <= 0) root.Fail("map size must be positive");
-  map.tileWidth = root.Int<int32_t>("tilewidth");
-  map.tileHeight = root.Int<int32_t>("tileheight");
-  if (map.tileWidth <= 0 || map.tileHeight <= 0) root.Fail("tile size must be positive");
-  map.properties = ReadProperties(root);
-  if (const TiledProperty* name = FindProperty(map.properties, "name");
-      name && name->type == TiledPropertyType::String &&
-      !std::get<std::string>(name->value).empty())
-    map.name = std::get<std::string>(name->value);
-  else
-    map.name = std::string(fallbackName);
-  if (auto layers = root.Optional("layers")) map.layers = layers->List(ReadLayer);
-  if (auto tilesets = root.Optional("tilesets")) map.tilesets = tilesets->List(ReadTileset);
-  return map;
+uint32_t TiledTileset::GidCount() const {
+  int64_t count = std::max(tileCount, 0);
+  for (const TiledTile& tile : tiles) count = std::max<int64_t>(count, int64_t{tile.id} + 1);
+  return static_cast<uint32_t>(std::min<int64_t>(count, kTiledGidMask));
 }
 
-TiledMap LoadTiledMap(const std::filesystem::path& path) {
-  return ParseTiledMap(LoadJsonFile(path), path.stem().string());
+bool TiledTileset::SameContent(const TiledTileset& o) const {
+  return name == o.name && tileWidth == o.tileWidth && tileHeight == o.tileHeight &&
+         tileCount == o.tileCount && columns == o.columns && margin == o.margin &&
+         spacing == o.spacing && image == o.image && imageWidth == o.imageWidth &&
+         imageHeight == o.imageHeight && tiles == o.tiles && properties == o.properties;
+}
+
+const TiledTileset* TiledMap::TilesetOf(uint32_t gid) const {
+  const uint32_t id = gid & kTiledGidMask;
+  if (id == 0) return nullptr;
+  auto after = std::upper_bound(tilesets.begin(), tilesets.end(), id,
+                                [](uint32_t g, const TiledTileset& t) { return g < t.firstGid; });
+  if (after == tilesets.begin()) return nullptr;
+  const TiledTileset& tileset = *(after - 1);
+  return id - tileset.firstGid < tileset.GidCount() ? &tileset : nullptr;
+}
+
+namespace tiled {
+
+bool IsXml(std::string_view fileName, std::string_view xmlExtension) {
+  return fs::path(fileName).extension() == xmlExtension;
+}
+
+SourceFile Context::Resolve(const SourceFile& from, std::string_view reference) const {
+  if (reference.empty()) throw ContentError("the file name is empty");
+  if (!folder_) throw ContentError(fmt::format("cannot read '{}': no content folder", reference));
+  SourceFile file;
+  file.relative = (from.relative.parent_path() / fs::path(reference)).lexically_normal();
+  file.shown =
+      (fs::path(from.shown).parent_path() / fs::path(reference)).lexically_normal().string();
+  folder_->Resolve(file.relative.string());  // refuses a way out of the folder
+  return file;
+}
+
+std::string Context::ImagePath(const SourceFile& from, std::string_view image) const {
+  if (image.empty()) return {};
+  return (from.relative.parent_path() / fs::path(image)).lexically_normal().generic_string();
+}
+
+std::string Context::Read(const SourceFile& file) const {
+  if (!folder_) throw ContentError(fmt::format("cannot read '{}': no content folder", file.shown));
+  return folder_->ReadText(file.relative.string());
+}
+
+const TiledTileset& Context::Tileset(const SourceFile& file) {
+  auto& slot = tilesets_[file.relative.generic_string()];
+  if (!slot) {
+    const std::string text = Read(file);
+    slot = std::make_unique<TiledTileset>(IsXml(file.shown, ".tsx")
+                                              ? ReadXmlTileset(text, file, *this)
+                                              : ReadJsonTileset(text, file, *this));
+  }
+  return *slot;
+}
+
+const ObjectTemplate& Context::Template(const SourceFile& file) {
+  auto& slot = templates_[file.relative.generic_string()];
+  if (!slot) {
+    const std::string text = Read(file);
+    slot = std::make_unique<ObjectTemplate>(IsXml(file.shown, ".tx")
+                                                ? ReadXmlTemplate(text, file, *this)
+                                                : ReadJsonTemplate(text, file, *this));
+  }
+  return *slot;
+}
+
+std::optional<std::string> CheckMapSize(int64_t width, int64_t height) {
+  if (width <= 0 || height <= 0)
+    return fmt::format("map size {} x {} must be positive", width, height);
+  if (width > kTiledMaxTiles || height > kTiledMaxTiles || width * height > kTiledMaxTiles)
+    return fmt::format("map of {} x {} tiles is larger than the limit of {} tiles", width, height,
+                       kTiledMaxTiles);
+  return std::nullopt;
+}
+
+std::optional<std::string> CheckLayerSize(const TiledMap& map, int64_t width, int64_t height) {
+  if (width < 0 || height < 0)
+    return fmt::format("negative tile layer size {} x {}", width, height);
+  if (width > map.width || height > map.height)
+    return fmt::format("tile layer of {} x {} is larger than its map of {} x {}", width, height,
+                       map.width, map.height);
+  return std::nullopt;
+}
+
+std::optional<Problem> CheckTilesets(const std::vector<TiledTileset>& tilesets) {
+  for (size_t i = 0; i < tilesets.size(); ++i) {
+    const TiledTileset& t = tilesets[i];
+    if (t.firstGid == 0)
+      return Problem{fmt::format("tileset '{}' has firstgid 0; gids start at 1", t.name), i};
+    if (t.firstGid > kTiledGidMask || t.GidCount() > kTiledGidMask - t.firstGid + 1)
+      return Problem{fmt::format("tileset '{}' at firstgid {} goes past the largest gid {}", t.name,
+                                 t.firstGid, kTiledGidMask),
+                     i};
+    if (i > 0) {
+      const TiledTileset& before = tilesets[i - 1];
+      if (t.firstGid < before.firstGid + before.GidCount())
+        return Problem{fmt::format("tileset '{}' at firstgid {} overlaps tileset '{}' (gids {}-{})",
+                                   t.name, t.firstGid, before.name, before.firstGid,
+                                   before.firstGid + before.GidCount() - 1),
+                       i};
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> CheckGid(const TiledMap& map, uint32_t gid) {
+  if ((gid & kTiledGidMask) == 0 || map.TilesetOf(gid)) return std::nullopt;
+  return fmt::format("gid {} belongs to no tileset of the map", gid & kTiledGidMask);
+}
+
+std::string LayerName(const TiledLayer& layer) { return fmt::format("layer '{}'", layer.name); }
+
+std::optional<Problem> CheckTiles(const TiledMap& map, const TiledLayer& layer) {
+  // The gid ranges once, then a search per cell; maps mostly use one tileset per stretch of tiles,
+  // so the last range that matched is tried first.
+  std::vector<std::pair<uint32_t, uint32_t>> ranges;  // first and last gid, rising
+  for (const TiledTileset& t : map.tilesets)
+    if (t.GidCount() > 0) ranges.emplace_back(t.firstGid, t.firstGid + t.GidCount() - 1);
+  uint32_t low = 1, high = 0;
+  for (size_t i = 0; i < layer.data.size(); ++i) {
+    const uint32_t id = layer.data[i] & kTiledGidMask;
+    if (id == 0 || (id >= low && id <= high)) continue;
+    auto after = std::upper_bound(ranges.begin(), ranges.end(), id,
+                                  [](uint32_t g, const auto& range) { return g < range.first; });
+    if (after == ranges.begin() || id > (after - 1)->second) {
+      const size_t width = static_cast<size_t>(std::max(layer.width, 1));
+      return Problem{fmt::format("{}, cell (column {}, row {}): {}", LayerName(layer), i % width,
+                                 i / width, *CheckGid(map, id)),
+                     i};
+    }
+    low = (after - 1)->first;
+    high = (after - 1)->second;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ApplyTemplate(const ObjectTemplate& from, uint32_t fields,
+                                         const TiledMap& map,
+                                         const std::vector<std::string>& tilesetFiles,
+                                         TiledObject& object) {
+  const TiledObject& t = from.object;
+  if (!(fields & kFieldName)) object.name = t.name;
+  if (!(fields & kFieldClass)) object.className = t.className;
+  if (!(fields & kFieldWidth)) object.width = t.width;
+  if (!(fields & kFieldHeight)) object.height = t.height;
+  if (!(fields & kFieldRotation)) object.rotation = t.rotation;
+  if (!(fields & kFieldVisible)) object.visible = t.visible;
+  if (!(fields & (kFieldShape | kFieldGid))) {
+    object.shape = t.shape;
+    object.points = t.points;
+  }
+  if (!(fields & (kFieldShape | kFieldGid)) && (from.fields & kFieldGid)) {
+    // The template numbers its tile in its own tileset; find that tileset in the map.
+    auto it = std::find(tilesetFiles.begin(), tilesetFiles.end(), from.tilesetFile);
+    if (from.tilesetFile.empty() || it == tilesetFiles.end())
+      return fmt::format("its template's tile is from tileset '{}', which the map does not use",
+                         from.tilesetFile);
+    const uint32_t local = (t.gid & kTiledGidMask) - from.tilesetFirstGid;
+    const uint32_t first = map.tilesets[static_cast<size_t>(it - tilesetFiles.begin())].firstGid;
+    if (local > kTiledGidMask - first)
+      return fmt::format("its template's tile {} is past the largest gid", local);
+    object.gid = (first + local) | (t.gid & ~kTiledGidMask);
+  }
+  std::vector<TiledProperty> properties = t.properties;
+  for (TiledProperty& own : object.properties) {
+    auto same = std::find_if(properties.begin(), properties.end(),
+                             [&](const TiledProperty& p) { return p.name == own.name; });
+    if (same != properties.end())
+      *same = std::move(own);
+    else
+      properties.push_back(std::move(own));
+  }
+  // Sorted by name, as the editor keeps them.
+  std::stable_sort(properties.begin(), properties.end(),
+                   [](const TiledProperty& a, const TiledProperty& b) { return a.name < b.name; });
+  object.properties = std::move(properties);
+  return std::nullopt;
+}
+
+std::optional<TileCompression> CompressionNamed(std::string_view name) {
+  if (name.empty()) return TileCompression::None;
+  if (name == "zlib") return TileCompression::Zlib;
+  if (name == "gzip") return TileCompression::Gzip;
+  if (name == "zstd") return TileCompression::Zstd;
+  return std::nullopt;
+}
+
+}  // namespace tiled
+
+TiledMap ParseTiledMap(std::string_view text, std::string_view fileName,
+                       const DataFolder* content) {
+  tiled::Context context(content);
+  const tiled::SourceFile file{std::string(fileName), fs::path(fileName).lexically_normal()};
+  return tiled::IsXml(fileName, ".tmx") ? tiled::ReadXmlMap(text, file, context)
+                                        : tiled::ReadJsonMap(text, file, context);
+}
+
+TiledTileset ParseTiledTileset(std::string_view text, std::string_view fileName) {
+  tiled::Context context(nullptr);
+  const tiled::SourceFile file{std::string(fileName), fs::path(fileName).lexically_normal()};
+  return tiled::IsXml(fileName, ".tsx") ? tiled::ReadXmlTileset(text, file, context)
+                                        : tiled::ReadJsonTileset(text, file, context);
+}
+
+TiledMap LoadTiledMap(const fs::path& file, const fs::path& content) {
+  const DataFolder folder(content);
+  std::error_code ec;
+  const fs::path relative = fs::weakly_canonical(file, ec).lexically_relative(folder.root());
+  if (ec || relative.empty() || *relative.begin() == "..")
+    throw ContentError(
+        fmt::format("{}: not inside the content folder '{}'", file.string(), content.string()));
+  const std::string text = folder.ReadText(relative.string());
+  tiled::Context context(&folder);
+  const tiled::SourceFile source{file.string(), relative};
+  return tiled::IsXml(file.string(), ".tmx") ? tiled::ReadXmlMap(text, source, context)
+                                             : tiled::ReadJsonMap(text, source, context);
+}
+
+TiledMap LoadTiledMap(const fs::path& file) {
+  return LoadTiledMap(file, file.has_parent_path() ? file.parent_path() : fs::path("."));
 }
 
 }  // namespace engine::assets

@@ -13,6 +13,8 @@ class Routine;
 class RoutineHandle;
 class Collider2D;
 struct Collision2D;
+struct RoutineTask;
+struct InvokeTask;
 
 // A behaviour on a game object. Override the lifecycle calls you need; Update, FixedUpdate and
 // LateUpdate that are not overridden cost nothing per frame.
@@ -73,6 +75,8 @@ class Component {
   friend class GameObject;
   friend class Engine;
   friend class UpdateList;
+  friend class RoutineScheduler;
+  friend bool RunCallback(Component&, const char*, void (*)(void*), void*);
 
   enum UpdateKind { kUpdate, kFixedUpdate, kLateUpdate, kUpdateKinds };
 
@@ -83,11 +87,18 @@ class Component {
   bool started_ = false;
   bool live_ = false;  // OnEnable called and OnDisable not yet
   bool destroying_ = false;
+  bool ended_ = false;  // OnDestroy called (or skipped, never woken)
   // Cleared by the base Update/FixedUpdate/LateUpdate: the engine then drops the component
   // from that list.
   bool uses_[kUpdateKinds] = {true, true, true};
   int32_t slot_[kUpdateKinds] = {-1, -1, -1};
   int32_t startSlot_ = -1;
+  // Place in the engine's index by type: creation order and slot in the bucket of its class.
+  uint64_t serial_ = 0;
+  int32_t typeSlot_ = -1;
+  // Heads of the lists of the routines and delayed calls it hosts, kept by the scheduler.
+  mutable RoutineTask* hostedRoutines_ = nullptr;
+  mutable InvokeTask* hostedInvokes_ = nullptr;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -21,6 +22,7 @@
 namespace engine {
 namespace {
 thread_local Engine* current = nullptr;
+thread_local Engine::Scope* innermostScope = nullptr;
 
 // 64 bits from the system: identifiers drawn from the engine's source must not collide early.
 uint64_t SystemSeed() {
@@ -47,13 +49,14 @@ class UpdateList {
     c.slot_[kind_] = -1;
     holes_ = true;
   }
+  // A component's object is never freed under its own callback, so `c` outlives the call.
   template <typename Call>
-  void Run(Call&& call) {
+  void Run(const char* callback, Call&& call) {
     const size_t count = items_.size();  // added during the walk: next frame
     for (size_t i = 0; i < count; ++i) {
       Component* c = items_[i];
       if (!c || !c->started_) continue;
-      call(*c);
+      GuardCallback(*c, callback, [&] { call(*c); });
       if (!c->uses_[kind_]) Remove(*c);
     }
     Compact();
@@ -130,6 +133,23 @@ struct PendingDestroy {
   double due = 0;
 };
 
+// The live components of one exact class, in creation order; removal leaves a gap that a later
+// compaction closes.
+struct TypeBucket {
+  std::vector<Component*> items;
+  size_t holes = 0;
+  Component* Sample() const {
+    for (Component* c : items)
+      if (c) return c;
+    return nullptr;
+  }
+};
+
+// Which buckets hold classes that a queried type matches: settled once per bucket.
+struct TypeQuery {
+  std::vector<int8_t> verdicts;  // per bucket: 0 not known yet, 1 matches, -1 does not
+};
+
 struct Engine::Impl {
   explicit Impl(Engine& self, EngineOptions& options)
       : name(std::move(options.name)),
@@ -157,27 +177,71 @@ struct Engine::Impl {
   std::vector<PendingDestroy> destroys;
   std::vector<std::pair<std::type_index, std::unique_ptr<Subsystem>>> subsystems;
   std::unordered_map<std::type_index, void*> singletons;
+  std::unordered_map<std::type_index, size_t> bucketOf;
+  std::vector<TypeBucket> buckets;
+  mutable std::unordered_map<std::type_index, TypeQuery> queries;
+  uint64_t nextSerial = 1;
   std::mutex postMutex;
   std::vector<std::function<void()>> posted;
   std::unique_ptr<WorkerPool> workers;
   bool stepping = false;
 };
 
-Engine::Engine(EngineOptions options) : impl_(std::make_unique<Impl>(*this, options)) {
-  if (!current) current = this;
+namespace {
+
+std::string SubsystemName(const Subsystem& subsystem) {
+  return ReadableTypeName(typeid(subsystem));
 }
 
-Engine::~Engine() {
-  Scope scope(*this);
-  impl_->workers.reset();
-  // Roots first; each takes its children with it.
-  while (!impl_->objects.empty()) {
-    GameObject* root = impl_->objects.back().get();
-    while (root->parent_) root = root->parent_;
-    DestroyImmediate(*root);
+// One phase of every subsystem, added ones included from the next phase on; a throw is logged
+// and the others still run.
+template <typename Call>
+void EachSubsystem(const std::string& engineName,
+                   std::vector<std::pair<std::type_index, std::unique_ptr<Subsystem>>>& subsystems,
+                   const char* phase, Call&& call) {
+  const size_t count = subsystems.size();
+  for (size_t i = 0; i < count; ++i) {
+    Subsystem& subsystem = *subsystems[i].second;
+    try {
+      call(subsystem);
+    } catch (...) {
+      Log::Error("Engine '{}': {} of subsystem {} threw: {}", engineName, phase,
+                 SubsystemName(subsystem), CurrentExceptionText());
+    }
   }
-  impl_->routines.Clear();
-  while (!impl_->subsystems.empty()) impl_->subsystems.pop_back();
+}
+
+// The stepping flag comes down however the frame ends.
+struct SteppingFlag {
+  bool& flag;
+  ~SteppingFlag() { flag = false; }
+};
+
+}  // namespace
+
+Engine::Engine(EngineOptions options) : impl_(std::make_unique<Impl>(*this, options)) {}
+
+Engine::~Engine() {
+  {
+    Scope scope(*this);
+    impl_->workers.reset();
+    // Roots first; each takes its children with it.
+    while (!impl_->objects.empty()) {
+      GameObject* root = impl_->objects.back().get();
+      while (root->parent_) root = root->parent_;
+      DestroyNow(*root);
+    }
+    impl_->routines.Clear();
+    // Out of the list before it goes: its destructor may still look subsystems up or add one.
+    while (!impl_->subsystems.empty()) {
+      std::unique_ptr<Subsystem> last = std::move(impl_->subsystems.back().second);
+      impl_->subsystems.pop_back();
+      last.reset();
+    }
+  }
+  // No scope still open on this thread may bring a dead engine back as current.
+  for (Scope* s = innermostScope; s; s = s->outer_)
+    if (s->previous_ == this) s->previous_ = nullptr;
   if (current == this) current = nullptr;
 }
 
@@ -188,8 +252,15 @@ Engine& Engine::Current() {
 
 Engine* Engine::CurrentOrNull() { return current; }
 
-Engine::Scope::Scope(Engine& engine) : previous_(current) { current = &engine; }
-Engine::Scope::~Scope() { current = previous_; }
+Engine::Scope::Scope(Engine& engine) : previous_(current), outer_(innermostScope) {
+  current = &engine;
+  innermostScope = this;
+}
+
+Engine::Scope::~Scope() {
+  current = previous_;
+  innermostScope = outer_;
+}
 
 const std::string& Engine::name() const { return impl_->name; }
 
@@ -201,6 +272,7 @@ void Engine::Step() {
     return;
   }
   d.stepping = true;
+  SteppingFlag stepping{d.stepping};
   TimeState& t = d.time;
 
   const double now = d.clock->Now();
@@ -216,8 +288,15 @@ void Engine::Step() {
     std::lock_guard lock(d.postMutex);
     posted.swap(d.posted);
   }
-  for (auto& call : posted) call();
-  for (auto& [type, subsystem] : d.subsystems) subsystem->EarlyUpdate();
+  for (auto& call : posted) {
+    try {
+      call();
+    } catch (...) {
+      Log::Error("Engine '{}': a call posted to the main thread threw: {}", d.name,
+                 CurrentExceptionText());
+    }
+  }
+  EachSubsystem(d.name, d.subsystems, "EarlyUpdate", [](Subsystem& s) { s.EarlyUpdate(); });
 
   RunStarts();
 
@@ -228,22 +307,24 @@ void Engine::Step() {
     t.inFixedStep = true;
     t.deltaTime = t.fixedDeltaTime;
     t.time = t.fixedTime;
-    d.fixedUpdates.Run([](Component& c) { c.FixedUpdate(); });
-    for (auto& [type, subsystem] : d.subsystems) subsystem->FixedStep(t.fixedDeltaTime);
+    d.fixedUpdates.Run("FixedUpdate", [](Component& c) { c.FixedUpdate(); });
+    const float step = t.fixedDeltaTime;
+    EachSubsystem(d.name, d.subsystems, "FixedStep", [step](Subsystem& s) { s.FixedStep(step); });
     t.inFixedStep = false;
     RunStarts();
   }
   t.deltaTime = frameDelta;
   t.time = frameTime;
 
-  d.updates.Run([](Component& c) { c.Update(); });
+  d.updates.Run("Update", [](Component& c) { c.Update(); });
   d.routines.Tick();
-  d.lateUpdates.Run([](Component& c) { c.LateUpdate(); });
-  for (auto& [type, subsystem] : d.subsystems) subsystem->LateUpdate();
+  d.lateUpdates.Run("LateUpdate", [](Component& c) { c.LateUpdate(); });
+  EachSubsystem(d.name, d.subsystems, "LateUpdate", [](Subsystem& s) { s.LateUpdate(); });
   RunDestroys();
-  for (auto& [type, subsystem] : d.subsystems) subsystem->EndOfFrame();
-  d.stepping = false;
+  EachSubsystem(d.name, d.subsystems, "EndOfFrame", [](Subsystem& s) { s.EndOfFrame(); });
 }
+
+bool Engine::InFrame() const { return impl_->stepping; }
 
 bool Engine::StepUntil(const std::function<bool()>& done, int maxFrames) {
   for (int i = 0; i < maxFrames; ++i) {
@@ -253,19 +334,20 @@ bool Engine::StepUntil(const std::function<bool()>& done, int maxFrames) {
   return done();
 }
 
+// In place and by index: a Start may enable more components (they start in this pass) or end
+// one still waiting (Unregister empties its slot).
 void Engine::RunStarts() {
   Impl& d = *impl_;
-  while (!d.starts.empty()) {
-    std::vector<Component*> batch;
-    batch.swap(d.starts);
-    for (Component* c : batch) {
-      if (!c) continue;
-      c->startSlot_ = -1;
-      if (c->started_ || !c->live_) continue;
-      c->started_ = true;
-      c->Start();
-    }
+  for (size_t i = 0; i < d.starts.size(); ++i) {
+    Component* c = d.starts[i];
+    if (!c) continue;
+    d.starts[i] = nullptr;
+    c->startSlot_ = -1;
+    if (c->started_ || !c->live_) continue;
+    c->started_ = true;
+    GuardCallback(*c, "Start", [c] { c->Start(); });
   }
+  d.starts.clear();
 }
 
 void Engine::RunDestroys() {
@@ -281,7 +363,7 @@ void Engine::RunDestroys() {
   for (auto& p : due) {
     if (!*p.alive) continue;  // went with an object destroyed earlier in this pass
     if (p.object)
-      DestroyImmediate(*p.object);
+      DestroyNow(*p.object);
     else
       p.component->gameObject_->DestroyComponentNow(*p.component);
   }
@@ -305,21 +387,33 @@ void Engine::Destroy(Component& component, float delaySeconds) {
 }
 
 void Engine::DestroyImmediate(GameObject& object) {
-  if (object.destroying_ && !*object.alive_) return;
+  if (object.destroying_) return;  // already on its way out
+  if (object.Busy()) {
+    Log::Error("DestroyImmediate of '{}' while its own code runs: destroyed at the frame's end",
+               ObjectPath(object));
+    Destroy(object);
+    return;
+  }
+  DestroyNow(object);
+}
+
+void Engine::DestroyNow(GameObject& object) {
+  if (object.destroying_) return;
   Scope scope(*this);
   object.MarkDestroying();
   object.TearDown();
-  if (object.parent_) std::erase(object.parent_->children_, &object);
+  if (object.parent_) object.parent_->DetachChild(object);
   object.parent_ = nullptr;
   Release(object);
 }
 
 void Engine::Release(GameObject& object) {
-  const auto children = object.children_;
+  const auto children = object.children();
   for (GameObject* child : children) {
     child->parent_ = nullptr;
     Release(*child);
   }
+  for (auto& c : object.components_) Unindex(*c);
   auto& objects = impl_->objects;
   const size_t index = object.index_;
   std::unique_ptr<GameObject> owned = std::move(objects[index]);
@@ -374,13 +468,71 @@ std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag,
   return found;
 }
 
-void Engine::VisitComponents(bool includeInactive,
-                             const std::function<bool(Component&)>& visit) const {
-  for (auto& o : impl_->objects) {
-    if (!Visible(*o, includeInactive)) continue;
-    for (auto& c : o->components_)
-      if (!c->destroying_ && !visit(*c)) return;
+void Engine::Index(Component& c) {
+  Impl& d = *impl_;
+  const std::type_index type(typeid(c));
+  auto [it, added] = d.bucketOf.try_emplace(type, d.buckets.size());
+  if (added) d.buckets.emplace_back();
+  TypeBucket& bucket = d.buckets[it->second];
+  c.serial_ = d.nextSerial++;
+  c.typeSlot_ = static_cast<int32_t>(bucket.items.size());
+  bucket.items.push_back(&c);
+}
+
+void Engine::Unindex(Component& c) {
+  Impl& d = *impl_;
+  if (c.typeSlot_ < 0) return;
+  auto it = d.bucketOf.find(std::type_index(typeid(c)));
+  if (it == d.bucketOf.end()) return;
+  TypeBucket& bucket = d.buckets[it->second];
+  bucket.items[c.typeSlot_] = nullptr;
+  c.typeSlot_ = -1;
+  // Closed once the gaps are many: amortised constant per removal.
+  if (++bucket.holes < 64 || bucket.holes * 2 < bucket.items.size()) return;
+  size_t out = 0;
+  for (Component* item : bucket.items) {
+    if (!item) continue;
+    item->typeSlot_ = static_cast<int32_t>(out);
+    bucket.items[out++] = item;
   }
+  bucket.items.resize(out);
+  bucket.holes = 0;
+}
+
+void Engine::ComponentsOfType(std::type_index query, bool (*matches)(const Component&),
+                              bool includeInactive, bool firstOnly,
+                              std::vector<Component*>& out) const {
+  const Impl& d = *impl_;
+  TypeQuery& q = d.queries[query];
+  q.verdicts.resize(d.buckets.size(), 0);
+  int matchedBuckets = 0;
+  for (size_t b = 0; b < d.buckets.size(); ++b) {
+    const TypeBucket& bucket = d.buckets[b];
+    if (q.verdicts[b] == 0) {
+      // One member answers for the whole class; an empty bucket waits for a member.
+      Component* sample = bucket.Sample();
+      if (!sample) continue;
+      q.verdicts[b] = matches(*sample) ? 1 : -1;
+    }
+    if (q.verdicts[b] < 0) continue;
+    ++matchedBuckets;
+    for (Component* c : bucket.items) {
+      if (!c || c->destroying_ || !Visible(*c->gameObject_, includeInactive)) continue;
+      if (!firstOnly) {
+        out.push_back(c);
+      } else {
+        // The bucket is in creation order: its first visible member is its earliest.
+        if (out.empty())
+          out.push_back(c);
+        else if (c->serial_ < out.front()->serial_)
+          out.front() = c;
+        break;
+      }
+    }
+  }
+  if (matchedBuckets > 1 && !firstOnly)
+    std::sort(out.begin(), out.end(),
+              [](const Component* a, const Component* b) { return a->serial_ < b->serial_; });
 }
 
 size_t Engine::ObjectCount() const { return impl_->objects.size(); }
@@ -426,8 +578,8 @@ void Engine::RunOnWorker(std::function<void()> work, std::function<void()> then)
   impl_->workers->Run([this, work = std::move(work), then = std::move(then)]() mutable {
     try {
       work();
-    } catch (const std::exception& e) {
-      Log::Error("Worker task failed: {}", e.what());
+    } catch (...) {
+      Log::Error("Engine '{}': a worker task threw: {}", impl_->name, CurrentExceptionText());
       return;
     }
     if (then) Post(std::move(then));

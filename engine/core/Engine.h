@@ -46,7 +46,9 @@ class Engine {
     Scope& operator=(const Scope&) = delete;
 
    private:
+    friend class Engine;
     Engine* previous_;
+    Scope* outer_;  // the scope this one is nested in, on this thread
   };
 
   const std::string& name() const;
@@ -54,6 +56,8 @@ class Engine {
   // One frame in the fixed order: main-thread queue and early update, pending starts, fixed
   // steps, Update, routines and invokes, LateUpdate, late update, deferred destroys, end of frame.
   void Step();
+  // True while Step runs: callbacks then keep their faults to themselves.
+  bool InFrame() const;
   // Steps until the predicate holds or the frame budget is spent; true when it held.
   bool StepUntil(const std::function<bool()>& done, int maxFrames = 10000);
 
@@ -62,7 +66,8 @@ class Engine {
   void Destroy(GameObject& object, float delaySeconds = 0);
   void Destroy(Component& component, float delaySeconds = 0);
   // Now, with OnDisable and OnDestroy: for tearing down what was never handed to the game (a
-  // half-built object). Never from inside a component of the object being destroyed.
+  // half-built object). Refused (logged, and deferred to the frame's end) while a callback of the
+  // object or of one below it runs or while it is torn down; nothing when it is already going.
   void DestroyImmediate(GameObject& object);
 
   // Lookups over active objects unless includeInactive.
@@ -70,23 +75,21 @@ class Engine {
   GameObject* FindWithTag(std::string_view tag, bool includeInactive = false) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag,
                                                   bool includeInactive = false) const;
+  // Through an index by class: the cost follows the matches, not every component there is.
   template <typename T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    T* found = nullptr;
-    VisitComponents(includeInactive, [&](Component& c) {
-      if (!found) found = dynamic_cast<T*>(&c);
-      return found == nullptr;
-    });
-    return found;
+    std::vector<Component*> found;
+    ComponentsOfType(typeid(T), &IsA<T>, includeInactive, true, found);
+    return found.empty() ? nullptr : dynamic_cast<T*>(found.front());
   }
   template <typename T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
-    std::vector<T*> found;
-    VisitComponents(includeInactive, [&](Component& c) {
-      if (auto* typed = dynamic_cast<T*>(&c)) found.push_back(typed);
-      return true;
-    });
-    return found;
+    std::vector<Component*> found;
+    ComponentsOfType(typeid(T), &IsA<T>, includeInactive, false, found);
+    std::vector<T*> typed;
+    typed.reserve(found.size());
+    for (Component* c : found) typed.push_back(dynamic_cast<T*>(c));
+    return typed;
   }
   size_t ObjectCount() const;
 
@@ -135,13 +138,22 @@ class Engine {
   Subsystem* FindSubsystem(std::type_index type) const;
   void SetSingleton(std::type_index type, void* instance);
   void* FindSingleton(std::type_index type) const;
-  void VisitComponents(bool includeInactive, const std::function<bool(Component&)>& visit) const;
+  template <typename T>
+  static bool IsA(const Component& c) {
+    return dynamic_cast<const T*>(&c) != nullptr;
+  }
+  // In creation order; firstOnly stops at the earliest.
+  void ComponentsOfType(std::type_index query, bool (*matches)(const Component&),
+                        bool includeInactive, bool firstOnly, std::vector<Component*>& out) const;
+  void Index(Component& component);
+  void Unindex(Component& component);
 
   // Update lists and start queue, kept by the components' enable state.
   void Register(Component& component);
   void Unregister(Component& component);
   void RunStarts();
   void RunDestroys();
+  void DestroyNow(GameObject& object);
   void Release(GameObject& object);
 
   std::unique_ptr<Impl> impl_;

@@ -44,7 +44,7 @@ class GameObject {
   void SetActive(bool active);
 
   GameObject* parent() const { return parent_; }
-  const std::vector<GameObject*>& children() const { return children_; }
+  const std::vector<GameObject*>& children() const;
   void SetParent(GameObject* parent, bool worldPositionStays = true);
   GameObject* FindChild(std::string_view name) const;  // direct children only
 
@@ -87,14 +87,24 @@ class GameObject {
   friend class Engine;
   friend class Component;
   friend class Transform;
+  friend bool RunCallback(Component&, const char*, void (*)(void*), void*);
 
   void RefreshActive(bool parentActive);
+  // A child leaves a gap that is closed later, so that ending many siblings stays linear.
+  void AttachChild(GameObject& child);
+  void DetachChild(GameObject& child);
+  void CloseChildGaps() const;
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
   void DestroyComponentNow(Component& c);
   void EndComponent(Component& c);
   void MarkDestroying();
-  void TearDown();  // OnDisable and OnDestroy of this object and its children, children first
+  // OnDisable and OnDestroy of this object and its children, children first: each child's whole
+  // subtree ends before its parent's components get their OnDisable, then their OnDestroy.
+  void TearDown();
+  // A callback of this object or of one below it is running, or one of them is being torn down:
+  // freeing it now would pull it from under that code.
+  bool Busy() const;
 
   Engine& engine_;
   std::string name_;
@@ -105,8 +115,12 @@ class GameObject {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroying_ = false;
+  bool tearingDown_ = false;
+  int callDepth_ = 0;  // callbacks of its components running now
   GameObject* parent_ = nullptr;
-  std::vector<GameObject*> children_;
+  mutable std::vector<GameObject*> children_;  // null where a child left, until closed
+  mutable size_t childGaps_ = 0;
+  size_t siblingIndex_ = 0;  // slot in the parent's children_
   std::vector<std::unique_ptr<Component>> components_;
   Transform transform_;
   std::shared_ptr<bool> alive_;
@@ -117,7 +131,7 @@ template <typename T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy_) return nullptr;
   if (auto* found = GetComponent<T>()) return found;
-  for (auto* child : children_)
+  for (auto* child : children())
     if (auto* found = child->GetComponentInChildren<T>(includeInactive)) return found;
   return nullptr;
 }
@@ -127,7 +141,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
   std::vector<T*> found;
   if (!includeInactive && !activeInHierarchy_) return found;
   for (auto* c : GetComponents<T>()) found.push_back(c);
-  for (auto* child : children_)
+  for (auto* child : children())
     for (auto* c : child->GetComponentsInChildren<T>(includeInactive)) found.push_back(c);
   return found;
 }

@@ -73,7 +73,7 @@ struct ScopedLogCapture::State {
   std::vector<LogLine> lines;
 };
 
-ScopedLogCapture::ScopedLogCapture(bool quiet) : state_(new State), quiet_(quiet) {
+ScopedLogCapture::ScopedLogCapture(bool quiet) : state_(std::make_shared<State>()), quiet_(quiet) {
   token_ = Log::AddSink([state = state_](LogLevel level, std::string_view text) {
     std::lock_guard lock(state->mutex);
     state->lines.push_back({level, std::string(text)});
@@ -92,7 +92,6 @@ ScopedLogCapture::~ScopedLogCapture() {
     std::lock_guard lock(r.mutex);
     if (r.quietCount > 0) --r.quietCount;
   }
-  delete state_;
 }
 
 std::vector<LogLine> ScopedLogCapture::Lines() const {

@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,7 +47,8 @@ struct LogLine {
   std::string text;
 };
 
-// Collects every line written while it lives; lines from any thread.
+// Collects every line written while it lives; lines from any thread. A line another thread is
+// writing as the capture ends lands in state that the sink still holds, never in freed memory.
 class ScopedLogCapture {
  public:
   explicit ScopedLogCapture(bool quiet = true);
@@ -62,7 +64,7 @@ class ScopedLogCapture {
 
  private:
   struct State;
-  State* state_;
+  std::shared_ptr<State> state_;
   int token_;
   bool quiet_;
 };

@@ -4,7 +4,9 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -17,7 +19,13 @@ void ServerLoop::Run() {
       std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(period_));
   auto next = clock::now();
   while (!stop_.load()) {
-    engine_.Step();
+    // The frame catches what the game throws; this is the last stop for anything else, so
+    // that the players still connected are kept and saved.
+    try {
+      engine_.Step();
+    } catch (...) {
+      Log::Error("Server frame {} threw: {}", engine_.time().frameCount, CurrentExceptionText());
+    }
     next += period;
     const auto now = clock::now();
     if (next < now)

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -795,15 +796,17 @@ void PhysicsWorld::FixedStep(float fixedDeltaTime) {
 namespace {
 
 template <typename Call>
-void SendTo(const ContactEvent& e, GameObject& object, Call&& call) {
+void SendTo(const ContactEvent& e, GameObject& object, const char* callback, Call&& call) {
   if (!e.Alive()) return;
-  // A receiver may add or remove components: walk a copy, skipping the ones that died.
+  // A receiver may add or remove components: walk a copy, skipping the ones that died. A throw
+  // stays with the receiver that threw.
   std::vector<Ref<Component>> receivers;
   receivers.reserve(object.components().size());
   for (const auto& c : object.components()) receivers.emplace_back(c.get());
   for (const auto& r : receivers) {
     if (!e.Alive()) return;
-    if (Component* c = r.Get(); c && !c->IsBeingDestroyed()) call(*c);
+    if (Component* c = r.Get(); c && !c->IsBeingDestroyed())
+      GuardCallback(*c, callback, [&] { call(*c); });
   }
 }
 
@@ -825,17 +828,19 @@ Collision2D CollisionFor(const ContactEvent& e, bool forA) {
 void Raise(const ContactEvent& e, bool enter) {
   if (!e.Alive()) return;
   if (e.trigger) {
-    SendTo(e, *e.objectA,
+    const char* name = enter ? "OnTriggerEnter2D" : "OnTriggerExit2D";
+    SendTo(e, *e.objectA, name,
            [&](Component& c) { enter ? c.OnTriggerEnter2D(*e.b) : c.OnTriggerExit2D(*e.b); });
-    SendTo(e, *e.objectB,
+    SendTo(e, *e.objectB, name,
            [&](Component& c) { enter ? c.OnTriggerEnter2D(*e.a) : c.OnTriggerExit2D(*e.a); });
     return;
   }
+  const char* name = enter ? "OnCollisionEnter2D" : "OnCollisionExit2D";
   const Collision2D forA = CollisionFor(e, true);
   const Collision2D forB = CollisionFor(e, false);
-  SendTo(e, *e.objectA,
+  SendTo(e, *e.objectA, name,
          [&](Component& c) { enter ? c.OnCollisionEnter2D(forA) : c.OnCollisionExit2D(forA); });
-  SendTo(e, *e.objectB,
+  SendTo(e, *e.objectB, name,
          [&](Component& c) { enter ? c.OnCollisionEnter2D(forB) : c.OnCollisionExit2D(forB); });
 }
 

@@ -31,9 +31,11 @@ TEST(JsonReader, SyntaxErrorsNameFileLineAndColumn) {
       {"", "items.json:1:1: "},
       {"{\"a\": \"unterminated}", "items.json:1:21: "},
       {"{\n\"a\": tru\n}", "items.json:2:9: "},  // the newline ends line 2, not starts line 3
+      {"{\"a\": [1,\n 1e999]}", "items.json:2:6: number overflow parsing '1e999'"},
+      {"[[[[[[[[[[1]]]]]]]]]]", "items.json: /0/0/0/0/0/0/0/0: nested deeper than 8 levels"},
   };
   for (const auto& c : cases) {
-    const std::string error = ErrorOf([&] { ParseJson(c.text, "items.json"); });
+    const std::string error = ErrorOf([&] { ParseJson(c.text, "items.json", {.maxDepth = 8}); });
     EXPECT_EQ(error.rfind(c.where, 0), 0u) << c.text << " -> " << error;
     EXPECT_EQ(error.find("json.exception"), std::string::npos) << error;
   }
@@ -42,7 +44,8 @@ TEST(JsonReader, SyntaxErrorsNameFileLineAndColumn) {
 TEST(JsonReader, TypeErrorsNameThePointerAndWhatWasExpected) {
   const JsonReader root = ParseJson(R"({
     "layers": [{}, {}, {"objects": [0, 1, 2, 3, 4, {"properties": [{"value": "fast", "a/b": 1}]}]}],
-    "count": 2.5, "big": 300, "flag": 1
+    "count": 2.5, "big": 300, "flag": 1,
+    "long": "abcdefghijklmnopqrstuvwxyzabcdefghijklm\u00e9\u00e9"
   })",
                                     "map.tmj");
   struct Case {
@@ -62,8 +65,37 @@ TEST(JsonReader, TypeErrorsNameThePointerAndWhatWasExpected) {
       {[&] { root["layers"].At(3); }, "map.tmj: /layers: no element 3 in an array of 3"},
       {[&] { root["count"].Items(); }, "map.tmj: /count: expected an array, got a number 2.5"},
       {[&] { root["layers"].String("x"); }, "map.tmj: /layers: expected an object, got an array"},
+      // The excerpt stops before a character it would cut in two.
+      {[&] { root.Int("long"); },
+       "map.tmj: /long: expected an integer, got a string "
+       "\"abcdefghijklmnopqrstuvwxyzabcdefghijklm...\""},
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.read), c.message);
+}
+
+TEST(JsonReader, PackedArraysHoldTheirIntegersAndNameAnyOtherElement) {
+  const JsonParseOptions packed{.packedArrayKey = "data"};
+  const JsonReader root =
+      ParseJson(R"({"data": [0, 7, 4294967295, 3.0], "other": {"data": []}, "list": [1, 2]})",
+                "m.tmj", packed);
+  EXPECT_EQ(root["data"].TakePackedUInt32Array(), (std::vector<uint32_t>{0, 7, 4294967295u, 3}));
+  EXPECT_TRUE(root["other"]["data"].IsPackedUInt32Array());
+  EXPECT_EQ(root["list"].Size(), 2u);  // other arrays stay as they are
+
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"l": [{"data": [1, -1]}]})", "m.tmj: /l/0/data/1: integer -1 is out of range"},
+      {R"({"data": [1, 2, 1.5]})", "m.tmj: /data/2: expected an integer in [0, 4294967295], got"},
+      {R"({"data": ["1"]})", "m.tmj: /data/0: expected an integer, got a string"},
+      {R"({"data": [[1]]})", "m.tmj: /data/0: expected an integer, got an array"},
+  };
+  for (const auto& c : cases) {
+    const std::string error = ErrorOf([&] { ParseJson(c.text, "m.tmj", packed); });
+    EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+  }
 }
 
 TEST(JsonReader, OptionalFieldsFallBackOnlyWhenMissing) {

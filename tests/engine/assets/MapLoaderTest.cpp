@@ -6,7 +6,6 @@
 #include <string>
 
 #include "engine/assets/ContentError.h"
-#include "engine/assets/JsonReader.h"
 #include "engine/assets/ShapeFactory.h"
 #include "engine/assets/TileLayer.h"
 #include "engine/assets/TiledMap.h"
@@ -28,6 +27,7 @@ class TestChest final : public Component {
   std::string Tint;
   std::string Icon;
   int32_t Target = 0;
+  bool Open = false;
   int64_t goldAtAwake = -1;
   static inline int awakes = 0;
 
@@ -88,7 +88,8 @@ class MapLoaderTest : public ::testing::Test {
         .Field("locked", &TestChest::Locked)
         .Field("tint", &TestChest::Tint)
         .Field("icon", &TestChest::Icon)
-        .Field("target", &TestChest::Target);
+        .Field("target", &TestChest::Target)
+        .Field("open", &TestChest::Open);
     registry.Register<TestSprite>("TestSprite").Visual();
     registry.Register<TestHealth>("TestHealth")
         .Field("hp", &TestHealth::Hp)
@@ -125,11 +126,10 @@ class MapLoaderTest : public ::testing::Test {
 
 // A 10x10 map of 32-pixel tiles with the given layers.
 TiledMap MapFrom(const std::string& name, const std::string& layers) {
-  return ParseTiledMap(ParseJson(R"({"orientation": "orthogonal", "width": 10, "height": 10,
-                                     "tilewidth": 32, "tileheight": 32, "layers": [)" +
-                                     layers + "]}",
-                                 name + ".tmj"),
-                       name);
+  return ParseTiledMap(R"({"orientation": "orthogonal", "width": 10, "height": 10,
+                          "tilewidth": 32, "tileheight": 32, "layers": [)" +
+                           layers + "]}",
+                       name + ".tmj");
 }
 
 void ExpectNear(Vector2 actual, Vector2 expected, const char* what) {
@@ -166,6 +166,32 @@ TEST_F(MapLoaderTest, PlacesObjectsInWorldUnitsWithYUpAtTheMapsOffset) {
   for (const char* name : {"Fixture Town", "Ground", "Things", "chest", "Upstairs", "bat"})
     EXPECT_EQ(Named(name).scene(), "Fixture Town") << name;
   EXPECT_TRUE(log_.Contains(LogLevel::Info, "Loaded map 'Fixture Town' (20 objects)"));
+}
+
+TEST_F(MapLoaderTest, LoadsTheEditorsFilesInsideTheContentFolder) {
+  const auto map = testing::Fixture("tiled") / "maps/town-zstd.tmx";
+  // Its tilesets and templates lie beside the map's folder, out of it.
+  try {
+    LoadMap(engine(), map, {.shapes = &shapes_});
+    ADD_FAILURE() << "loaded";
+  } catch (const ContentError& e) {
+    EXPECT_NE(std::string(e.what()).find("leads out of the folder"), std::string::npos) << e.what();
+  }
+
+  LoadMap(engine(), map, {.shapes = &shapes_, .content = testing::Fixture("tiled")});
+  // Template values where the placed object sets none, its own where it does.
+  auto* big = Named("big chest").GetComponent<TestChest>();
+  ASSERT_NE(big, nullptr);
+  EXPECT_EQ(big->Gold, 40);
+  EXPECT_EQ(big->Label, "loot");
+  EXPECT_TRUE(big->Open);
+  auto* plain = Named("chest").GetComponent<TestChest>();
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->Gold, 25);
+  auto* ground = Named("Ground").GetComponent<TileLayer>();
+  ASSERT_NE(ground, nullptr);
+  EXPECT_EQ(ground->GidAt(4, 1), 1u | kTiledFlipHorizontal);
+  EXPECT_EQ(ground->Tilesets.size(), 2u);
 }
 
 TEST_F(MapLoaderTest, TurnsShapesOfCollisionLayersIntoColliders) {

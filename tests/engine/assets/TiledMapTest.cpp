@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "engine/assets/JsonReader.h"
 #include "tests/engine/assets/AssetsTestPaths.h"
 
 namespace engine::assets {
@@ -51,7 +50,9 @@ TEST(TiledMap, ReadsTheMapLayersAndTilesets) {
 
   ASSERT_EQ(map.tilesets.size(), 2u);
   EXPECT_EQ(map.tilesets[0].firstGid, 1u);
-  EXPECT_EQ(map.tilesets[0].source, "../tilesets/ground.tsj");
+  EXPECT_EQ(map.tilesets[0].source, "tilesets/ground.tsj");
+  EXPECT_EQ(map.tilesets[0].tileCount, 16);  // read from that file
+  EXPECT_EQ(map.tilesets[0].image, "tilesets/ground.png");
   EXPECT_EQ(map.tilesets[1].firstGid, 17u);
   EXPECT_EQ(map.tilesets[1].name, "props");
 }
@@ -103,63 +104,10 @@ TEST(TiledMap, ReadsTypedCustomProperties) {
 }
 
 TEST(TiledMap, NameFallsBackToTheFileStem) {
-  const TiledMap map = ParseTiledMap(
-      ParseJson(R"({"orientation": "orthogonal", "width": 1, "height": 1, "tilewidth": 8,
-                    "tileheight": 8, "layers": []})",
-                "maps/cellar.tmj"),
-      "cellar");
+  const TiledMap map = ParseTiledMap(R"({"orientation": "orthogonal", "width": 1, "height": 1,
+                                         "tilewidth": 8, "tileheight": 8, "layers": []})",
+                                     "maps/cellar.tmj");
   EXPECT_EQ(map.name, "cellar");
-}
-
-// A one-tile map around `layer`, with `extra` members at the map's level.
-std::string MapWith(const std::string& layer, const std::string& extra = "") {
-  return R"({"orientation": "orthogonal", "width": 2, "height": 1, "tilewidth": 8,
-             "tileheight": 8, )" +
-         extra + R"("layers": [)" + layer + "]}";
-}
-
-TEST(TiledMap, RefusesWhatItCannotLoadWithTheReason) {
-  struct Case {
-    std::string json;
-    const char* message;
-  };
-  const Case cases[] = {
-      {R"({"orientation": "isometric", "width": 1, "height": 1, "tilewidth": 8, "tileheight": 8})",
-       "bad.tmj: /orientation: orientation 'isometric' is not supported"},
-      {MapWith("", R"("infinite": true, )"), "bad.tmj: /infinite: infinite maps are not supported"},
-      {MapWith(R"({"type": "tilelayer", "name": "Floor", "width": 2, "height": 1,
-                   "encoding": "base64", "compression": "zlib", "data": "eJxjYGAAAAAEAAE="})"),
-       "bad.tmj: /layers/0/encoding: tile layer 'Floor' uses the 'base64' encoding"},
-      {MapWith(R"({"type": "tilelayer", "name": "Floor", "width": 2, "height": 1, "data": [1]})"),
-       "bad.tmj: /layers/0/data: expected 2x1 = 2 tile ids, got 1"},
-      {MapWith(R"({"type": "tilelayer", "name": "Floor", "width": 2, "height": 1,
-                   "data": [1, -3]})"),
-       "bad.tmj: /layers/0/data/1: integer -3 is out of range"},
-      {MapWith(R"({"type": "objectgroup", "objects": [{"id": 1, "x": "12", "y": 0}]})"),
-       "bad.tmj: /layers/0/objects/0/x: expected a number, got a string \"12\""},
-      {MapWith(R"({"type": "objectgroup", "objects": [{"id": 1, "x": 0, "y": 0,
-                   "properties": [{"name": "hp", "type": "int", "value": "many"}]}]})"),
-       "bad.tmj: /layers/0/objects/0/properties/0/value: expected an integer, got a string"},
-      {MapWith(R"({"type": "objectgroup", "objects": [{"id": 1, "x": 0, "y": 0,
-                   "properties": [{"name": "stats", "type": "class", "value": {}}]}]})"),
-       "bad.tmj: /layers/0/objects/0/properties/0/type: property 'stats' has type 'class'"},
-      {MapWith(R"({"type": "objectgroup", "objects": [{"id": 1, "template": "chest.tx",
-                   "x": 0, "y": 0}]})"),
-       "bad.tmj: /layers/0/objects/0/template: objects placed from object templates"},
-      {MapWith(R"({"type": "objectgroup", "objects": [{"id": 1, "x": 0, "y": 0,
-                   "polygon": [{"x": 0, "y": 0}, {"x": 1, "y": 0}]}]})"),
-       "bad.tmj: /layers/0/objects/0/polygon: needs at least 3 points, has 2"},
-      {MapWith(R"({"type": "wanderlayer"})"),
-       "bad.tmj: /layers/0/type: unknown layer type 'wanderlayer'"},
-  };
-  for (const auto& c : cases) {
-    try {
-      ParseTiledMap(ParseJson(c.json, "bad.tmj"), "bad");
-      ADD_FAILURE() << "loaded: " << c.message;
-    } catch (const ContentError& e) {
-      EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
-    }
-  }
 }
 
 }  // namespace

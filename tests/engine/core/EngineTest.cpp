@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
+#include <stdexcept>
 #include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/ServerLoop.h"
+#include "engine/core/Subsystem.h"
 #include "tests/support/TestEngine.h"
 
 using engine::Engine;
@@ -159,4 +162,117 @@ TEST(ServerLoop, StepsUntilAskedToStop) {
   stopper.loop = &loop;
   loop.Run();
   EXPECT_EQ(stopper.frames, 5);
+}
+
+TEST(Engines, CurrentOnlyWhileSteppedOrScopedAndNeverADeadOne) {
+  auto first = std::make_unique<TestEngine>("first");
+  TestEngine second("second");
+  // A test body that runs client code finds no engine rather than another one's singletons.
+  EXPECT_EQ(Engine::CurrentOrNull(), nullptr);
+  first->Frame();
+  EXPECT_EQ(Engine::CurrentOrNull(), nullptr);
+  {
+    Engine::Scope outer(second.engine);
+    {
+      Engine::Scope inner(first->engine);
+      first.reset();  // dies while current
+      EXPECT_EQ(Engine::CurrentOrNull(), nullptr);
+    }
+    EXPECT_EQ(&Engine::Current(), &second.engine);
+    {
+      auto third = std::make_unique<TestEngine>("third");
+      Engine::Scope a(third->engine);
+      Engine::Scope b(second.engine);
+      third.reset();  // the scope b would bring it back when it closes
+    }
+    EXPECT_EQ(&Engine::Current(), &second.engine);
+  }
+  EXPECT_EQ(Engine::CurrentOrNull(), nullptr);
+  auto& counter = second.engine.CreateObject().AddComponent<Counter>();
+  second.Frame();
+  EXPECT_EQ(counter.seen, &second.engine);
+}
+
+TEST(Engines, FindObjectsOfTypeSeesDerivedClassesInCreationOrderAndNeverTheDestroyed) {
+  struct Base : engine::Component {};
+  struct Derived : Base {};
+  TestEngine t;
+  std::vector<Base*> kept;
+  for (int i = 0; i < 300; ++i) {
+    GameObject& o = t.engine.CreateObject();
+    if (i % 3 == 2) {
+      o.AddComponent<Marker>();
+      continue;
+    }
+    Base& b = i % 3 == 0 ? o.AddComponent<Base>() : o.AddComponent<Derived>();
+    if (i % 2 == 0)
+      t.engine.Destroy(o);  // enough of them that the index closes its gaps
+    else
+      kept.push_back(&b);
+  }
+  GameObject& hidden = t.engine.CreateObject();
+  Base& inactive = hidden.AddComponent<Derived>();
+  hidden.SetActive(false);
+  t.Frame();
+  EXPECT_EQ(t.engine.FindObjectsOfType<Base>(), kept);
+  EXPECT_EQ(t.engine.FindObjectOfType<Base>(), kept.front());
+  EXPECT_EQ(t.engine.FindObjectsOfType<Derived>().size(), 50u);
+  EXPECT_EQ(t.engine.FindObjectsOfType<Marker>().size(), 100u);
+  kept.push_back(&inactive);
+  EXPECT_EQ(t.engine.FindObjectsOfType<Base>(true), kept);
+}
+
+TEST(ServerLoop, AFaultyFrameDoesNotEndTheLoop) {
+  struct Throwing : engine::Subsystem {
+    void LateUpdate() override { throw std::runtime_error("send failed"); }
+  };
+  struct Stopper : engine::Component {
+    engine::ServerLoop* loop = nullptr;
+    int frames = 0;
+    void Update() override {
+      if (++frames == 5) loop->RequestStop();
+    }
+  };
+  struct Faulty : engine::Component {
+    void Update() override { throw std::runtime_error("rule broken"); }
+  };
+  engine::ScopedLogCapture log;
+  Engine engine;
+  engine::ServerLoop loop(engine, 1000);
+  engine.AddSubsystem<Throwing>();
+  engine.Post([] { throw std::runtime_error("posted call failed"); });
+  engine.CreateObject("Faulty").AddComponent<Faulty>();
+  auto& stopper = engine.CreateObject().AddComponent<Stopper>();
+  stopper.loop = &loop;
+  std::thread watchdog([&] {
+    for (int i = 0; i < 500 && !loop.StopRequested(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    loop.RequestStop();  // a frame stuck in "Step called from inside a frame" never gets there
+  });
+  loop.Run();
+  watchdog.join();
+  EXPECT_EQ(stopper.frames, 5);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "posted call failed"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "LateUpdate of subsystem"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Faulty on 'Faulty' threw: rule broken"));
+}
+
+TEST(Log, ACaptureEndingWhileAnotherThreadWritesLosesNoMemory) {
+  engine::ScopedLogCapture quiet;  // keeps the console out of it throughout
+  std::atomic<bool> stop{false};
+  std::atomic<bool> writing{false};
+  std::thread writer([&] {
+    while (!stop) {
+      engine::Log::Info("from the writer");
+      writing = true;
+    }
+  });
+  while (!writing) std::this_thread::yield();  // the captures below must overlap its writes
+  for (int i = 0; i < 300; ++i) {
+    engine::ScopedLogCapture capture;
+    std::this_thread::yield();
+  }
+  stop = true;
+  writer.join();
+  EXPECT_TRUE(quiet.Contains("from the writer"));
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "Recorder.h"
 #include "engine/core/Ref.h"
@@ -68,6 +70,35 @@ TEST(Lifecycle, DestroyingAParentTakesItsChildren) {
   EXPECT_FALSE(childRef);
   EXPECT_EQ(j.back(), "c.OnDestroy");
   EXPECT_EQ(t.engine.ObjectCount(), 0u);
+}
+
+// Enough siblings go in one frame that the parent's list closes its gaps while they go; those
+// left keep their order, and moving one out and back still works.
+TEST(Lifecycle, SiblingsDestroyedTogetherLeaveTheOthersInOrder) {
+  TestEngine t;
+  GameObject& parent = t.engine.CreateObject("parent");
+  std::vector<GameObject*> kept;
+  for (int i = 0; i < 300; ++i) {
+    GameObject& child = t.engine.CreateObject("c" + std::to_string(i));
+    child.SetParent(&parent);
+    if (i % 3 == 0)
+      kept.push_back(&child);
+    else
+      t.engine.Destroy(child);
+  }
+  t.Frame();
+  EXPECT_EQ(parent.children(), kept);
+  EXPECT_EQ(parent.FindChild("c1"), nullptr);
+  EXPECT_EQ(parent.FindChild("c3"), kept[1]);
+  GameObject& other = t.engine.CreateObject("other");
+  kept[1]->SetParent(&other);
+  kept[1]->SetParent(&parent);
+  std::rotate(kept.begin() + 1, kept.begin() + 2, kept.end());
+  EXPECT_EQ(parent.children(), kept);
+  EXPECT_TRUE(other.children().empty());
+  t.engine.Destroy(parent);
+  t.Frame();
+  EXPECT_EQ(t.engine.ObjectCount(), 1u);
 }
 
 TEST(Lifecycle, InactiveParentDefersAwakeAndStopsUpdates) {
@@ -140,4 +171,23 @@ TEST(Lifecycle, ObjectsMadeDuringUpdateStartOnTheNextFrame) {
   t.Frame(0.01);
   EXPECT_EQ(std::count(j.begin(), j.end(), "s.Start"), 1);
   EXPECT_EQ(std::count(j.begin(), j.end(), "s.Update"), 1);
+}
+
+TEST(Lifecycle, TeardownEndsEachChildBeforeItsParent) {
+  Journal j;
+  TestEngine t;
+  GameObject& parent = t.engine.CreateObject("parent");
+  GameObject& child = t.engine.CreateObject("child");
+  GameObject& grandchild = t.engine.CreateObject("grandchild");
+  child.SetParent(&parent);
+  grandchild.SetParent(&child);
+  parent.AddComponent<Recorder>(j, "p", false);
+  child.AddComponent<Recorder>(j, "c", false);
+  grandchild.AddComponent<Recorder>(j, "g", false);
+  t.Frame();
+  j.clear();
+  t.engine.Destroy(parent);
+  t.Frame();
+  EXPECT_EQ(j, (Journal{"g.OnDisable", "g.OnDestroy", "c.OnDisable", "c.OnDestroy", "p.OnDisable",
+                        "p.OnDestroy"}));
 }

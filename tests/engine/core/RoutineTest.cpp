@@ -230,3 +230,89 @@ TEST(Invokes, CancelOneById) {
   EXPECT_EQ(a, 0);
   EXPECT_EQ(b, 1);
 }
+
+TEST(Routines, ARoutineStoppedByOneItStartedEndsAtItsNextWait) {
+  TestEngine t;
+  Host& host = MakeHost(t);
+  engine::RoutineHandle first;
+  int afterStart = 0, resumed = 0;
+  auto stopper = [](Host& h, engine::RoutineHandle& target) -> Routine {
+    h.StopRoutine(target);
+    co_return;
+  };
+  auto body = [](Host& h, engine::RoutineHandle& self, auto makeStopper, int& after,
+                 int& res) -> Routine {
+    co_await engine::NextFrame();
+    h.StartRoutine(makeStopper(h, self));
+    ++after;  // its frame still stands: it is freed once it suspends
+    co_await engine::NextFrame();
+    ++res;
+  };
+  first = host.StartRoutine(body(host, first, stopper, afterStart, resumed));
+  t.Frames(3);
+  EXPECT_EQ(afterStart, 1);
+  EXPECT_EQ(resumed, 0);
+  EXPECT_TRUE(first.done());
+  EXPECT_EQ(t.engine.routines().RunningCount(), 0u);
+}
+
+TEST(Routines, StopAllLetsTheRoutinesStartedByEndingFramesRun) {
+  TestEngine t;
+  Host& host = MakeHost(t);
+  int started = 0;
+  struct StartsOnExit {
+    Host& h;
+    int& steps;
+    ~StartsOnExit() { h.StartRoutine(CountFrames(steps)); }
+  };
+  auto body = [](Host& h, int& steps) -> Routine {
+    StartsOnExit onExit{h, steps};
+    for (;;) co_await engine::NextFrame();
+  };
+  for (int i = 0; i < 3; ++i) host.StartRoutine(body(host, started));
+  host.StopAllRoutines();
+  EXPECT_EQ(started, 3);  // each ending frame started one, which ran to its first wait
+  t.Frame();
+  EXPECT_EQ(started, 6);
+  t.engine.Destroy(host.gameObject());
+  t.Frames(2);  // one more step each, then they end with their host
+  EXPECT_EQ(started, 9);
+  EXPECT_EQ(t.engine.routines().RunningCount(), 0u);
+}
+
+TEST(Routines, TimedWaitsEndInTimeOrderWhateverTheStartOrder) {
+  TestEngine t;
+  Host& host = MakeHost(t);
+  std::vector<std::pair<int, int64_t>> ended;  // which routine, in which frame
+  auto body = [](TestEngine& e, auto& out, int which, double seconds) -> Routine {
+    co_await engine::WaitForSeconds(seconds);
+    out.emplace_back(which, e.engine.time().frameCount);
+  };
+  const double waits[] = {0.75, 0.25, 0.5, 0.25, 0.0};
+  for (int i = 0; i < 5; ++i) host.StartRoutine(body(t, ended, i, waits[i]));
+  // Many long waits that are stopped meanwhile: the queue sweeps them out, and only them.
+  Host& other = MakeHost(t, "other");
+  std::vector<std::pair<int, int64_t>> never;
+  for (int i = 0; i < 300; ++i) other.StartRoutine(body(t, never, i, 100));
+  t.Frame(0.125);
+  other.StopAllRoutines();
+  t.Frames(5, 0.125);
+  EXPECT_EQ(ended, (std::vector<std::pair<int, int64_t>>{{4, 1}, {1, 2}, {3, 2}, {2, 4}, {0, 6}}));
+  EXPECT_TRUE(never.empty());
+}
+
+TEST(Invokes, FireAtTheirTimesWhateverTheOrderTheyWereMadeIn) {
+  TestEngine t;
+  Host& host = MakeHost(t);
+  std::vector<std::pair<char, int64_t>> calls;
+  auto note = [&](char which) {
+    return [&calls, &t, which] { calls.emplace_back(which, t.engine.time().frameCount); };
+  };
+  host.Invoke(note('a'), 0.5f);
+  const uint64_t cancelled = host.Invoke(note('x'), 0.25f);
+  host.InvokeRepeating(note('r'), 0.25f, 0.5f);
+  host.Invoke(note('b'), 0.25f);
+  host.CancelInvoke(cancelled);
+  t.Frames(6, 0.125);
+  EXPECT_EQ(calls, (std::vector<std::pair<char, int64_t>>{{'r', 2}, {'b', 2}, {'a', 4}, {'r', 6}}));
+}
