@@ -107,8 +107,13 @@ void RenderWorld::Render() {
   std::vector<Camera*> order = cameras_;
   std::stable_sort(order.begin(), order.end(),
                    [](const Camera* a, const Camera* b) { return a->Depth < b->Depth; });
-  for (Camera* camera : order) RenderCamera(*camera);
   SDL_Renderer* sdl = window_.renderer();
+  // What no camera covers is black, not the last frame.
+  SDL_SetRenderTarget(sdl, nullptr);
+  SDL_RenderSetViewport(sdl, nullptr);
+  SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+  SDL_RenderClear(sdl);
+  for (Camera* camera : order) RenderCamera(*camera);
   SDL_SetRenderTarget(sdl, nullptr);
   SDL_RenderSetViewport(sdl, nullptr);
 }

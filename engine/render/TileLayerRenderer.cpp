@@ -12,6 +12,7 @@
 #include "engine/render/CameraView.h"
 #include "engine/render/ColorBytes.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/render/TileFlip.h"
 
 namespace engine::render {
@@ -88,6 +89,35 @@ void TileLayerRenderer::Draw(const CameraView& view) {
                          flip.mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
     }
   }
+}
+
+std::vector<TileSheet> SheetsFor(const std::vector<assets::TiledTileset>& tilesets,
+                                 TextureCache& textures) {
+  std::vector<TileSheet> sheets;
+  for (const assets::TiledTileset& t : tilesets) {
+    if (t.image.empty() || t.columns <= 0) continue;
+    auto texture = textures.Load(t.image);
+    if (!texture) continue;
+    sheets.push_back({.firstGid = t.firstGid, .texture = std::move(texture), .tileWidth = t.tileWidth,
+                      .tileHeight = t.tileHeight, .columns = t.columns, .tileCount = t.tileCount,
+                      .margin = t.margin, .spacing = t.spacing});
+  }
+  std::sort(sheets.begin(), sheets.end(),
+            [](const TileSheet& a, const TileSheet& b) { return a.firstGid < b.firstGid; });
+  return sheets;
+}
+
+int AddTileLayerRenderers(GameObject& mapRoot, TextureCache& textures,
+                          std::string_view sortingLayer) {
+  int added = 0;
+  for (assets::TileLayer* layer : mapRoot.GetComponentsInChildren<assets::TileLayer>(true)) {
+    if (layer->GetComponent<TileLayerRenderer>()) continue;
+    auto& renderer = layer->gameObject().AddComponent<TileLayerRenderer>();
+    renderer.Sheets = SheetsFor(layer->Tilesets, textures);
+    renderer.SortingLayer = std::string(sortingLayer);
+    renderer.SortingOrder = added++;
+  }
+  return added;
 }
 
 }  // namespace engine::render

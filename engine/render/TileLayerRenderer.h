@@ -1,18 +1,25 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/Renderer.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace engine::assets {
 class TileLayer;
-}
+struct TiledTileset;
+}  // namespace engine::assets
 
 namespace engine::render {
 
 class Texture;
+class TextureCache;
 
 // The picture of a tileset: a grid of tiles on one texture, the editor's way.
 struct TileSheet {
@@ -44,5 +51,15 @@ class TileLayerRenderer final : public Renderer {
 
   assets::TileLayer* layer_ = nullptr;
 };
+
+// The sheets of a map's tilesets, their pictures from the cache; tilesets of single-image tiles
+// (collections) and pictures that fail to load are left out, with a log line from the cache.
+std::vector<TileSheet> SheetsFor(const std::vector<assets::TiledTileset>& tilesets,
+                                 TextureCache& textures);
+
+// Gives every tile layer under a loaded map's root (inactive ones too) a renderer on the sorting
+// layer, ordered as the map draws its layers. Returns how many it added.
+int AddTileLayerRenderers(GameObject& mapRoot, TextureCache& textures,
+                          std::string_view sortingLayer = "Default");
 
 }  // namespace engine::render
