@@ -66,8 +66,8 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
   const Rect b = WorldBounds();
-  return {b.width > 0 ? (world.x - b.x) / b.width : 0, b.height > 0 ? (world.y - b.y) / b.height : 0,
-          world.z - transform().position().z};
+  return {b.width > 0 ? (world.x - b.x) / b.width : 0,
+          b.height > 0 ? (world.y - b.y) / b.height : 0, world.z - transform().position().z};
 }
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {

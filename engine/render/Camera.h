@@ -25,9 +25,9 @@ inline constexpr std::string_view kMapCameraTag = "MapCamera";
 // run from (0, 0) at the viewport's lower-left corner to (1, 1) at its upper-right.
 class Camera final : public Component {
  public:
-  float OrthographicSize = 5;     // half the view's height in world units
-  Rect Viewport{0, 0, 1, 1};      // share of the output, from its lower-left corner
-  int Depth = 0;                  // lower depths render first
+  float OrthographicSize = 5;  // half the view's height in world units
+  Rect Viewport{0, 0, 1, 1};   // share of the output, from its lower-left corner
+  int Depth = 0;               // lower depths render first
   bool ClearBackground = true;
   engine::Color BackgroundColor{0, 0, 0, 1};
   // Render into this texture (the minimap) instead of the window.

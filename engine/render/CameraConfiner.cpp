@@ -96,8 +96,9 @@ bool CameraConfiner::Fits(Vector2 c, Vector2 half) const {
   const float x0 = c.x - half.x + kSlack, x1 = c.x + half.x - kSlack;
   const float y0 = c.y - half.y + kSlack, y1 = c.y + half.y - kSlack;
   if (x0 > x1 || y0 > y1) return false;
-  if (box_) return x0 >= bounds_.x && y0 >= bounds_.y && x1 <= bounds_.x + bounds_.width &&
-                   y1 <= bounds_.y + bounds_.height;
+  if (box_)
+    return x0 >= bounds_.x && y0 >= bounds_.y && x1 <= bounds_.x + bounds_.width &&
+           y1 <= bounds_.y + bounds_.height;
   if (!Inside({x0, y0}) || !Inside({x1, y0}) || !Inside({x1, y1}) || !Inside({x0, y1}))
     return false;
   for (size_t i = 0, j = points_.size() - 1; i < points_.size(); j = i++)

@@ -8,11 +8,11 @@ namespace engine::render {
 // What one camera sees while it renders: renderers draw through it.
 struct CameraView {
   SDL_Renderer* renderer = nullptr;
-  Vector2 center;            // world position of the view's middle
-  float pixelsPerUnit = 1;   // output pixels per world unit
-  int width = 0;             // viewport in pixels
+  Vector2 center;           // world position of the view's middle
+  float pixelsPerUnit = 1;  // output pixels per world unit
+  int width = 0;            // viewport in pixels
   int height = 0;
-  Rect bounds;               // the world rectangle in view
+  Rect bounds;  // the world rectangle in view
 
   // Viewport pixels, y down from the viewport's top-left corner.
   Vector2 ToPixel(Vector2 world) const {

@@ -8,6 +8,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CameraView.h"
 #include "engine/render/ColorBytes.h"
+#include "engine/render/Light2D.h"
+#include "engine/render/LightMap.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
@@ -31,11 +33,44 @@ void RemoveFrom(std::vector<T*>& list, T& item) {
 
 RenderWorld::RenderWorld(Window& window, std::filesystem::path content)
     : window_(window),
-      textures_(std::make_unique<TextureCache>(window.renderer(), std::move(content))) {}
+      textures_(std::make_unique<TextureCache>(window.renderer(), std::move(content))),
+      lightMap_(std::make_unique<LightMap>(window.renderer())) {}
 
 RenderWorld::~RenderWorld() {
   for (Renderer* r : renderers_) r->world_ = nullptr;
   for (Camera* c : cameras_) c->world_ = nullptr;
+  for (Light2D* l : lights_) l->world_ = nullptr;
+}
+
+void RenderWorld::SetLightMapDivisor(int divisor) { lightMap_->SetDivisor(divisor); }
+
+void RenderWorld::Add(Light2D& light) {
+  light.world_ = this;
+  AddTo(lights_, light);
+}
+
+void RenderWorld::Remove(Light2D& light) {
+  RemoveFrom(lights_, light);
+  light.world_ = nullptr;
+}
+
+void RenderWorld::ApplyLights(Camera& camera, const CameraView& view) {
+  const Light2D* global = nullptr;
+  for (const Light2D* light : lights_)
+    if (light->Type == LightType::Global && light->isActiveAndEnabled()) {
+      global = light;
+      break;
+    }
+  // Unlit when nothing lights the world at all.
+  if (!camera.AmbientOverride && lights_.empty()) return;
+  Color ambient{0, 0, 0, 1};
+  if (camera.AmbientOverride) {
+    ambient = *camera.AmbientOverride;
+  } else if (global) {
+    ambient = {global->Color.r * global->Intensity, global->Color.g * global->Intensity,
+               global->Color.b * global->Intensity, 1};
+  }
+  lightMap_->Apply(view, ambient, lights_);
 }
 
 void RenderWorld::SetSortingLayers(std::vector<std::string> names) {
@@ -160,6 +195,7 @@ void RenderWorld::RenderCamera(Camera& camera) {
     return a.sequence < b.sequence;
   });
   for (const DrawEntry& entry : drawList_) entry.renderer->Draw(view);
+  ApplyLights(camera, view);
 
   RunHooks(endHooks_, camera);
 }

@@ -13,9 +13,12 @@
 namespace engine::render {
 
 class Camera;
+class LightMap;
+class Light2D;
 class Renderer;
 class TextureCache;
 class Window;
+struct CameraView;
 
 // The client's drawing of the world: the cameras, renderers and lights of one engine, the texture
 // cache and the sorting layers. Added to a client engine as a subsystem; components find it when
@@ -42,16 +45,21 @@ class RenderWorld final : public Subsystem {
   uint64_t AddEndCameraRendering(CameraHook hook);
   void RemoveHook(uint64_t id);
 
+  // Light maps are drawn at 1/divisor of the viewport's size and stretched smoothly over it.
+  void SetLightMapDivisor(int divisor);
+
   // Renders every enabled camera, lowest depth first, into its target. The window shows the
   // frame on Present.
   void Render();
 
   const std::vector<Camera*>& cameras() const { return cameras_; }
+  const std::vector<Light2D*>& lights() const { return lights_; }
   size_t rendererCount() const { return renderers_.size(); }
 
  private:
   friend class Renderer;
   friend class Camera;
+  friend class Light2D;
   struct Hook {
     uint64_t id;
     CameraHook call;
@@ -61,15 +69,20 @@ class RenderWorld final : public Subsystem {
   void Remove(Renderer& renderer);
   void Add(Camera& camera);
   void Remove(Camera& camera);
+  void Add(Light2D& light);
+  void Remove(Light2D& light);
   void RenderCamera(Camera& camera);
+  void ApplyLights(Camera& camera, const CameraView& view);
   void RunHooks(const std::vector<Hook>& hooks, Camera& camera);
 
   Window& window_;
   std::unique_ptr<TextureCache> textures_;
+  std::unique_ptr<LightMap> lightMap_;
   std::vector<std::string> sortingLayers_{"Default"};
   std::unordered_map<std::string, int> sortingIndex_{{"Default", 0}};
   std::vector<Renderer*> renderers_;
   std::vector<Camera*> cameras_;
+  std::vector<Light2D*> lights_;
   std::vector<Hook> beginHooks_;
   std::vector<Hook> endHooks_;
   uint64_t nextHook_ = 1;

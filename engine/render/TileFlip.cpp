@@ -17,7 +17,7 @@ constexpr Matrix Multiply(const Matrix& m, const Matrix& n) {
 }
 
 constexpr Matrix kIdentity{1, 0, 0, 1};
-constexpr Matrix kDiagonal{0, 1, 1, 0};      // x and y swapped
+constexpr Matrix kDiagonal{0, 1, 1, 0};  // x and y swapped
 constexpr Matrix kHorizontal{-1, 0, 0, 1};
 constexpr Matrix kVertical{1, 0, 0, -1};
 constexpr Matrix kQuarterTurn{0, -1, 1, 0};  // clockwise on a y-down screen

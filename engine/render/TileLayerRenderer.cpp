@@ -19,7 +19,8 @@ namespace engine::render {
 
 void TileLayerRenderer::Awake() {
   layer_ = GetComponent<assets::TileLayer>();
-  if (!layer_) Log::Warning("TileLayerRenderer on '{}' has no TileLayer to draw", gameObject().name());
+  if (!layer_)
+    Log::Warning("TileLayerRenderer on '{}' has no TileLayer to draw", gameObject().name());
 }
 
 const TileSheet* TileLayerRenderer::SheetOf(uint32_t id) const {
@@ -40,8 +41,9 @@ void TileLayerRenderer::Draw(const CameraView& view) {
   const int height = layer_->Height;
   // Tiles whose cell is in view, one cell of slack for tiles taller or wider than a cell.
   const int firstColumn = std::max(0, static_cast<int>(std::floor(view.bounds.x - origin.x)) - 1);
-  const int lastColumn = std::min(
-      layer_->Width - 1, static_cast<int>(std::floor(view.bounds.x + view.bounds.width - origin.x)));
+  const int lastColumn =
+      std::min(layer_->Width - 1,
+               static_cast<int>(std::floor(view.bounds.x + view.bounds.width - origin.x)));
   const int bottomUp0 = std::max(0, static_cast<int>(std::floor(view.bounds.y - origin.y)));
   const int bottomUp1 = std::min(
       height - 1, static_cast<int>(std::floor(view.bounds.y + view.bounds.height - origin.y)) + 1);
@@ -60,9 +62,10 @@ void TileLayerRenderer::Draw(const CameraView& view) {
       if (!sheet || !sheet->texture || sheet->columns <= 0) continue;
       const int local = static_cast<int>(id - sheet->firstGid);
       if (sheet->tileCount > 0 && local >= sheet->tileCount) continue;
-      const SDL_Rect src{sheet->margin + (local % sheet->columns) * (sheet->tileWidth + sheet->spacing),
-                         sheet->margin + (local / sheet->columns) * (sheet->tileHeight + sheet->spacing),
-                         sheet->tileWidth, sheet->tileHeight};
+      const SDL_Rect src{
+          sheet->margin + (local % sheet->columns) * (sheet->tileWidth + sheet->spacing),
+          sheet->margin + (local / sheet->columns) * (sheet->tileHeight + sheet->spacing),
+          sheet->tileWidth, sheet->tileHeight};
       // A tile stands on its cell's lower-left corner, however large it is.
       const float x = origin.x + static_cast<float>(column);
       const float w = static_cast<float>(sheet->tileWidth) / cellWidth;
@@ -98,9 +101,14 @@ std::vector<TileSheet> SheetsFor(const std::vector<assets::TiledTileset>& tilese
     if (t.image.empty() || t.columns <= 0) continue;
     auto texture = textures.Load(t.image);
     if (!texture) continue;
-    sheets.push_back({.firstGid = t.firstGid, .texture = std::move(texture), .tileWidth = t.tileWidth,
-                      .tileHeight = t.tileHeight, .columns = t.columns, .tileCount = t.tileCount,
-                      .margin = t.margin, .spacing = t.spacing});
+    sheets.push_back({.firstGid = t.firstGid,
+                      .texture = std::move(texture),
+                      .tileWidth = t.tileWidth,
+                      .tileHeight = t.tileHeight,
+                      .columns = t.columns,
+                      .tileCount = t.tileCount,
+                      .margin = t.margin,
+                      .spacing = t.spacing});
   }
   std::sort(sheets.begin(), sheets.end(),
             [](const TileSheet& a, const TileSheet& b) { return a.firstGid < b.firstGid; });

@@ -53,8 +53,12 @@ void AddMap(RenderScene& scene) {
       layer.Gids.push_back(corner ? 1 : ((row + column) % 2 ? 2 : 3));
     }
   auto& renderer = object.AddComponent<engine::render::TileLayerRenderer>();
-  renderer.Sheets.push_back({.firstGid = 1, .texture = scene.Texture(sheet), .tileWidth = 8,
-                             .tileHeight = 8, .columns = 3, .tileCount = 3});
+  renderer.Sheets.push_back({.firstGid = 1,
+                             .texture = scene.Texture(sheet),
+                             .tileWidth = 8,
+                             .tileHeight = 8,
+                             .columns = 3,
+                             .tileCount = 3});
 }
 
 void Paste(Image& into, const Image& from, int left, int top) {
@@ -114,8 +118,10 @@ TEST(FollowCamera, StaysInsideTheMapAtItsCorners) {
     Vector2 target;
     Vector2 camera;
   };
-  const Case corners[] = {
-      {{-5, 9}, {2, 6.5f}}, {{20, 20}, {10, 6.5f}}, {{-1, -3}, {2, 1.5f}}, {{11.5f, 0}, {10, 1.5f}}};
+  const Case corners[] = {{{-5, 9}, {2, 6.5f}},
+                          {{20, 20}, {10, 6.5f}},
+                          {{-1, -3}, {2, 1.5f}},
+                          {{11.5f, 0}, {10, 1.5f}}};
   Image composite = render_test::Solid(64, 48, 0);
   for (int i = 0; i < 4; ++i) {
     target.transform().SetPosition(corners[i].target);
@@ -148,10 +154,10 @@ TEST(CameraConfiner, KeepsTheViewInsideAPolygon) {
     Vector2 confined;
   };
   const Case cases[] = {
-      {{6, 2}, {6, 2}},         // fits
-      {{10, 7}, {10, 2.5f}},    // over the notch: down into the low arm
-      {{3, 7}, {2, 6.5f}},      // top of the tall arm
-      {{-4, -4}, {2, 1.5f}},    // the outside corner
+      {{6, 2}, {6, 2}},       // fits
+      {{10, 7}, {10, 2.5f}},  // over the notch: down into the low arm
+      {{3, 7}, {2, 6.5f}},    // top of the tall arm
+      {{-4, -4}, {2, 1.5f}},  // the outside corner
       {{14, 1}, {10, 1.5f}},
   };
   for (const Case& c : cases) {
@@ -198,9 +204,9 @@ TEST(Camera, RendersCamerasByDepthIntoViewportsAndTextures) {
 
   Image frame = scene.Frame();
   EXPECT_EQ(order, (std::vector<std::string>{"MapCamera", "MainCamera"}));
-  EXPECT_EQ(frame.At(1, 4), 0xff000000u);    // above the main viewport, beside the minimap
-  EXPECT_EQ(frame.At(1, 31), kBlue);          // the map's lower-left tile, bottom-left
-  EXPECT_EQ(frame.At(47, 0), kGreen);         // the map's upper-right tile, in the minimap
+  EXPECT_EQ(frame.At(1, 4), 0xff000000u);  // above the main viewport, beside the minimap
+  EXPECT_EQ(frame.At(1, 31), kBlue);       // the map's lower-left tile, bottom-left
+  EXPECT_EQ(frame.At(47, 0), kGreen);      // the map's upper-right tile, in the minimap
   render_test::ExpectMatchesGolden(frame, "render-to-texture", folder.path());
 
   // Without the hook the texture is still drawn, but nowhere in the window.

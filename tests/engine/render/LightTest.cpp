@@ -79,8 +79,9 @@ TEST(Light2D, NoLightsDrawUnlitAndAHookMaySwapTheAmbientPerCamera) {
   auto& global = night.Add(LightType::Global, {0, 0}, {0.5f, 0.5f, 0.5f, 1});
   // Brighter only while the main camera renders, as the minimap does with its own.
   night.scene.world.AddBeginCameraRendering([&](Camera& camera) {
-    global.Color = camera.gameObject().CompareTag("MainCamera") ? engine::Color{1, 0, 0, 1}
-                                                     : engine::Color{0.5f, 0.5f, 0.5f, 1};
+    global.Color = camera.gameObject().CompareTag("MainCamera")
+                       ? engine::Color{1, 0, 0, 1}
+                       : engine::Color{0.5f, 0.5f, 0.5f, 1};
   });
   EXPECT_EQ(NightScene::At(night.scene.Frame(), 0, 0), 0xffff0000u);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -15,9 +16,10 @@ namespace render_test {
 
 // An offscreen output, a client engine drawing into it and one main camera.
 struct RenderScene {
-  RenderScene(int width, int height, float orthographicSize)
+  RenderScene(int width, int height, float orthographicSize,
+              const std::filesystem::path& content = "content")
       : window(engine::render::WindowOptions{.width = width, .height = height, .offscreen = true}),
-        world(test.engine.AddSubsystem<engine::render::RenderWorld>(window, "content")) {
+        world(test.engine.AddSubsystem<engine::render::RenderWorld>(window, content)) {
     auto& object = test.engine.CreateObject("Main Camera");
     object.SetTag(std::string(engine::render::kMainCameraTag));
     camera = &object.AddComponent<engine::render::Camera>();

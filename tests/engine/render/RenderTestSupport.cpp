@@ -32,8 +32,8 @@ void ExpectMatchesGolden(const engine::render::Image& frame, const std::string& 
   for (size_t i = 0; i < frame.pixels.size(); ++i) {
     int off = 0;
     for (int shift : {0, 8, 16, 24})
-      off = std::max(off, std::abs(Channel(frame.pixels[i], shift) -
-                                   Channel(expected.pixels[i], shift)));
+      off = std::max(
+          off, std::abs(Channel(frame.pixels[i], shift) - Channel(expected.pixels[i], shift)));
     worst = std::max(worst, off);
     if (off > channelTolerance) ++differing;
   }

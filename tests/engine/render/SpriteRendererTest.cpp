@@ -63,10 +63,14 @@ TEST(SpriteRenderer, SortsByLayerOrderAndHeightAndTints) {
   RenderScene scene(64, 48, 1.5f);
   scene.world.SetSortingLayers({"Ground", "Default", "Overhead"});
   const Sprite red{scene.Texture(render_test::Solid(16, 16, kRed)), {0, 0, 16, 16}, {0.5f, 0}, 16};
-  const Sprite blue{scene.Texture(render_test::Solid(16, 16, kBlue)), {0, 0, 16, 16}, {0.5f, 0}, 16};
-  const Sprite white{scene.Texture(render_test::Solid(16, 16, kWhite)), {0, 0, 16, 16}, {0.5f, 0.5f}, 16};
+  const Sprite blue{
+      scene.Texture(render_test::Solid(16, 16, kBlue)), {0, 0, 16, 16}, {0.5f, 0}, 16};
+  const Sprite white{
+      scene.Texture(render_test::Solid(16, 16, kWhite)), {0, 0, 16, 16}, {0.5f, 0.5f}, 16};
   const Sprite arrow{scene.Texture(render_test::Quadrants(16, kRed, kGreen, kBlue, kWhite)),
-                     {0, 0, 16, 16}, {0.5f, 0.5f}, 16};
+                     {0, 0, 16, 16},
+                     {0.5f, 0.5f},
+                     16};
 
   // A floor under everything, though it was added last.
   auto& floorObject = scene.Object("floor", {0, 0});
@@ -100,14 +104,14 @@ TEST(SpriteRenderer, SortsByLayerOrderAndHeightAndTints) {
   auto at = [&](float wx, float wy) {
     return frame.At(static_cast<int>((wx + 2) * 16), static_cast<int>((1.5f - wy) * 16));
   };
-  EXPECT_EQ(at(-1.1f, 0.3f), kBlue);    // overlap of the two characters
-  EXPECT_EQ(at(-1.7f, 0.5f), kRed);     // only the one behind
-  EXPECT_EQ(at(0.6f, -0.8f), kRed);     // the higher order over the lower, though higher up
-  EXPECT_EQ(at(0.05f, 0.05f), kGrey);   // the floor where nothing stands; the disabled one left out
+  EXPECT_EQ(at(-1.1f, 0.3f), kBlue);   // overlap of the two characters
+  EXPECT_EQ(at(-1.7f, 0.5f), kRed);    // only the one behind
+  EXPECT_EQ(at(0.6f, -0.8f), kRed);    // the higher order over the lower, though higher up
+  EXPECT_EQ(at(0.05f, 0.05f), kGrey);  // the floor where nothing stands; the disabled one left out
   const uint32_t ghostPixel = at(1.6f, 1.1f);
   EXPECT_NEAR(static_cast<int>((ghostPixel >> 8) & 0xff), 0xc0, 2);  // half green over grey
   EXPECT_NEAR(static_cast<int>((ghostPixel >> 16) & 0xff), 0x40, 2);
-  EXPECT_EQ(at(1.7f, -0.3f), kRed);     // "Overhead" over the unknown layer's "Default"
+  EXPECT_EQ(at(1.7f, -0.3f), kRed);  // "Overhead" over the unknown layer's "Default"
   // Mirrored: green now top-left. Turned anticlockwise a quarter: top-right green goes top-left.
   EXPECT_EQ(at(-1.75f, -0.75f), kGreen);
   EXPECT_EQ(at(-0.25f, 1.25f), kGreen);

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/MapLoader.h"
 #include "engine/assets/TileLayer.h"
 #include "engine/assets/TiledMap.h"
+#include "engine/render/TextureCache.h"
 #include "engine/render/TileFlip.h"
 #include "tests/engine/render/RenderScene.h"
 #include "tests/engine/render/RenderTestSupport.h"
@@ -61,8 +63,12 @@ struct TileScene {
     layer->TileHeight = 8;
     layer->Gids.assign(static_cast<size_t>(columns) * rows, 0);
     renderer = &object.AddComponent<TileLayerRenderer>();
-    renderer->Sheets.push_back({.firstGid = 1, .texture = scene.Texture(sheet), .tileWidth = 8,
-                                .tileHeight = 8, .columns = 2, .tileCount = 2});
+    renderer->Sheets.push_back({.firstGid = 1,
+                                .texture = scene.Texture(sheet),
+                                .tileWidth = 8,
+                                .tileHeight = 8,
+                                .columns = 2,
+                                .tileCount = 2});
   }
 
   RenderScene scene;
@@ -98,9 +104,9 @@ TEST(TileLayerRenderer, DrawsEachFlippedTileAsTheEditorShowsIt) {
         EXPECT_EQ(frame.At(i * 8 + qx * 4 + 2, qy * 4 + 2), quadrantColour[sx][sy])
             << "flags " << i << " quadrant " << qx << "," << qy;
       }
-  EXPECT_EQ(frame.At(4, 12), kYellow);   // the bottom row is row 1
-  EXPECT_EQ(frame.At(12, 12), kBlack);   // empty
-  EXPECT_EQ(frame.At(20, 12), kBlack);   // no sheet has gid 7
+  EXPECT_EQ(frame.At(4, 12), kYellow);  // the bottom row is row 1
+  EXPECT_EQ(frame.At(12, 12), kBlack);  // empty
+  EXPECT_EQ(frame.At(20, 12), kBlack);  // no sheet has gid 7
   render_test::ExpectMatchesGolden(frame, "tiles-flipped", folder.path());
 
   // Switched off, the layer leaves the background; faded, it lets it through.
@@ -114,12 +120,52 @@ TEST(TileLayerRenderer, DrawsEachFlippedTileAsTheEditorShowsIt) {
 TEST(TileLayerRenderer, DrawsOnlyWhatTheCameraSeesAtAnyOffset) {
   TileScene tiles(4, 4);
   tiles.layer->Gids.assign(16, 2);
-  tiles.scene.camera->OrthographicSize = 1;  // 2 x 2 units of a 4 x 4 layer
+  tiles.scene.camera->OrthographicSize = 1;                   // 2 x 2 units of a 4 x 4 layer
   tiles.scene.camera->transform().SetPosition({3.5f, 0.5f});  // half past the right edge
   Image frame = tiles.scene.Frame();
   EXPECT_EQ(frame.At(2, 20), kYellow);
   EXPECT_EQ(frame.At(30, 20), kBlack);
   EXPECT_EQ(frame.At(2, 2), kYellow);
+}
+
+TEST(TileLayerRenderer, LoadedMapsDrawFromTheirTilesetsPictures) {
+  render_test::TempFolder content;
+  ASSERT_TRUE(engine::render::SaveImage(render_test::Quadrants(8, kRed, kGreen, kBlue, kWhite),
+                                        content.path() / "tiles.png"));
+  engine::assets::TiledMap map;
+  map.name = "town";
+  map.width = 2;
+  map.height = 1;
+  map.tileWidth = 8;
+  map.tileHeight = 8;
+  engine::assets::TiledLayer ground;
+  ground.name = "Ground";
+  ground.width = 2;
+  ground.height = 1;
+  ground.data = {1, 1 | kTiledFlipHorizontal};
+  engine::assets::TiledLayer roofs = ground;
+  roofs.name = "Roofs";
+  roofs.data = {0, 0};
+  map.layers = {ground, roofs};
+  engine::assets::TiledTileset tileset;
+  tileset.firstGid = 1;
+  tileset.name = "tiles";
+  tileset.image = "tiles.png";
+  tileset.tileWidth = 8;
+  tileset.tileHeight = 8;
+  tileset.columns = 1;
+  tileset.tileCount = 1;
+  map.tilesets = {tileset};
+
+  RenderScene scene(16, 8, 0.5f, content.path());
+  scene.camera->transform().SetPosition({1, 0.5f});
+  engine::GameObject& root = engine::assets::LoadMap(scene.test.engine, map);
+  EXPECT_EQ(engine::render::AddTileLayerRenderers(root, scene.world.textures(), "Ground"), 2);
+  EXPECT_EQ(engine::render::AddTileLayerRenderers(root, scene.world.textures(), "Ground"), 0);
+  Image frame = scene.Frame();
+  EXPECT_EQ(frame.At(1, 1), kRed);
+  EXPECT_EQ(frame.At(9, 1), kGreen);  // mirrored
+  EXPECT_EQ(scene.world.textures().size(), 1u);
 }
 
 }  // namespace
