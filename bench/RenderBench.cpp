@@ -106,6 +106,7 @@ struct Scene {
 
 void BM_RenderScene(benchmark::State& state) {
   Scene scene(state.range(0) != 0);
+  scene.world.SetLightMapDivisor(static_cast<int>(state.range(1)));
   scene.world.Render();
   for (auto _ : state) {
     scene.world.Render();
@@ -114,6 +115,12 @@ void BM_RenderScene(benchmark::State& state) {
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_RenderScene)->ArgName("lights")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+// The light map at half and at a quarter of the screen's size; no lights at all for comparison.
+BENCHMARK(BM_RenderScene)
+    ->ArgNames({"lights", "divisor"})
+    ->Args({1, 2})
+    ->Args({1, 4})
+    ->Args({0, 2})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -76,6 +76,17 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
           transform().position().z + viewport.z};
 }
 
+Vector3 Camera::ScreenToViewportPoint(Vector3 screen) const {
+  const Rect r = pixelRect();
+  return {r.width > 0 ? (screen.x - r.x) / r.width : 0,
+          r.height > 0 ? (screen.y - r.y) / r.height : 0, screen.z};
+}
+
+Vector3 Camera::ViewportToScreenPoint(Vector3 viewport) const {
+  const Rect r = pixelRect();
+  return {r.x + viewport.x * r.width, r.y + viewport.y * r.height, viewport.z};
+}
+
 Camera* Camera::Main(const Engine& engine) {
   for (GameObject* object : engine.FindGameObjectsWithTag(kMainCameraTag))
     if (auto* camera = object->GetComponent<Camera>(); camera && camera->isActiveAndEnabled())

@@ -49,6 +49,8 @@ class Camera final : public Component {
   Vector3 WorldToScreenPoint(Vector3 world) const;
   Vector3 WorldToViewportPoint(Vector3 world) const;
   Vector3 ViewportToWorldPoint(Vector3 viewport) const;
+  Vector3 ScreenToViewportPoint(Vector3 screen) const;
+  Vector3 ViewportToScreenPoint(Vector3 viewport) const;
 
   // The enabled camera tagged "MainCamera", or null.
   static Camera* Main(const Engine& engine);

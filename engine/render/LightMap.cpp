@@ -44,7 +44,7 @@ Image FalloffImage(float innerShare) {
 
 }  // namespace
 
-LightMap::LightMap(SDL_Renderer* renderer) : renderer_(renderer) {}
+LightMap::LightMap(SDL_Renderer* renderer, bool smooth) : renderer_(renderer), smooth_(smooth) {}
 
 LightMap::~LightMap() = default;
 
@@ -70,7 +70,7 @@ void LightMap::Apply(const CameraView& view, const Color& ambient,
   if (!target_ || target_->width() != width || target_->height() != height) {
     target_ = Texture::CreateTarget(renderer_, width, height);
     if (!target_) return;
-    target_->SetSmooth(true);
+    target_->SetSmooth(smooth_);
     SDL_SetTextureBlendMode(target_->sdl(), SDL_BLENDMODE_MOD);
   }
   SDL_Texture* previousTarget = SDL_GetRenderTarget(renderer_);

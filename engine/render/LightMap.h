@@ -18,7 +18,9 @@ struct CameraView;
 // over the drawn world by multiplying (modulate blending).
 class LightMap {
  public:
-  explicit LightMap(SDL_Renderer* renderer);
+  // Smooth stretching costs the software renderer a third of a full-HD frame; it keeps to
+  // nearest sampling, where the soft discs hide the blocks.
+  LightMap(SDL_Renderer* renderer, bool smooth);
   ~LightMap();
 
   void SetDivisor(int divisor) { divisor_ = divisor > 0 ? divisor : 1; }
@@ -30,6 +32,7 @@ class LightMap {
   const std::shared_ptr<Texture>& Falloff(float innerShare);
 
   SDL_Renderer* renderer_;
+  bool smooth_;
   int divisor_ = 2;
   std::shared_ptr<Texture> target_;
   std::array<std::shared_ptr<Texture>, kFalloffLevels + 1> falloffs_;

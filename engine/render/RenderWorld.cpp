@@ -34,7 +34,7 @@ void RemoveFrom(std::vector<T*>& list, T& item) {
 RenderWorld::RenderWorld(Window& window, std::filesystem::path content)
     : window_(window),
       textures_(std::make_unique<TextureCache>(window.renderer(), std::move(content))),
-      lightMap_(std::make_unique<LightMap>(window.renderer())) {}
+      lightMap_(std::make_unique<LightMap>(window.renderer(), window.accelerated())) {}
 
 RenderWorld::~RenderWorld() {
   for (Renderer* r : renderers_) r->world_ = nullptr;

@@ -45,7 +45,7 @@ class RenderWorld final : public Subsystem {
   uint64_t AddEndCameraRendering(CameraHook hook);
   void RemoveHook(uint64_t id);
 
-  // Light maps are drawn at 1/divisor of the viewport's size and stretched smoothly over it.
+  // Light maps are drawn at 1/divisor of the viewport's size (2 unless set) and stretched over it.
   void SetLightMapDivisor(int divisor);
 
   // Renders every enabled camera, lowest depth first, into its target. The window shows the

@@ -55,6 +55,11 @@ Window::Window(const WindowOptions& options)
         Log::Warning("Window: no accelerated renderer ({}); drawing in software", SDL_GetError());
       renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | sync);
     }
+    if (!renderer_ && sync) {
+      Log::Warning("Window: no renderer with vsync ({}); drawing without", SDL_GetError());
+      vsync_ = false;
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!renderer_) {
       SDL_DestroyWindow(window_);
       SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -96,6 +96,12 @@ TEST(Camera, ConvertsBetweenScreenWorldAndViewport) {
     const Vector3 viewport = camera.WorldToViewportPoint({c.world.x, c.world.y, 0});
     EXPECT_NEAR(viewport.x, c.viewport.x, 1e-5f);
     EXPECT_NEAR(viewport.y, c.viewport.y, 1e-5f);
+    const Vector3 fromScreen = camera.ScreenToViewportPoint({c.screen.x, c.screen.y, 0});
+    EXPECT_NEAR(fromScreen.x, c.viewport.x, 1e-5f);
+    EXPECT_NEAR(fromScreen.y, c.viewport.y, 1e-5f);
+    const Vector3 toScreen = camera.ViewportToScreenPoint({c.viewport.x, c.viewport.y, 0});
+    EXPECT_NEAR(toScreen.x, c.screen.x, 1e-3f);
+    EXPECT_NEAR(toScreen.y, c.screen.y, 1e-3f);
     const Vector3 back = camera.ViewportToWorldPoint({c.viewport.x, c.viewport.y, 0});
     EXPECT_NEAR(back.x, c.world.x, 1e-4f);
     EXPECT_NEAR(back.y, c.world.y, 1e-4f);

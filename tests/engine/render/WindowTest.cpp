@@ -53,7 +53,7 @@ TEST(Window, RefusesASizeThatIsNotPositive) {
 
 TEST(Window, WindowedFallsBackToSoftwareAndFollowsResizes) {
   render_test::UseDummyVideo();
-  Window window(WindowOptions{.title = "first", .width = 320, .height = 200, .vsync = false});
+  Window window(WindowOptions{.title = "first", .width = 320, .height = 200});
   EXPECT_FALSE(window.offscreen());
   EXPECT_FALSE(window.accelerated());  // the dummy driver has no accelerated renderer
   EXPECT_EQ(window.width(), 320);
@@ -75,6 +75,8 @@ TEST(Window, WindowedFallsBackToSoftwareAndFollowsResizes) {
   EXPECT_EQ(window.width(), 500);
   EXPECT_EQ(window.height(), 250);
 
+  window.SetVSync(false);
+  EXPECT_FALSE(window.vsync());
   window.SetFullScreen(true);
   EXPECT_TRUE(window.fullScreen());
   window.SetFullScreen(false);
