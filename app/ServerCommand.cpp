@@ -17,7 +17,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/core/ClientSettings.h"
 #include "game/core/DatabaseModule.h"
-#include "game/core/GameComponents.h"
+#include "game/core/LanguageModule.h"
+#include "game/player/GameComponents.h"
 #include "game/core/NetworkModule.h"
 #include "game/core/ServerModule.h"
 #include "game/core/ServerSettings.h"
@@ -63,6 +64,8 @@ int RunServer(const ServerOptions& options) {
     engine.AddSubsystem<engine::physics::PhysicsWorld>(
         engine, engine::physics::LayerSettings::Load(options.layers));
     engine.CreateObject("Database").AddComponent<game::DatabaseModule>(options.definitions);
+    // The same translation service as on a client, for texts the server itself builds.
+    engine.CreateObject("Language").AddComponent<game::LanguageModule>();
     engine.templates().Register(game::MakePlayerTemplate());
     const game::ClientSettings shared = game::ClientSettings::Load(options.clientSettings);
     engine::net::NetworkServer::Of(engine).RequireCredentials(

@@ -6,7 +6,7 @@ SUDO=""
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends \
-  g++ cmake ninja-build pkg-config git \
+  g++ cmake ninja-build pkg-config git clang libclang-rt-14-dev \
   nlohmann-json3-dev libbox2d-dev libasio-dev libssl-dev libcurl4-openssl-dev \
   libcpp-httplib-dev libsqlite3-dev libfmt-dev libspdlog-dev \
   zlib1g-dev libzstd-dev libpugixml-dev \

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/http/AnswerBuffer.h"
 #include "engine/http/Url.h"
 
 namespace engine::http {
@@ -45,15 +47,6 @@ std::string HeaderProblem(const std::string& name, const std::string& value) {
   return {};
 }
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' ||
-                           text.back() == '\n')) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
 // One request from Send to delivery. Owns the easy handle and every buffer libcurl points at.
 struct Transfer {
   std::shared_ptr<HttpCall> call;
@@ -67,8 +60,7 @@ struct Transfer {
   std::string refusal;
   bool finished = false;
   CURLcode result = CURLE_OK;
-  std::string responseBody;
-  HttpHeaders responseHeaders;
+  AnswerBuffer answer{HttpClient::kDefaultMaxAnswerBytes};
   char errorBuffer[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
@@ -76,43 +68,38 @@ struct Transfer {
     if (headerList != nullptr) curl_slist_free_all(headerList);
   }
 
+  // Returning less than it was given makes libcurl end the transfer with a write error.
   static size_t OnBody(char* data, size_t size, size_t count, void* self) {
-    static_cast<Transfer*>(self)->responseBody.append(data, size * count);
-    return size * count;
+    auto* transfer = static_cast<Transfer*>(self);
+    return transfer->answer.AddBody({data, size * count}) ? size * count : 0;
   }
 
   static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
     auto* transfer = static_cast<Transfer*>(self);
-    std::string_view line(data, size * count);
-    // A status line starts the headers of a new answer (after a 100 Continue, say).
-    if (line.starts_with("HTTP/")) {
-      transfer->responseHeaders.clear();
-    } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
-      transfer->responseHeaders.emplace_back(std::string(Trim(line.substr(0, colon))),
-                                             std::string(Trim(line.substr(colon + 1))));
-    }
-    return size * count;
+    return transfer->answer.AddHeaderLine({data, size * count}) ? size * count : 0;
   }
 };
 
 }  // namespace
 
 HttpClient::Request HttpClient::Request::Get(std::string url, double timeoutSeconds) {
-  return {HttpMethod::Get, std::move(url), {}, {}, timeoutSeconds};
+  return {HttpMethod::Get, std::move(url), {}, {}, timeoutSeconds, kDefaultMaxAnswerBytes};
 }
 
 HttpClient::Request HttpClient::Request::Post(std::string url, std::string body,
                                               double timeoutSeconds) {
-  return {HttpMethod::Post, std::move(url), std::move(body), {}, timeoutSeconds};
+  return {HttpMethod::Post, std::move(url),        std::move(body), {},
+          timeoutSeconds,   kDefaultMaxAnswerBytes};
 }
 
 HttpClient::Request HttpClient::Request::Put(std::string url, std::string body,
                                              double timeoutSeconds) {
-  return {HttpMethod::Put, std::move(url), std::move(body), {}, timeoutSeconds};
+  return {HttpMethod::Put, std::move(url),        std::move(body), {},
+          timeoutSeconds,  kDefaultMaxAnswerBytes};
 }
 
 HttpClient::Request HttpClient::Request::Delete(std::string url, double timeoutSeconds) {
-  return {HttpMethod::Delete, std::move(url), {}, {}, timeoutSeconds};
+  return {HttpMethod::Delete, std::move(url), {}, {}, timeoutSeconds, kDefaultMaxAnswerBytes};
 }
 
 struct HttpClient::Impl {
@@ -132,7 +119,8 @@ struct HttpClient::Impl {
   }
 
   // Fills the easy handle; on failure returns why, and nothing is sent.
-  std::string Configure(Transfer& t, const HttpHeaders& headers, double timeoutSeconds) {
+  std::string Configure(Transfer& t, const HttpHeaders& headers, double timeoutSeconds,
+                        std::size_t maxAnswerBytes) {
     if (t.url.empty()) return "empty URL";
     for (const auto& [name, value] : headers) {
       if (std::string problem = HeaderProblem(name, value); !problem.empty()) return problem;
@@ -150,6 +138,10 @@ struct HttpClient::Impl {
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
     if (curl_easy_setopt(e, CURLOPT_URL, t.url.c_str()) != CURLE_OK) return "malformed URL";
+    t.answer = AnswerBuffer(maxAnswerBytes);
+    // An announced length over the limit is refused before any of the body arrives.
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(std::min<std::size_t>(maxAnswerBytes, INT64_MAX)));
 
     if (timeoutSeconds > 0 && std::isfinite(timeoutSeconds)) {
       double ms = std::clamp(std::ceil(timeoutSeconds * 1000.0), 1.0, 2147483647.0);
@@ -237,7 +229,8 @@ std::shared_ptr<HttpCall> HttpClient::StartCall(Request request, HttpCall::Callb
   if (impl_->multi == nullptr) {
     transfer->refusal = "no HTTP client";
   } else {
-    transfer->refusal = impl_->Configure(*transfer, request.headers, request.timeoutSeconds);
+    transfer->refusal = impl_->Configure(*transfer, request.headers, request.timeoutSeconds,
+                                         request.maxAnswerBytes);
   }
   std::shared_ptr<HttpCall> call = transfer->call;
   impl_->transfers.emplace(id, std::move(transfer));
@@ -276,6 +269,9 @@ void HttpClient::Poll() {
     HttpResponse response;
     if (!transfer->refusal.empty()) {
       response.error = std::move(transfer->refusal);
+    } else if (transfer->answer.OverLimit() || transfer->result == CURLE_FILESIZE_EXCEEDED) {
+      response.error = "answer larger than " + std::to_string(transfer->answer.MaxBytes()) +
+                       " bytes; transfer stopped";
     } else if (transfer->result != CURLE_OK) {
       response.timedOut = transfer->result == CURLE_OPERATION_TIMEDOUT;
       response.error = transfer->errorBuffer[0] != '\0' ? transfer->errorBuffer
@@ -285,8 +281,8 @@ void HttpClient::Poll() {
       curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
       response.transportOk = true;
       response.status = static_cast<int>(status);
-      response.body = std::move(transfer->responseBody);
-      response.headers = std::move(transfer->responseHeaders);
+      response.body = transfer->answer.TakeBody();
+      response.headers = transfer->answer.TakeHeaders();
     }
     HttpMethod method = transfer->method;
     std::string url = std::move(transfer->url);

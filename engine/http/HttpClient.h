@@ -21,6 +21,8 @@ namespace engine::http {
 // destroy the client.
 class HttpClient {
  public:
+  static constexpr std::size_t kDefaultMaxAnswerBytes = 4 * 1024 * 1024;
+
   struct Request {
     HttpMethod method = HttpMethod::Get;
     std::string url;
@@ -32,6 +34,9 @@ class HttpClient {
     HttpHeaders headers;
     // Whole-transfer limit in seconds (connection included); 0 or less: none.
     double timeoutSeconds = 30;
+    // The most the answer may hold, headers and body together. A larger or endless answer ends
+    // the call as a transport failure saying so, having kept no more than this.
+    std::size_t maxAnswerBytes = kDefaultMaxAnswerBytes;
 
     static Request Get(std::string url, double timeoutSeconds = 30);
     static Request Post(std::string url, std::string body, double timeoutSeconds = 60);

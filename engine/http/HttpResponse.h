@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +19,14 @@ enum class HttpMethod : int32_t {
 };
 
 std::string_view MethodName(HttpMethod method);
+
+// The most of an answer's body that an error text or a log line carries.
+inline constexpr std::size_t kBodyExcerptBytes = 200;
+
+// The body as an error text may quote it: at most maxBytes of its start, never cut inside a UTF-8
+// character, line breaks and other control bytes shown as spaces, and the whole size told when
+// some was left out.
+std::string BodyExcerpt(std::string_view body, std::size_t maxBytes = kBodyExcerptBytes);
 
 // Header lines in the order they were given or received; names may repeat.
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;

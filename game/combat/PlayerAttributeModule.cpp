@@ -4,12 +4,12 @@
 #include <cstdint>
 
 #include "engine/core/Log.h"
+#include "engine/core/Rounding.h"
 #include "engine/net/SideGuards.h"
 #include "game/combat/ConditionModule.h"
-#include "game/core/ApiRecords.h"
 #include "game/core/GameSettings.h"
+#include "game/core/PlayerRecords.h"
 #include "game/core/PlayerStatsModule.h"
-#include "game/core/Rounding.h"
 #include "game/core/definitions/PlayerClass.h"
 
 namespace game {
@@ -27,7 +27,8 @@ int32_t Grown(int32_t base, int32_t level, int32_t gainPerLevel) {
 
 // A percentage of the value, rounded, added to it.
 int32_t AddPercent(int32_t value, float percent) {
-  return Saturate(int64_t{value} + RoundToInt(percent / 100.0f * static_cast<float>(value)));
+  return Saturate(int64_t{value} +
+                  engine::RoundToInt(percent / 100.0f * static_cast<float>(value)));
 }
 
 }  // namespace
@@ -84,6 +85,16 @@ int32_t PlayerAttributeModule::MaxStamina() const {
                         playerClass_ ? playerClass_->StaminaGainPerLevel : 0);
   if (conditions_) value = AddPercent(value, conditions_->StaminaBoost.Value());
   return value;
+}
+
+bool PlayerAttributeModule::LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext&,
+                                     std::string&) {
+  LoadAttributes(loaded.Attributes);
+  return true;
+}
+
+void PlayerAttributeModule::SaveTo(ApiSavePlayerResource& record) const {
+  record.Attributes = AttributeRecords();
 }
 
 }  // namespace game

@@ -1,9 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/net/SyncDictionary.h"
+#include "game/core/IPlayerClassFollower.h"
+#include "game/core/IVitalMaxima.h"
 #include "game/core/Identifiers.h"
+#include "game/core/PlayerRecordPart.h"
 #include "game/core/WireRecords.h"
 
 namespace game {
@@ -15,8 +19,16 @@ struct ApiPlayerAttributeResource;
 struct ApiPlayerAttributeResult;
 
 // The trainable attributes of a player character and the maxima derived from level and class.
-class PlayerAttributeModule final : public engine::net::NetworkBehaviour {
+class PlayerAttributeModule final : public engine::net::NetworkBehaviour,
+                                    public PlayerRecordPart,
+                                    public IVitalMaxima,
+                                    public IPlayerClassFollower {
  public:
+  // Its part of the character's record (server).
+  bool LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext& at,
+                std::string& error) override;
+  void SaveTo(ApiSavePlayerResource& record) const override;
+
   // Synchronised to every observer.
   engine::net::SyncDictionary<AttributeType, PlayerAttribute> Attributes{this};
 
@@ -28,12 +40,12 @@ class PlayerAttributeModule final : public engine::net::NetworkBehaviour {
 
   // The class whose gains per level the maxima use; none counts no gains. The player component
   // passes its class on whenever it changes, on both sides.
-  void SetPlayerClass(const PlayerClass* playerClass) { playerClass_ = playerClass; }
+  void SetPlayerClass(const PlayerClass* playerClass) override { playerClass_ = playerClass; }
 
   // Both sides; they follow the current level, class and condition boosts.
-  int32_t MaxHealth() const;
-  int32_t MaxMana() const;
-  int32_t MaxStamina() const;
+  int32_t MaxHealth() const override;
+  int32_t MaxMana() const override;
+  int32_t MaxStamina() const override;
 
  protected:
   void Awake() override;

@@ -1,6 +1,7 @@
 #include "game/combat/PlayerCombatModule.h"
 
 #include "engine/net/SideGuards.h"
+#include "game/core/PlayerRecords.h"
 
 namespace game {
 
@@ -14,5 +15,15 @@ void PlayerCombatModule::SetRespawnSpot(const std::string& spotName) {
 }
 
 void PlayerCombatModule::OnIsLogoutBlocked(bool /*oldValue*/, bool /*newValue*/) {}
+
+bool PlayerCombatModule::LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext&,
+                                  std::string&) {
+  SetRespawnSpot(loaded.Player.RespawnSpot);
+  return true;
+}
+
+void PlayerCombatModule::SaveTo(ApiSavePlayerResource& record) const {
+  record.RespawnSpot = RespawnSpot;
+}
 
 }  // namespace game

@@ -2,13 +2,19 @@
 #include <string>
 
 #include "engine/net/SyncVar.h"
+#include "game/core/PlayerRecordPart.h"
 
 namespace game {
 
 // Targets, combat mode and logout block of a player character. Every observer receives its
 // synchronised state.
-class PlayerCombatModule final : public engine::net::NetworkBehaviour {
+class PlayerCombatModule final : public engine::net::NetworkBehaviour, public PlayerRecordPart {
  public:
+  // Its part of the character's record (server).
+  bool LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext& at,
+                std::string& error) override;
+  void SaveTo(ApiSavePlayerResource& record) const override;
+
   static constexpr const char* kDefaultRespawnSpot = "default_respawn_spot";
 
   // Change bit 1. While set, a disconnect leaves the character in the world.

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "engine/net/SideGuards.h"
-#include "game/core/ApiRecords.h"
+#include "game/core/PlayerRecords.h"
 
 namespace game {
 
@@ -81,5 +81,16 @@ std::optional<engine::DateTime> PlayerPvPModule::ParseKillTime(std::string_view 
 }
 
 void PlayerPvPModule::OnPvPEnabled(bool /*oldValue*/, bool /*newValue*/) {}
+
+bool PlayerPvPModule::LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext&,
+                               std::string&) {
+  LoadStanding(loaded.Player, loaded.Kills);
+  return true;
+}
+
+void PlayerPvPModule::SaveTo(ApiSavePlayerResource& record) const {
+  record.PvPStats = PvPStatsRecord();
+  record.Kills = KillRecords();
+}
 
 }  // namespace game

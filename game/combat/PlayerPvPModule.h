@@ -9,6 +9,7 @@
 #include "engine/net/SyncList.h"
 #include "engine/net/SyncVar.h"
 #include "game/core/Identifiers.h"
+#include "game/core/PlayerRecordPart.h"
 #include "game/core/WireRecords.h"
 
 namespace game {
@@ -19,8 +20,13 @@ struct ApiPlayerResult;
 
 // Player-versus-player standing of a character: whether it fights players, its skull and skull
 // timers, and its kills. Every observer receives them.
-class PlayerPvPModule final : public engine::net::NetworkBehaviour {
+class PlayerPvPModule final : public engine::net::NetworkBehaviour, public PlayerRecordPart {
  public:
+  // Its part of the character's record (server).
+  bool LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext& at,
+                std::string& error) override;
+  void SaveTo(ApiSavePlayerResource& record) const override;
+
   engine::net::SyncList<KillData> Kills{this};
 
   // Change bits in declaration order: PvPEnabled 1 ... ServerType 32. Timers in seconds; they

@@ -56,8 +56,9 @@ std::string StatusText(int status) {
   return text;
 }
 
+// Only the start of the body: an answer may be megabytes of anything.
 std::string WithBody(std::string message, const std::string& body) {
-  if (!body.empty()) (message += " / ") += body;
+  if (!body.empty()) (message += " / ") += engine::http::BodyExcerpt(body);
   return message;
 }
 

@@ -80,6 +80,7 @@ class [[nodiscard]] ApiCall {
       answer = ApiResponse<T>{};
       answer.HasErrors = true;
       answer.Message = std::move(*outcome.Failure);
+      answer.LocalFailure = true;
     } else if (outcome.ForceErrors) {
       answer.HasErrors = true;
     }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/DateTime.h"
@@ -21,10 +22,37 @@ struct ApiResponse {
   int32_t TotalRecords = 0;
   std::string Message;  // an error text or a translation key
   T Object{};
+  // Not part of the record: set when no envelope came from the backend (no connection, an error
+  // page, a body that is not an envelope). Message is then this program's own diagnostic, which
+  // names the backend's address: for the log, never for a player.
+  bool LocalFailure = false;
 };
 
 // The answer type of a post whose reply is not read (webhooks).
 struct ApiNoAnswer {};
+
+// The parts of a record under keys that its fields do not name, each kept as its JSON text. A
+// record that holds one reads every other key into it and writes them after its fields, so a
+// component can keep its own part of a record under its own key.
+struct ApiRecordParts {
+  std::vector<std::pair<std::string, std::string>> entries;
+
+  // Null when the key is not there.
+  const std::string* Find(std::string_view key) const {
+    for (const auto& [name, text] : entries)
+      if (name == key) return &text;
+    return nullptr;
+  }
+  // Replaces the part under the key, or adds it at the end.
+  void Set(std::string key, std::string json) {
+    for (auto& [name, text] : entries)
+      if (name == key) {
+        text = std::move(json);
+        return;
+      }
+    entries.emplace_back(std::move(key), std::move(json));
+  }
+};
 
 // A JSON value of a record that has the wrong kind or range; names the field's JSON pointer.
 class ApiRecordError : public std::runtime_error {
@@ -43,6 +71,19 @@ void WriteJson(nlohmann::ordered_json& json, const T& record);
 // Throws ApiRecordError.
 template <typename T>
 void ReadJson(const nlohmann::ordered_json& json, T& record);
+
+// A record inside another one, converted by the file that lists the inner record's fields; the
+// error of a read names the field's path.
+template <typename T>
+void WriteNestedJson(nlohmann::ordered_json& json, const T& record);
+template <typename T>
+void ReadNestedJson(const nlohmann::ordered_json& json, T& record, const std::string& path);
+
+#define EMBERVEIL_API_RECORD_DECLARE(R)                                    \
+  template <>                                                              \
+  void WriteNestedJson<R>(nlohmann::ordered_json & json, const R& record); \
+  template <>                                                              \
+  void ReadNestedJson<R>(const nlohmann::ordered_json& json, R& record, const std::string& path);
 
 // Sign-in, registration and recovery (client).
 
@@ -202,325 +243,32 @@ struct ApiDeleteCredentialResource {
   std::string Jwt;
 };
 
-struct ApiGetVipListContactsResource {
-  std::string Jwt;
-};
-
-// Loaded character (server).
-
-struct ApiPlayerInventoryResult {
-  std::string Id;  // text form of a unique identifier
-  int32_t ItemId = 0;
-  bool Equipped = false;
-  int32_t StarRankId = 0;
-  int32_t Level = 0;
-  int64_t Experience = 0;
-  int64_t Timestamp = 0;
-  int32_t Quantity = 0;
-};
-
-struct ApiPlayerStorageResult {
-  std::string Id;
-  int32_t ItemId = 0;
-  int32_t StarRankId = 0;
-  int32_t Level = 0;
-  int64_t Experience = 0;
-  int32_t Quantity = 0;
-};
-
-struct ApiPlayerAttributeResult {
-  int32_t AttributeId = 0;
-  int32_t Level = 0;
-  int64_t Experience = 0;
-};
-
-struct ApiPlayerChestResource {
-  int32_t ChestId = 0;
-};
-
-struct ApiPlayerQuestResource {
-  int32_t QuestId = 0;
-  int32_t Progress = 0;
-  bool Completed = false;
-};
-
-struct ApiPlayerHuntingResource {
-  int32_t HuntId = 0;
-  int32_t Progress = 0;
-  bool RewardCollected = false;
-  int32_t RepeatCooldown = 0;
-};
-
-struct ApiPlayerSigilsResource {
-  int32_t SigilId = 0;
-  std::string SigilName;
-  int32_t SigilRankId = 0;
-};
-
-struct ApiPlayerWardrobeResource {
-  int32_t OutfitId = 0;
-  std::string OutfitName;
-};
-
-struct ApiPlayerKillResource {
-  std::string VictimName;
-  int32_t VictimLevel = 0;
-  bool Unjustified = false;
-  std::string KillTime;
-};
-
-struct ApiPlayerTitleResource {
-  int32_t TitleId = 0;
-  std::string TitleName;
-  bool Equipped = false;
-};
-
-struct ApiGetVipListContactsResponse {
-  std::string ContactName;
-  int32_t ContactPlayerId = 0;
-  bool Muted = false;
-};
-
-struct AddContactToVipListResponse {
-  std::string ContactName;
-  int32_t ContactPlayerId = 0;
-  bool Muted = false;
-};
-
-struct ApiLoadPlayerResult {
-  ApiPlayerResult Player;
-  std::vector<ApiPlayerInventoryResult> Inventory;
-  std::vector<ApiPlayerStorageResult> Storage;
-  std::vector<ApiPlayerAttributeResult> Attributes;
-  std::vector<ApiPlayerChestResource> Chests;
-  std::vector<ApiPlayerQuestResource> Quests;
-  std::vector<ApiPlayerHuntingResource> Hunts;
-  std::vector<ApiPlayerSigilsResource> Sigils;
-  std::vector<ApiPlayerWardrobeResource> Wardrobe;
-  std::vector<ApiPlayerKillResource> Kills;
-  std::vector<ApiPlayerTitleResource> Titles;
-  std::vector<ApiGetVipListContactsResponse> VipList;
-};
-
-// Character save (server).
-
-struct ApiPlayerOutfitResource {
-  int32_t OutfitId = 0;
-  std::string OutfitName;
-  std::string BodyColor;
-  std::string HairColor;
-  std::string HeadColor;
-  std::string TorsoColor;
-  std::string LegsColor;
-  std::string FeetColor;
-};
-
-struct ApiPlayerStatsResource {
-  std::string Name;
-  bool Alive = false;
-  int32_t Level = 0;
-  int64_t Experience = 0;
-  float PosX = 0;
-  float PosY = 0;
-  int32_t Health = 0;
-  int32_t Mana = 0;
-  int32_t Stamina = 0;
-  int32_t Gender = 0;
-  int32_t FoodTime = 0;
-};
-
-struct ApiPlayerPvPStatsResource {
-  int32_t SkullStatus = 0;
-  int32_t WhiteSkullTimer = 0;
-  int32_t RedSkullTimer = 0;
-  int32_t BlackSkullTimer = 0;
-};
-
-struct ApiPlayerAttributeResource {
-  int32_t AttributeId = 0;
-  int64_t Experience = 0;
-  int32_t Level = 0;
-};
-
-struct ApiPlayerInventoryResource {
-  int32_t ItemId = 0;
-  std::string ItemName;
-  int32_t Quantity = 0;
-  bool Equipped = false;
-  int32_t StarRankId = 0;
-  int32_t Level = 0;
-  int64_t Experience = 0;
-  int64_t Timestamp = 0;
-};
-
-struct ApiPlayerStorageResource {
-  int32_t ItemId = 0;
-  std::string ItemName;
-  int32_t Quantity = 0;
-  int32_t StarRankId = 0;
-  int32_t Level = 0;
-  int64_t Experience = 0;
-};
-
-struct ApiSavePlayerResource {
-  std::string Jwt;
-  std::string ServerSecretKey;
-  int32_t InventoryCapacity = 0;
-  int32_t StorageCapacity = 0;
-  int32_t PlayerClassId = 0;
-  int32_t OfflineTrainingMinutes = 0;
-  std::string RespawnSpot;
-  std::string Address;
-  std::string DeviceInfo;
-  int32_t GuildKills = 0;
-  int32_t GuildDeaths = 0;
-  std::string PremiumEndDate;  // "yyyy-MM-dd HH:mm:ss", universal time
-  ApiPlayerOutfitResource Outfit;
-  ApiPlayerStatsResource Stats;
-  ApiPlayerPvPStatsResource PvPStats;
-  std::vector<ApiPlayerAttributeResource> Attributes;
-  std::vector<ApiPlayerInventoryResource> Inventory;
-  std::vector<ApiPlayerStorageResource> Storage;
-  std::vector<ApiPlayerChestResource> Chests;
-  std::vector<ApiPlayerQuestResource> Quests;
-  std::vector<ApiPlayerHuntingResource> Hunts;
-  std::vector<ApiPlayerSigilsResource> Sigils;
-  std::vector<ApiPlayerWardrobeResource> Wardrobe;
-  std::vector<ApiPlayerKillResource> Kills;
-  std::vector<ApiPlayerTitleResource> Titles;
-};
-
-struct ApiSavePlayerResult {
-  std::string Jwt;  // the character's next player token
-};
-
-// Guilds.
-
-struct ApiCreateGuildResource {
-  std::string Jwt;
-  std::string Name;
-};
-
-struct ApiCreateGuildResult {
-  int32_t GuildId = 0;
-  bool AlreadyExists = false;
-};
-
-struct ApiChangeGuildNameResource {
-  std::string Jwt;
-  int32_t GuildId = 0;
-  std::string NewName;
-};
-
-struct ApiDeleteGuildResource {
-  std::string Jwt;
-  int32_t GuildId = 0;
-};
-
-struct ApiLeaveGuildResource {
-  std::string Jwt;
-  int32_t GuildId = 0;
-};
-
-struct ApiGetGuildMembersResource {
-  std::string Jwt;
-  int32_t GuildId = 0;
-};
-
-struct ApiAddMemberToGuildResource {
-  std::string Jwt;
-  int32_t GuildId = 0;
-  int32_t MemberPlayerId = 0;
-};
-
-struct ApiRemoveMemberFromGuildResource {
-  std::string Jwt;
-  int32_t GuildId = 0;
-  int32_t MemberPlayerId = 0;
-};
-
-struct ApiChangeGuildMemberRoleResource {
-  std::string Jwt;
-  int32_t GuildId = 0;
-  int32_t MemberPlayerId = 0;
-  int32_t NewRole = 0;
-  std::string NewRoleName;
-};
-
-struct ApiGuildInfoResult {
-  std::string GuildName;
-  int32_t GuildLeaderPlayerId = 0;
-  std::string GuildLeaderPlayerName;
-  int32_t GuildAge = 0;  // days
-};
-
-struct ApiGuildMemberResult {
-  int32_t PlayerId = 0;
-  std::string PlayerName;
-  int32_t PlayerLevel = 0;
-  int32_t PlayerClassId = 0;
-  int32_t PlayerGuildRole = 0;
-  int32_t PlayerGuildKills = 0;
-  int32_t PlayerGuildDeaths = 0;
-  int32_t PlayerGuildJoinedDays = 0;
-};
-
-struct ApiGetGuildMembersResult {
-  ApiGuildInfoResult Guild;
-  std::vector<ApiGuildMemberResult> Members;
-};
-
-// Moderation (dates as "yyyy-MM-dd HH:mm:ss", universal time).
-
-struct ApiSetPlayerMuteEndDateResource {
-  std::string Jwt;
-  std::string ServerSecretKey;
-  std::string MuteEndDate;
-};
-
-struct ApiSetPlayerBanResource {
-  std::string Jwt;  // the acting game master's
-  std::string ServerSecretKey;
-  std::string PlayerName;
-  std::string BanReason;
-  std::string BanUntil;
-};
-
-// Deliveries of purchases.
-
-struct ApiPlayerDeliveryData {
-  std::string Id;
-  int32_t Gems = 0;
-  int32_t PremiumDays = 0;
-};
-
-struct ApiPlayerDeliveryResource {
-  std::string Jwt;
-  std::string PlayerDeliveryId;
-};
-
-// Contact list.
-
-struct ApiAddContactToVipListResource {
-  std::string Jwt;
-  std::string ContactName;
-};
-
-struct ApiRemoveContactFromVipListResource {
-  std::string Jwt;
-  int32_t ContactPlayerId = 0;
-};
-
-struct ApiSetVipListContactMutedResource {
-  std::string Jwt;
-  int32_t ContactPlayerId = 0;
-  bool Muted = false;
-};
-
 // A webhook post. Its JSON form also says that no mention in the content may notify anyone, so
 // that text written by players can never ping a channel.
 struct DiscordMessage {
   std::string content;
 };
+
+// Each record of this file, once.
+#define EMBERVEIL_ACCOUNT_RECORDS(X)  \
+  X(ApiAuthenticateWithEmailResource) \
+  X(ApiGoogleAuthenticateResource)    \
+  X(ApiAppleAuthenticateResource)     \
+  X(ApiRegisterWithEmailResource)     \
+  X(ApiRegisterWithGoogleResource)    \
+  X(ApiRegisterWithAppleResource)     \
+  X(ApiRequestRecoveryCodeResource)   \
+  X(ApiRecoveryConfirmationResource)  \
+  X(ApiCreatePlayerResource)          \
+  X(DeletePlayerResource)             \
+  X(ApiPlayerResult)                  \
+  X(ApiAuthenticateResult)            \
+  X(ApiRegisterNewPlayerResult)       \
+  X(ApiCreatePlayerResult)            \
+  X(ApiDeletePlayerResult)            \
+  X(ApiPlayerJwtResource)             \
+  X(ApiDeleteCredentialResource)      \
+  X(DiscordMessage)
+EMBERVEIL_ACCOUNT_RECORDS(EMBERVEIL_API_RECORD_DECLARE)
 
 }  // namespace game

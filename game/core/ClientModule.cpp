@@ -6,12 +6,12 @@
 #include "engine/core/Ref.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/Serializer.h"
+#include "engine/text/TextFormat.h"
 #include "game/core/ConnectionMessages.h"
 #include "game/core/GameSettings.h"
 #include "game/core/IClientPreferences.h"
 #include "game/core/IConnectionFeedback.h"
 #include "game/core/LanguageModule.h"
-#include "game/core/TextFormat.h"
 
 namespace game {
 
@@ -48,29 +48,31 @@ void ClientModule::Start() {
         if (self) self->OnSamePlayerAlreadyOnline();
       });
   const engine::DateTime now = engine::DateTime::UtcNow();
-  engine::Log::Info("{}",
-                    TextFormat::Format("[{0:yyyy/MM/dd HH:mm:ss}] Game Started - Version: {1}",
-                                       {now, applicationVersion}));
+  engine::Log::Info("{}", engine::text::TextFormat::Format(
+                              "[{0:yyyy/MM/dd HH:mm:ss}] Game Started - Version: {1}",
+                              {now, applicationVersion}));
 }
 
 void ClientModule::OnConnectionFailure(const ConnectionFailureMessage& message) {
   // The error is a key, or the backend's own text, which translates to itself.
-  ShowFeedback(
-      TextFormat::Format(GetText("connection_failure_message"), {GetText(message.ErrorMessage)}));
+  ShowFeedback(engine::text::TextFormat::Format(GetText("connection_failure_message"),
+                                                {GetText(message.ErrorMessage)}));
 }
 
 void ClientModule::OnPlayerBanned(const PlayerBannedMessage& message) {
-  ShowFeedback(
-      TextFormat::Format(GetText("player_is_banned_message"), {message.DaysLeft, message.Reason}));
+  ShowFeedback(engine::text::TextFormat::Format(GetText("player_is_banned_message"),
+                                                {message.DaysLeft, message.Reason}));
 }
 
 void ClientModule::OnIncorrectVersion(const IncorrectVersionMessage& message) {
-  ShowFeedback(TextFormat::Format(GetText("incorrect_game_version_message"),
-                                  {GameSettings::ConnectionVersion, message.RequiredVersion}));
+  ShowFeedback(
+      engine::text::TextFormat::Format(GetText("incorrect_game_version_message"),
+                                       {GameSettings::ConnectionVersion, message.RequiredVersion}));
 }
 
 void ClientModule::OnPlayerAlreadyOnline(const PlayerAlreadyOnlineMessage& message) {
-  ShowFeedback(TextFormat::Format(GetText("player_already_online_message"), {message.PlayerName}));
+  ShowFeedback(engine::text::TextFormat::Format(GetText("player_already_online_message"),
+                                                {message.PlayerName}));
 }
 
 void ClientModule::OnSamePlayerAlreadyOnline() {

@@ -2,14 +2,25 @@
 #include <cstdint>
 
 #include "engine/core/Math.h"
+#include "engine/core/Subsystem.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace game {
+
+struct GameSettingsRuntime;
 
 // Tuning constants read by both sides. They are compiled in on purpose: a change needs a new
 // build of client and server alike. Durations are in seconds unless the name says otherwise.
 class GameSettings final {
  public:
   GameSettings() = delete;
+
+  // The values of the engine that change while it runs (below), made with their defaults on
+  // first use.
+  static GameSettingsRuntime& Runtime(engine::Engine& engine);
 
   // Connection
   static constexpr int32_t MaxPlayersConnections = 500;
@@ -153,9 +164,10 @@ inline constexpr bool kIsMobilePlatform = true;
 inline constexpr bool kIsMobilePlatform = false;
 #endif
 
-// The values that change while the program runs. One per engine instance, so that a test's
-// server and clients in one process keep their own; main thread only.
-struct GameSettingsRuntime {
+// The values that change while the program runs, reached through GameSettings::Runtime. One per
+// engine instance, so that a test's server and clients in one process keep their own; main
+// thread only.
+struct GameSettingsRuntime final : engine::Subsystem {
   // Cleared while a text input has the focus, so that key bindings ignore the keyboard.
   bool InputsEnabled = true;
   bool IsMobile = kIsMobilePlatform;

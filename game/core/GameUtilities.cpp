@@ -9,11 +9,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Rounding.h"
 #include "engine/physics/LayerSettings.h"
 #include "engine/physics/Physics2D.h"
-#include "game/core/FormatCulture.h"
-#include "game/core/NumberFormat.h"
-#include "game/core/Rounding.h"
+#include "engine/text/FormatCulture.h"
+#include "engine/text/NumberFormat.h"
 
 namespace game {
 
@@ -69,7 +69,8 @@ size_t CodePoints(std::string_view text) {
 }
 
 std::string FormatOrEmpty(double value, std::string_view format) {
-  return NumberFormat::Format(value, format, FormatCulture::Invariant()).value_or("");
+  return engine::text::NumberFormat::Format(value, format, engine::text::FormatCulture::Invariant())
+      .value_or("");
 }
 
 int64_t UtcNowTicks() {
@@ -84,11 +85,15 @@ std::atomic<int64_t> lastTicks{0};
 }  // namespace
 
 std::string GameUtilities::FormatLongNumber(int64_t value, std::string_view cultureName) {
-  return NumberFormat::Format(value, "N0", FormatCulture::Find(cultureName)).value_or("");
+  return engine::text::NumberFormat::Format(value, "N0",
+                                            engine::text::FormatCulture::Find(cultureName))
+      .value_or("");
 }
 
 std::string GameUtilities::FormatFloatNumber(float value, std::string_view cultureName) {
-  return NumberFormat::Format(value, "N2", FormatCulture::Find(cultureName)).value_or("");
+  return engine::text::NumberFormat::Format(value, "N2",
+                                            engine::text::FormatCulture::Find(cultureName))
+      .value_or("");
 }
 
 std::string GameUtilities::AbbreviateLongNumber(int64_t value) {
@@ -259,7 +264,7 @@ float GameUtilities::CalculatePremiumUnitPrice(int32_t days) {
 
 int32_t GameUtilities::CalculatePremiumDaysPrice(int32_t days, float& unitPrice) {
   unitPrice = CalculatePremiumUnitPrice(days);
-  return RoundToInt(unitPrice * static_cast<float>(days));
+  return engine::RoundToInt(unitPrice * static_cast<float>(days));
 }
 
 float GameUtilities::GetLuminance(engine::Color color) {

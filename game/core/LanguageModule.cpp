@@ -12,9 +12,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/core/FormatCulture.h"
+#include "engine/text/FormatCulture.h"
+#include "engine/text/NumberFormat.h"
 #include "game/core/GameUtilities.h"
-#include "game/core/NumberFormat.h"
 
 namespace game {
 
@@ -121,7 +121,9 @@ void LanguageModule::RegisterLabel(TranslatedLabel& label) {
 
 void LanguageModule::UnregisterLabel(TranslatedLabel& label) { std::erase(labels_, &label); }
 
-const FormatCulture& LanguageModule::Culture() { return FormatCulture::Find(GetText(CultureKey)); }
+const engine::text::FormatCulture& LanguageModule::Culture() {
+  return engine::text::FormatCulture::Find(GetText(CultureKey));
+}
 
 std::string LanguageModule::FormatLongNumber(int64_t value) {
   return GameUtilities::FormatLongNumber(value, GetText(CultureKey));
@@ -132,20 +134,20 @@ std::string LanguageModule::FormatFloatNumber(float value) {
 }
 
 std::optional<std::string> LanguageModule::FormatNumber(int64_t value, std::string_view format) {
-  return NumberFormat::Format(value, format, Culture());
+  return engine::text::NumberFormat::Format(value, format, Culture());
 }
 
 std::optional<std::string> LanguageModule::FormatNumber(double value, std::string_view format) {
-  return NumberFormat::Format(value, format, Culture());
+  return engine::text::NumberFormat::Format(value, format, Culture());
 }
 
 std::optional<std::string> LanguageModule::FormatNumber(float value, std::string_view format) {
-  return NumberFormat::Format(value, format, Culture());
+  return engine::text::NumberFormat::Format(value, format, Culture());
 }
 
 std::string LanguageModule::FormatText(std::string_view pattern,
-                                       std::initializer_list<FormatArg> args) {
-  return TextFormat::Format(Culture(), pattern, args);
+                                       std::initializer_list<engine::text::FormatArg> args) {
+  return engine::text::TextFormat::Format(Culture(), pattern, args);
 }
 
 }  // namespace game

@@ -11,11 +11,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include "game/core/TextFormat.h"
+#include "engine/text/TextFormat.h"
+
+namespace engine::text {
+struct FormatCulture;
+}
 
 namespace game {
-
-struct FormatCulture;
 
 // A label whose text comes from the language pack; it fetches its text again when asked.
 class TranslatedLabel {
@@ -67,13 +69,14 @@ class LanguageModule final : public engine::Component {
   void UnregisterLabel(TranslatedLabel& label);
 
   // Number and composite texts in the pack's culture.
-  const FormatCulture& Culture();
+  const engine::text::FormatCulture& Culture();
   std::string FormatLongNumber(int64_t value);  // "N0"
   std::string FormatFloatNumber(float value);   // "N2"
   std::optional<std::string> FormatNumber(int64_t value, std::string_view format);
   std::optional<std::string> FormatNumber(double value, std::string_view format);
   std::optional<std::string> FormatNumber(float value, std::string_view format);
-  std::string FormatText(std::string_view pattern, std::initializer_list<FormatArg> args = {});
+  std::string FormatText(std::string_view pattern,
+                         std::initializer_list<engine::text::FormatArg> args = {});
 
  protected:
   void Awake() override;

@@ -44,6 +44,14 @@ class NetworkModule final : public engine::Component {
 
   // Logins whose road is running, by connection id (server).
   bool LoginRunning(int connectionId) const { return loginsRunning_.contains(connectionId); }
+  // Server: logins of one account run one at a time (two at once would each find nobody
+  // online). False when a login of the account is already running; EndAccountLogin frees it.
+  bool BeginAccountLogin(int32_t credentialId) {
+    return accountsLoggingIn_.insert(credentialId).second;
+  }
+  void EndAccountLogin(int32_t credentialId) { accountsLoggingIn_.erase(credentialId); }
+  // Server: a refused client keeps its connection for a while to read why, then it is closed.
+  void CloseLaterIfStillOpen(int connectionId);
 
  protected:
   void Awake() override;
@@ -54,8 +62,7 @@ class NetworkModule final : public engine::Component {
   void OnPlayerSpawnMessage(engine::net::NetworkConnection& connection,
                             const PlayerSpawnMessage& message);
   void OnServerDisconnect(engine::net::NetworkConnection& connection);
-  void SendConnectedPlayers();
-  void CloseLaterIfStillOpen(int connectionId);
+  void SendConnectedPlayersToDiscord();
 
   ServerSettings settings_;
   std::set<int> loginsRunning_;

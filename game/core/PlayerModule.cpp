@@ -17,64 +17,26 @@
 #include "engine/net/RemoteCallSites.h"
 #include "engine/net/RemoteCalls.h"
 #include "engine/net/SideGuards.h"
-#include "game/combat/PlayerAttributeModule.h"
-#include "game/combat/PlayerCombatModule.h"
-#include "game/combat/PlayerPvPModule.h"
+#include "engine/text/TextFormat.h"
 #include "game/core/ApiModule.h"
+#include "game/core/ConnectionMessages.h"
 #include "game/core/DatabaseModule.h"
 #include "game/core/DiscordModule.h"
+#include "game/core/IPlayerAssembly.h"
+#include "game/core/IPlayerClassFollower.h"
+#include "game/core/IPlayerInventory.h"
 #include "game/core/IPlayerNotices.h"
 #include "game/core/LanguageModule.h"
 #include "game/core/NetworkModule.h"
+#include "game/core/PlayerRecords.h"
 #include "game/core/PlayerStatsModule.h"
-#include "game/core/TextFormat.h"
 #include "game/core/definitions/Condition.h"
 #include "game/core/definitions/Effect.h"
 #include "game/core/definitions/PlayerClass.h"
-#include "game/economy/PlayerChestModule.h"
-#include "game/economy/PlayerHuntingModule.h"
-#include "game/economy/PlayerInventoryModule.h"
-#include "game/economy/PlayerMarketModule.h"
-#include "game/economy/PlayerOfflineTrainingModule.h"
-#include "game/economy/PlayerPremiumModule.h"
-#include "game/economy/PlayerQuestModule.h"
-#include "game/economy/PlayerSigilModule.h"
-#include "game/economy/PlayerStorageModule.h"
-#include "game/economy/PlayerTitleModule.h"
-#include "game/economy/PlayerWardrobeModule.h"
-#include "game/social/PlayerGuildModule.h"
 
 namespace game {
 
-// One character's saves: the token travels from each answer into the next request, so they
-// never overlap.
-struct PlayerModule::SaveQueue {
-  bool busy = false;
-  std::string jwt;
-};
-
 namespace {
-
-engine::Routine SaveRoutine(engine::Ref<PlayerModule> player,
-                            std::shared_ptr<PlayerModule::SaveQueue> queue,
-                            ApiSavePlayerResource record, std::string url, std::string name,
-                            std::function<void(bool)> done) {
-  while (queue->busy) co_await engine::NextFrame();
-  queue->busy = true;
-  if (player) queue->jwt = player->ServerPlayerJwt;
-  record.Jwt = queue->jwt;
-  ApiResponse<ApiSavePlayerResult> answer =
-      co_await ApiModule::Post<ApiSavePlayerResult>(url, record);
-  queue->busy = false;
-  if (answer.HasErrors) {
-    engine::Log::Error("Can't save player {}. Error: {}", name, answer.Message);
-    if (done) done(false);
-    co_return;
-  }
-  queue->jwt = answer.Object.Jwt;
-  if (player) player->ServerPlayerJwt = answer.Object.Jwt;
-  if (done) done(true);
-}
 
 // The deletion's answer is a text, which none of the backend client's records carries.
 void ReadTextAnswer(const nlohmann::ordered_json& json, void* into) {
@@ -112,6 +74,7 @@ class TextAnswerCall {
       answer = ApiResponse<std::string>{};
       answer.HasErrors = true;
       answer.Message = std::move(*outcome.Failure);
+      answer.LocalFailure = true;
     } else if (outcome.ForceErrors) {
       answer.HasErrors = true;
     }
@@ -131,7 +94,7 @@ template <std::size_t... I>
 std::string FormatWith(std::string_view pattern,
                        [[maybe_unused]] const std::vector<std::string>& args,
                        std::index_sequence<I...>) {
-  return TextFormat::Format(pattern, {FormatArg(args[I])...});
+  return engine::text::TextFormat::Format(pattern, {engine::text::FormatArg(args[I])...});
 }
 
 template <std::size_t N>
@@ -193,21 +156,6 @@ struct PlayerModule::CredentialDeletion {
 void PlayerModule::Awake() {
   saves_ = std::make_shared<SaveQueue>();
   stats_ = GetComponent<PlayerStatsModule>();
-  attributes_ = GetComponent<PlayerAttributeModule>();
-  combat_ = GetComponent<PlayerCombatModule>();
-  pvp_ = GetComponent<PlayerPvPModule>();
-  inventory_ = GetComponent<PlayerInventoryModule>();
-  storage_ = GetComponent<PlayerStorageModule>();
-  chests_ = GetComponent<PlayerChestModule>();
-  sigils_ = GetComponent<PlayerSigilModule>();
-  titles_ = GetComponent<PlayerTitleModule>();
-  hunts_ = GetComponent<PlayerHuntingModule>();
-  quests_ = GetComponent<PlayerQuestModule>();
-  wardrobe_ = GetComponent<PlayerWardrobeModule>();
-  premium_ = GetComponent<PlayerPremiumModule>();
-  offlineTraining_ = GetComponent<PlayerOfflineTrainingModule>();
-  market_ = GetComponent<PlayerMarketModule>();
-  guild_ = GetComponent<PlayerGuildModule>();
 }
 
 bool PlayerModule::Alive() const { return stats_ && stats_->Alive.Value(); }
@@ -217,15 +165,16 @@ void PlayerModule::SetPlayerClass(PlayerClassIdentifier id) {
   PlayerClassId = id;
   auto* database = engine().FindSingleton<DatabaseModule>();
   playerClass_ = database ? database->GetPlayerClass(id) : nullptr;
-  if (attributes_) attributes_->SetPlayerClass(playerClass_);
+  PassClassOn();
 }
 
 void PlayerModule::AddStarterPlayerEquipments(PlayerClassIdentifier id) {
   SERVER_ONLY();
-  if (!inventory_) return;
-  auto give = [this](ItemIdentifier item, int32_t quantity) {
-    inventory_->AddToInventory(item, StarRankIdentifier::OneStar, 0, 0, quantity, false);
-    inventory_->EquipFromIndexOnServer(static_cast<int32_t>(inventory_->Items.size()) - 1);
+  auto* inventory = GetComponent<IPlayerInventory>();
+  if (!inventory) return;
+  auto give = [inventory](ItemIdentifier item, int32_t quantity) {
+    inventory->AddToInventory(item, StarRankIdentifier::OneStar, 0, 0, quantity, false);
+    inventory->EquipFromIndexOnServer(inventory->ItemCount() - 1);
   };
   give(ItemIdentifier::Coat, 1);
   switch (id) {
@@ -264,7 +213,7 @@ void PlayerModule::CmdChangePlayerClass(PlayerClassIdentifier newPlayerClassId) 
 void PlayerModule::OnPlayerClassId(PlayerClassIdentifier oldValue, PlayerClassIdentifier newValue) {
   auto* database = engine().FindSingleton<DatabaseModule>();
   playerClass_ = database ? database->GetPlayerClass(newValue) : nullptr;
-  if (attributes_) attributes_->SetPlayerClass(playerClass_);
+  PassClassOn();
   // The first value arrives with the object, before the local player has started.
   if (oldValue == newValue || !localPlayerLoaded) return;
   IPlayerNotices* shown = notices();
@@ -273,7 +222,8 @@ void PlayerModule::OnPlayerClassId(PlayerClassIdentifier oldValue, PlayerClassId
         playerClass_
             ? playerClass_->TranslatedName([this](std::string_view key) { return GetText(key); })
             : std::string(NameOf(newValue));
-    shown->ShowSuccessToast(TextFormat::Format(GetText("class_changed_message"), {name}), 5);
+    shown->ShowSuccessToast(
+        engine::text::TextFormat::Format(GetText("class_changed_message"), {name}), 5);
     if (!classChangedSfx.empty()) shown->PlaySound(classChangedSfx);
   }
   HideClassChangeNotification();
@@ -430,7 +380,8 @@ void PlayerModule::CmdDeleteCredential() {
   network->StartRoutine(CredentialDeletion::Run(
       engine::Ref<PlayerModule>(this), saves_, ServerPlayerJwt, std::move(webhooks),
       settings.DeleteCredentialFunctionEndpoint,
-      TextFormat::Format("Player {0}/{1} has deleted his account.", {name, PlayerId.Value()})));
+      engine::text::TextFormat::Format("Player {0}/{1} has deleted his account.",
+                                       {name, PlayerId.Value()})));
 }
 
 void PlayerModule::RegisterRemoteCalls(engine::net::RemoteCalls<PlayerModule>& calls) {
@@ -462,65 +413,49 @@ void PlayerModule::Update() {
 
 void PlayerModule::OnStopServer() { SavePlayerData(); }
 
+void PlayerModule::PassClassOn() {
+  for (IPlayerClassFollower* follower : gameObject().GetComponents<IPlayerClassFollower>())
+    follower->SetPlayerClass(playerClass_);
+}
+
+bool PlayerModule::LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext& at,
+                            std::string&) {
+  const ApiPlayerResult& p = loaded.Player;
+  ServerPlayerJwt = at.message.Jwt.value_or("");
+  ServerSecretKey = p.ServerSecretKey;
+  DeviceInfo = at.message.DeviceInfo;
+  PlayerId = p.PlayerId;
+  CredentialId = p.CredentialId;
+  PlayerType = static_cast<game::PlayerType>(p.PlayerType);
+  SetPlayerClass(static_cast<PlayerClassIdentifier>(p.PlayerClassId));
+  return true;
+}
+
+void PlayerModule::SaveTo(ApiSavePlayerResource& record) const {
+  record.ServerSecretKey = ServerSecretKey;
+  record.PlayerClassId = static_cast<int32_t>(PlayerClassId.Value());
+  record.DeviceInfo = DeviceInfo;
+  auto* connection = connectionToClient();
+  record.Address = connection ? connection->address() : "offline";
+}
+
 ApiSavePlayerResource PlayerModule::BuildSaveRecord() const {
-  ApiSavePlayerResource r;
-  r.ServerSecretKey = ServerSecretKey;
-  r.PlayerClassId = static_cast<int32_t>(PlayerClassId.Value());
-  r.DeviceInfo = DeviceInfo;
-  if (offlineTraining_) r.OfflineTrainingMinutes = offlineTraining_->NextOfflineTrainingMinutes;
-  if (combat_) r.RespawnSpot = combat_->RespawnSpot;
-  if (auto* connection = connectionToClient())
-    r.Address = connection->address();
-  else
-    r.Address = market_ && market_->IsMarketActive.Value() ? "offline-market" : "offline";
-  if (guild_) {
-    r.GuildKills = guild_->GuildKills;
-    r.GuildDeaths = guild_->GuildDeaths;
-  }
-  if (premium_) r.PremiumEndDate = premium_->PremiumEndDateText();
-  if (stats_) r.Stats = stats_->StatsRecord();
-  if (pvp_) {
-    r.PvPStats = pvp_->PvPStatsRecord();
-    r.Kills = pvp_->KillRecords();
-  }
-  if (attributes_) r.Attributes = attributes_->AttributeRecords();
-  if (inventory_) inventory_->WriteToSaveRecord(r);
-  if (storage_) storage_->WriteToSaveRecord(r);
-  if (chests_) chests_->WriteToSaveRecord(r);
-  if (hunts_) hunts_->WriteToSaveRecord(r);
-  if (quests_) quests_->WriteToSaveRecord(r);
-  if (sigils_) sigils_->WriteToSaveRecord(r);
-  if (wardrobe_) wardrobe_->WriteToSaveRecord(r);
-  if (titles_) titles_->WriteToSaveRecord(r);
-  return r;
+  const IPlayerAssembly* assembly = IPlayerAssembly::Installed();
+  if (assembly) return assembly->BuildSaveRecord(*this);
+  ApiSavePlayerResource record;
+  SaveTo(record);
+  return record;
 }
 
 void PlayerModule::SavePlayerData(std::function<void(bool)> callback) {
   SERVER_ONLY();
-  // Its token was cleared with the account: that is no fault, and nothing is left to write.
-  if (credentialDeleted_) {
+  const IPlayerAssembly* assembly = IPlayerAssembly::Installed();
+  if (!assembly) {
+    engine::Log::Error("Can't save player data: no player assembly is installed");
     if (callback) callback(false);
     return;
   }
-  if (ServerPlayerJwt.empty()) {
-    engine::Log::Error("Can't save player data. JWT is empty.");
-    if (callback) callback(false);
-    return;
-  }
-  if (!DataLoaded) {
-    if (callback) callback(false);
-    return;
-  }
-  NetworkModule* network = engine().FindSingleton<NetworkModule>();
-  if (!network) {
-    engine::Log::Error("Can't save player data: there is no network manager");
-    if (callback) callback(false);
-    return;
-  }
-  const std::string name = stats_ ? stats_->PlayerName.Value() : gameObject().name();
-  network->StartRoutine(SaveRoutine(engine::Ref<PlayerModule>(this), saves_, BuildSaveRecord(),
-                                    network->Settings().SavePlayerFunctionEndpoint, name,
-                                    std::move(callback)));
+  assembly->Save(*this, std::move(callback));
 }
 
 }  // namespace game

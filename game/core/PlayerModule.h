@@ -11,8 +11,8 @@
 #include "engine/net/NetId.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/SyncVar.h"
-#include "game/core/ApiRecords.h"
 #include "game/core/Identifiers.h"
+#include "game/core/PlayerRecordPart.h"
 
 namespace engine::net {
 template <typename T>
@@ -24,24 +24,10 @@ namespace game {
 class IPlayerNotices;
 class PlayerClass;
 class PlayerStatsModule;
-class PlayerAttributeModule;
-class PlayerCombatModule;
-class PlayerPvPModule;
-class PlayerInventoryModule;
-class PlayerStorageModule;
-class PlayerChestModule;
-class PlayerSigilModule;
-class PlayerTitleModule;
-class PlayerHuntingModule;
-class PlayerQuestModule;
-class PlayerWardrobeModule;
-class PlayerPremiumModule;
-class PlayerOfflineTrainingModule;
-class PlayerMarketModule;
-class PlayerGuildModule;
+struct ApiSavePlayerResource;
 
 // Identity, rights and class of a player object, its server-side credentials, and its saves.
-class PlayerModule final : public engine::net::NetworkBehaviour {
+class PlayerModule final : public engine::net::NetworkBehaviour, public PlayerRecordPart {
  public:
   // Synchronised to every observer, change bits in declaration order (1, 2, 4, 8).
   engine::net::SyncVar<int32_t> PlayerId{this};
@@ -65,7 +51,8 @@ class PlayerModule final : public engine::net::NetworkBehaviour {
   // Client, set in the editor: played when the local player's class changes.
   std::string classChangedSfx;
 
-  const PlayerClass* CurrentClass() const { return playerClass_; }
+  // The definition of PlayerClassId; null until the class is first set or heard.
+  const game::PlayerClass* PlayerClass() const { return playerClass_; }
   bool Alive() const;
 
   void SetPlayerClass(PlayerClassIdentifier id);  // server
@@ -112,6 +99,22 @@ class PlayerModule final : public engine::net::NetworkBehaviour {
   // The record as the components stand now; its Jwt is filled when the save is sent.
   ApiSavePlayerResource BuildSaveRecord() const;
 
+  // Its part of the character's record: the token, key and device of the login, the number,
+  // account, rights and class of the character, and the address it saves from.
+  bool LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext& at,
+                std::string& error) override;
+  void SaveTo(ApiSavePlayerResource& record) const override;
+
+  // One character's saves and its account deletion, one after another: the token travels from
+  // each answer into the next request. Shared with the routines that outlive the object.
+  struct SaveQueue {
+    bool busy = false;
+    std::string jwt;
+  };
+  const std::shared_ptr<SaveQueue>& saveQueue() const { return saves_; }
+  // The account was deleted: no save, the final one included, may write it back.
+  bool credentialDeleted() const { return credentialDeleted_; }
+
   PlayerStatsModule* stats() const { return stats_; }
 
  protected:
@@ -121,13 +124,12 @@ class PlayerModule final : public engine::net::NetworkBehaviour {
   void OnStopServer() override;
   void OnStartLocalPlayer() override;
 
- public:
-  struct SaveQueue;
-
  private:
   void OnPlayerClassId(PlayerClassIdentifier oldValue, PlayerClassIdentifier newValue);
   // False, with the client-only warning, anywhere but on the local player's object.
   bool OnLocalPlayer(std::string_view function) const;
+  // Hands the current class to every sibling that follows it.
+  void PassClassOn();
   IPlayerNotices* notices() const;
   std::string GetText(std::string_view key) const;
   // The ability bars of both layouts take the class's abilities, and the class-change notice
@@ -137,25 +139,10 @@ class PlayerModule final : public engine::net::NetworkBehaviour {
 
   struct CredentialDeletion;
 
-  const PlayerClass* playerClass_ = nullptr;
+  const game::PlayerClass* playerClass_ = nullptr;
   std::shared_ptr<SaveQueue> saves_;
-  bool credentialDeleted_ = false;  // server
-  PlayerStatsModule* stats_ = nullptr;
-  PlayerAttributeModule* attributes_ = nullptr;
-  PlayerCombatModule* combat_ = nullptr;
-  PlayerPvPModule* pvp_ = nullptr;
-  PlayerInventoryModule* inventory_ = nullptr;
-  PlayerStorageModule* storage_ = nullptr;
-  PlayerChestModule* chests_ = nullptr;
-  PlayerSigilModule* sigils_ = nullptr;
-  PlayerTitleModule* titles_ = nullptr;
-  PlayerHuntingModule* hunts_ = nullptr;
-  PlayerQuestModule* quests_ = nullptr;
-  PlayerWardrobeModule* wardrobe_ = nullptr;
-  PlayerPremiumModule* premium_ = nullptr;
-  PlayerOfflineTrainingModule* offlineTraining_ = nullptr;
-  PlayerMarketModule* market_ = nullptr;
-  PlayerGuildModule* guild_ = nullptr;
+  bool credentialDeleted_ = false;      // server
+  PlayerStatsModule* stats_ = nullptr;  // sibling, taken in Awake
 };
 
 // The overloaded observer calls, one member pointer each:

@@ -4,19 +4,17 @@
 
 #include "engine/core/Transform.h"
 #include "engine/net/SideGuards.h"
-#include "game/combat/PlayerAttributeModule.h"
-#include "game/core/ApiRecords.h"
 #include "game/core/GameSettings.h"
+#include "game/core/IVitalMaxima.h"
+#include "game/core/PlayerRecords.h"
 
 namespace game {
 
-void PlayerStatsModule::Awake() { attributes_ = GetComponent<PlayerAttributeModule>(); }
+void PlayerStatsModule::Awake() { maxima_ = GetComponent<IVitalMaxima>(); }
 
-int32_t PlayerStatsModule::MaxHealth() const { return attributes_ ? attributes_->MaxHealth() : 0; }
-int32_t PlayerStatsModule::MaxMana() const { return attributes_ ? attributes_->MaxMana() : 0; }
-int32_t PlayerStatsModule::MaxStamina() const {
-  return attributes_ ? attributes_->MaxStamina() : 0;
-}
+int32_t PlayerStatsModule::MaxHealth() const { return maxima_ ? maxima_->MaxHealth() : 0; }
+int32_t PlayerStatsModule::MaxMana() const { return maxima_ ? maxima_->MaxMana() : 0; }
+int32_t PlayerStatsModule::MaxStamina() const { return maxima_ ? maxima_->MaxStamina() : 0; }
 
 void PlayerStatsModule::UpdateHealth(engine::GameObject* attacker, int32_t value) {
   SERVER_ONLY();
@@ -78,5 +76,15 @@ void PlayerStatsModule::OnAlive(bool /*oldValue*/, bool /*newValue*/) {}
 void PlayerStatsModule::OnLevel(int32_t /*oldValue*/, int32_t /*newValue*/) {}
 void PlayerStatsModule::OnExperience(int64_t /*oldValue*/, int64_t /*newValue*/) {}
 void PlayerStatsModule::OnHealth(int32_t /*oldValue*/, int32_t /*newValue*/) {}
+
+bool PlayerStatsModule::LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext&,
+                                 std::string&) {
+  LoadStats(loaded.Player);
+  return true;
+}
+
+void PlayerStatsModule::SaveTo(ApiSavePlayerResource& record) const {
+  record.Stats = StatsRecord();
+}
 
 }  // namespace game

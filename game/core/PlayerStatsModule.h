@@ -4,6 +4,7 @@
 
 #include "engine/net/SyncVar.h"
 #include "game/core/Identifiers.h"
+#include "game/core/PlayerRecordPart.h"
 
 namespace engine {
 class GameObject;
@@ -11,14 +12,19 @@ class GameObject;
 
 namespace game {
 
-class PlayerAttributeModule;
+class IVitalMaxima;
 struct ApiPlayerResult;
 struct ApiPlayerStatsResource;
 
 // Vital statistics and progression of a player character. The server owns every change; every
 // observer receives the values.
-class PlayerStatsModule final : public engine::net::NetworkBehaviour {
+class PlayerStatsModule final : public engine::net::NetworkBehaviour, public PlayerRecordPart {
  public:
+  // Its part of the character's record (server).
+  bool LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext& at,
+                std::string& error) override;
+  void SaveTo(ApiSavePlayerResource& record) const override;
+
   // Change bits in declaration order: Alive 1, PlayerName 2, ... Mana 256.
   engine::net::SyncVar<bool> Alive{this, &PlayerStatsModule::OnAlive};
   engine::net::SyncVar<std::string> PlayerName{this};
@@ -64,7 +70,7 @@ class PlayerStatsModule final : public engine::net::NetworkBehaviour {
   int32_t MaxMana() const;
   int32_t MaxStamina() const;
 
-  PlayerAttributeModule* attributes_ = nullptr;  // sibling, taken in Awake
+  IVitalMaxima* maxima_ = nullptr;  // the attributes sibling, taken in Awake
 };
 
 }  // namespace game

@@ -1,5 +1,8 @@
 #include "game/core/ServerModule.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -21,6 +24,26 @@ TransportComponent* OfKind(const engine::GameObject& object, TransportComponent:
 
 }  // namespace
 
+std::optional<ServerSettings> ServerModule::LoadServerSettings(const std::filesystem::path& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    engine::Log::Error("Settings file not found on path: {}", path.string());
+    return std::nullopt;
+  }
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  try {
+    game::ServerSettings settings = game::ServerSettings::Parse(text.str());
+    engine::Log::Info("Settings loaded for server id: {} @ port {}", settings.ServerId,
+                      settings.ServerPort);
+    return settings;
+  } catch (const std::exception& e) {
+    engine::Log::Error("Settings file {} could not be read: {}", path.string(), e.what());
+    return std::nullopt;
+  }
+}
+
 // The native transport when it is there and enabled, else KCP when enabled, else TCP whatever
 // its flag; the ones passed over are removed.
 TransportComponent* ServerModule::ChooseTransport() {
@@ -40,11 +63,12 @@ TransportComponent* ServerModule::ChooseTransport() {
 }
 
 void ServerModule::Start() {
-  std::optional<ServerSettings> settings = LoadServerSettings(settingsPath);
-  if (!settings) {
+  settings_ = LoadServerSettings(settingsPath);
+  if (!settings_) {
     failed_ = true;
     return;
   }
+  const game::ServerSettings* settings = &*settings_;
   TransportComponent* transport = ChooseTransport();
   auto* network = GetComponent<NetworkModule>();
   if (!transport || !network) {

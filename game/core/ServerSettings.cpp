@@ -1,11 +1,7 @@
 #include "game/core/ServerSettings.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
-
-#include "engine/core/Log.h"
 
 namespace game {
 namespace {
@@ -62,26 +58,6 @@ ServerSettings ServerSettings::Parse(std::string_view text) {
 
 std::filesystem::path ServerSettingsPath() {
   return std::filesystem::current_path() / "Assets" / "Settings" / "server.json";
-}
-
-std::optional<ServerSettings> LoadServerSettings(const std::filesystem::path& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
-    engine::Log::Error("Settings file not found on path: {}", path.string());
-    return std::nullopt;
-  }
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  try {
-    ServerSettings settings = ServerSettings::Parse(text.str());
-    engine::Log::Info("Settings loaded for server id: {} @ port {}", settings.ServerId,
-                      settings.ServerPort);
-    return settings;
-  } catch (const std::exception& e) {
-    engine::Log::Error("Settings file {} could not be read: {}", path.string(), e.what());
-    return std::nullopt;
-  }
 }
 
 }  // namespace game

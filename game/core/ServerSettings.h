@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,9 +41,5 @@ struct ServerSettings {
 
 // "Assets/Settings/server.json" under the working directory.
 std::filesystem::path ServerSettingsPath();
-
-// Reads the file; logs "Settings file not found on path: <path>" or the parse error, and then
-// returns nothing. On success logs "Settings loaded for server id: <id> @ port <port>".
-std::optional<ServerSettings> LoadServerSettings(const std::filesystem::path& path);
 
 }  // namespace game

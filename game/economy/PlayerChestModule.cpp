@@ -1,7 +1,7 @@
 #include "game/economy/PlayerChestModule.h"
 
 #include "engine/net/SideGuards.h"
-#include "game/core/ApiRecords.h"
+#include "game/core/PlayerRecords.h"
 
 namespace game {
 
@@ -21,5 +21,13 @@ void PlayerChestModule::WriteToSaveRecord(ApiSavePlayerResource& record) const {
   for (ChestIdentifier chest : Chests)
     record.Chests.push_back(ApiPlayerChestResource{.ChestId = static_cast<int32_t>(chest)});
 }
+
+bool PlayerChestModule::LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext&,
+                                 std::string&) {
+  LoadFromRecord(loaded);
+  return true;
+}
+
+void PlayerChestModule::SaveTo(ApiSavePlayerResource& record) const { WriteToSaveRecord(record); }
 
 }  // namespace game

@@ -1,7 +1,10 @@
 #pragma once
+#include <string>
+
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/SyncSet.h"
 #include "game/core/Identifiers.h"
+#include "game/core/PlayerRecordPart.h"
 
 namespace game {
 
@@ -10,8 +13,13 @@ struct ApiSavePlayerResource;
 
 // The chests this character has opened, each once for good; chest objects on the clients read
 // the set to draw themselves opened.
-class PlayerChestModule final : public engine::net::NetworkBehaviour {
+class PlayerChestModule final : public engine::net::NetworkBehaviour, public PlayerRecordPart {
  public:
+  // Its part of the character's record (server).
+  bool LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext& at,
+                std::string& error) override;
+  void SaveTo(ApiSavePlayerResource& record) const override;
+
   engine::net::SyncSet<ChestIdentifier> Chests{this};
 
   bool HasChest(ChestIdentifier chest) const { return Chests.Contains(chest); }

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "engine/net/SideGuards.h"
-#include "game/core/ApiRecords.h"
+#include "game/core/PlayerRecords.h"
 
 namespace game {
 
@@ -40,5 +40,13 @@ void PlayerHuntingModule::WriteToSaveRecord(ApiSavePlayerResource& record) const
                                                     .RewardCollected = state.RewardCollected,
                                                     .RepeatCooldown = state.RepeatCooldown});
 }
+
+bool PlayerHuntingModule::LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext&,
+                                   std::string&) {
+  LoadFromRecord(loaded);
+  return true;
+}
+
+void PlayerHuntingModule::SaveTo(ApiSavePlayerResource& record) const { WriteToSaveRecord(record); }
 
 }  // namespace game

@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/SyncDictionary.h"
 #include "game/core/Identifiers.h"
+#include "game/core/PlayerRecordPart.h"
 #include "game/core/WireRecords.h"
 
 namespace game {
@@ -13,8 +15,13 @@ struct ApiSavePlayerResource;
 
 // The character's progress in every hunt it has begun, with the repeat cooldown of those whose
 // reward it collected.
-class PlayerHuntingModule final : public engine::net::NetworkBehaviour {
+class PlayerHuntingModule final : public engine::net::NetworkBehaviour, public PlayerRecordPart {
  public:
+  // Its part of the character's record (server).
+  bool LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext& at,
+                std::string& error) override;
+  void SaveTo(ApiSavePlayerResource& record) const override;
+
   engine::net::SyncDictionary<HuntIdentifier, PlayerHunting> Hunts{this};
 
   // Server: a hunt already begun is left as it is.

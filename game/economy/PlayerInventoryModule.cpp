@@ -8,9 +8,9 @@
 #include "engine/core/Guid.h"
 #include "engine/core/Random.h"
 #include "engine/net/SideGuards.h"
-#include "game/core/ApiRecords.h"
 #include "game/core/GameSettings.h"
 #include "game/core/GameUtilities.h"
+#include "game/core/PlayerRecords.h"
 
 namespace game {
 
@@ -105,5 +105,14 @@ void PlayerInventoryModule::WriteToSaveRecord(ApiSavePlayerResource& record) con
 }
 
 void PlayerInventoryModule::OnInventoryCapacity(int32_t, int32_t) { RebuildInventorySlots(); }
+
+bool PlayerInventoryModule::LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext&,
+                                     std::string& error) {
+  return LoadFromRecord(loaded, error);
+}
+
+void PlayerInventoryModule::SaveTo(ApiSavePlayerResource& record) const {
+  WriteToSaveRecord(record);
+}
 
 }  // namespace game

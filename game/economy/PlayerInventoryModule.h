@@ -5,6 +5,8 @@
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/SyncList.h"
 #include "engine/net/SyncVar.h"
+#include "game/core/IPlayerInventory.h"
+#include "game/core/PlayerRecordPart.h"
 #include "game/core/WireRecords.h"
 
 namespace game {
@@ -14,8 +16,15 @@ struct ApiSavePlayerResource;
 
 // The character's items, equipped or not, and how many unequipped entries it carries before it
 // is overweight. Only the server changes them; every observer receives them.
-class PlayerInventoryModule final : public engine::net::NetworkBehaviour {
+class PlayerInventoryModule final : public engine::net::NetworkBehaviour,
+                                    public PlayerRecordPart,
+                                    public IPlayerInventory {
  public:
+  // Its part of the character's record (server).
+  bool LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext& at,
+                std::string& error) override;
+  void SaveTo(ApiSavePlayerResource& record) const override;
+
   // Change bit 1.
   engine::net::SyncVar<int32_t> InventoryCapacity{this,
                                                   &PlayerInventoryModule::OnInventoryCapacity};
@@ -36,9 +45,10 @@ class PlayerInventoryModule final : public engine::net::NetworkBehaviour {
   // quantity of 0 or less or a negative level or experience. Stacks, the registry check and the
   // chat notice come with the inventory's own rules.
   bool AddToInventory(ItemIdentifier itemId, StarRankIdentifier starRankId, int32_t level,
-                      int64_t experience, int32_t quantity, bool showInSystemChat);
+                      int64_t experience, int32_t quantity, bool showInSystemChat) override;
   // Server: marks the entry at the index equipped; an index outside the list changes nothing.
-  void EquipFromIndexOnServer(int32_t index);
+  void EquipFromIndexOnServer(int32_t index) override;
+  int32_t ItemCount() const override { return static_cast<int32_t>(Items.size()); }
 
   // Server, at login: the capacity and the entries of the loaded character, in saved order.
   // False with the reason, adding no entry, when an entry's identifier does not parse.

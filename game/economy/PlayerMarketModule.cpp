@@ -2,6 +2,7 @@
 
 #include "engine/net/SideGuards.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/core/PlayerRecords.h"
 
 namespace game {
 
@@ -22,5 +23,14 @@ void PlayerMarketModule::OnStartClient() { ApplyStallPresence(IsMarketActive); }
 void PlayerMarketModule::OnIsMarketActive(bool, bool newValue) { ApplyStallPresence(newValue); }
 
 void PlayerMarketModule::ApplyStallPresence(bool) {}
+
+bool PlayerMarketModule::LoadFrom(const ApiLoadPlayerResult&, const LoadContext&, std::string&) {
+  return true;
+}
+
+void PlayerMarketModule::SaveTo(ApiSavePlayerResource& record) const {
+  // A character kept in the world by its market saves as one.
+  if (!connectionToClient() && IsMarketActive.Value()) record.Address = "offline-market";
+}
 
 }  // namespace game

@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "engine/net/SyncList.h"
 #include "engine/net/SyncVar.h"
+#include "game/core/PlayerRecordPart.h"
 #include "game/core/WireRecords.h"
 
 namespace engine::physics {
@@ -12,8 +14,13 @@ class Rigidbody2D;
 namespace game {
 
 // The player's market stall, which keeps selling while its owner is offline.
-class PlayerMarketModule final : public engine::net::NetworkBehaviour {
+class PlayerMarketModule final : public engine::net::NetworkBehaviour, public PlayerRecordPart {
  public:
+  // Its part of the character's record (server).
+  bool LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext& at,
+                std::string& error) override;
+  void SaveTo(ApiSavePlayerResource& record) const override;
+
   // Synchronised to every observer, since every client shows the stall's sign: field bit 1 and
   // collection bit 1.
   engine::net::SyncVar<bool> IsMarketActive{this, &PlayerMarketModule::OnIsMarketActive};

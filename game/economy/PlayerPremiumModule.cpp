@@ -6,15 +6,16 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Rounding.h"
 #include "engine/net/SideGuards.h"
-#include "game/core/Rounding.h"
+#include "game/core/PlayerRecords.h"
 
 namespace game {
 
 int32_t PlayerPremiumModule::PremiumDays() const {
   const float days =
       static_cast<float>((PremiumEndDate.Value() - engine::DateTime::UtcNow()).TotalDays());
-  return std::max(0, CeilToInt(days));
+  return std::max(0, engine::CeilToInt(days));
 }
 
 void PlayerPremiumModule::SetPremiumEndDate(const engine::DateTime& loaded) {
@@ -37,6 +38,16 @@ std::string PlayerPremiumModule::PremiumEndDateText() const {
   const engine::DateTime& d = PremiumEndDate.Value();
   return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", d.Year(), d.Month(), d.Day(), d.Hour(),
                      d.Minute(), d.Second());
+}
+
+bool PlayerPremiumModule::LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext&,
+                                   std::string&) {
+  SetPremiumEndDate(loaded.Player.PremiumEndDate);
+  return true;
+}
+
+void PlayerPremiumModule::SaveTo(ApiSavePlayerResource& record) const {
+  record.PremiumEndDate = PremiumEndDateText();
 }
 
 }  // namespace game

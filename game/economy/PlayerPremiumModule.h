@@ -4,12 +4,18 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/net/SyncVar.h"
+#include "game/core/PlayerRecordPart.h"
 
 namespace game {
 
 // The character's premium time, kept as the moment it ends.
-class PlayerPremiumModule final : public engine::net::NetworkBehaviour {
+class PlayerPremiumModule final : public engine::net::NetworkBehaviour, public PlayerRecordPart {
  public:
+  // Its part of the character's record (server).
+  bool LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext& at,
+                std::string& error) override;
+  void SaveTo(ApiSavePlayerResource& record) const override;
+
   // Synchronised to every observer; change bit 1. In the past when the character is not premium.
   engine::net::SyncVar<engine::DateTime> PremiumEndDate{this};
 

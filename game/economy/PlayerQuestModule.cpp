@@ -1,7 +1,7 @@
 #include "game/economy/PlayerQuestModule.h"
 
 #include "engine/net/SideGuards.h"
-#include "game/core/ApiRecords.h"
+#include "game/core/PlayerRecords.h"
 
 namespace game {
 
@@ -53,5 +53,13 @@ void PlayerQuestModule::OnTrackingDestination(engine::Vector2, engine::Vector2 n
   if (newValue == engine::Vector2{}) return;
   PlayNewTrackingSound();
 }
+
+bool PlayerQuestModule::LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext&,
+                                 std::string&) {
+  LoadFromRecord(loaded);
+  return true;
+}
+
+void PlayerQuestModule::SaveTo(ApiSavePlayerResource& record) const { WriteToSaveRecord(record); }
 
 }  // namespace game

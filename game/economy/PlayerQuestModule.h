@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Math.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/SyncDictionary.h"
 #include "engine/net/SyncVar.h"
 #include "game/core/Identifiers.h"
+#include "game/core/PlayerRecordPart.h"
 
 namespace game {
 
@@ -14,8 +16,13 @@ struct ApiSavePlayerResource;
 
 // The character's quests under way and completed, each with its progress, and the one quest
 // tracked with the place it leads to.
-class PlayerQuestModule final : public engine::net::NetworkBehaviour {
+class PlayerQuestModule final : public engine::net::NetworkBehaviour, public PlayerRecordPart {
  public:
+  // Its part of the character's record (server).
+  bool LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext& at,
+                std::string& error) override;
+  void SaveTo(ApiSavePlayerResource& record) const override;
+
   // Progress counts kills for kill quests and stays 0 for the other kinds.
   engine::net::SyncDictionary<QuestIdentifier, int32_t> OngoingQuests{this};
   // The progress a quest had when it was completed.

@@ -1,7 +1,7 @@
 #include "game/economy/PlayerSigilModule.h"
 
 #include "engine/net/SideGuards.h"
-#include "game/core/ApiRecords.h"
+#include "game/core/PlayerRecords.h"
 
 namespace game {
 
@@ -24,5 +24,13 @@ void PlayerSigilModule::WriteToSaveRecord(ApiSavePlayerResource& record) const {
                                                     .SigilName = ToString(sigil),
                                                     .SigilRankId = static_cast<int32_t>(rank)});
 }
+
+bool PlayerSigilModule::LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext&,
+                                 std::string&) {
+  LoadFromRecord(loaded);
+  return true;
+}
+
+void PlayerSigilModule::SaveTo(ApiSavePlayerResource& record) const { WriteToSaveRecord(record); }
 
 }  // namespace game

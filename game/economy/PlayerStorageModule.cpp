@@ -6,8 +6,8 @@
 
 #include "engine/core/Guid.h"
 #include "engine/net/SideGuards.h"
-#include "game/core/ApiRecords.h"
 #include "game/core/GameSettings.h"
+#include "game/core/PlayerRecords.h"
 
 namespace game {
 
@@ -67,5 +67,12 @@ void PlayerStorageModule::WriteToSaveRecord(ApiSavePlayerResource& record) const
 }
 
 void PlayerStorageModule::OnStorageCapacity(int32_t, int32_t) { RebuildStorageSlots(); }
+
+bool PlayerStorageModule::LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext&,
+                                   std::string& error) {
+  return LoadFromRecord(loaded, error);
+}
+
+void PlayerStorageModule::SaveTo(ApiSavePlayerResource& record) const { WriteToSaveRecord(record); }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/SyncList.h"
 #include "engine/net/SyncVar.h"
+#include "game/core/PlayerRecordPart.h"
 #include "game/core/WireRecords.h"
 
 namespace game {
@@ -14,8 +15,13 @@ struct ApiSavePlayerResource;
 
 // The character's storage beside the inventory: its entries and how many it may hold. Only the
 // server changes them; every observer receives them.
-class PlayerStorageModule final : public engine::net::NetworkBehaviour {
+class PlayerStorageModule final : public engine::net::NetworkBehaviour, public PlayerRecordPart {
  public:
+  // Its part of the character's record (server).
+  bool LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext& at,
+                std::string& error) override;
+  void SaveTo(ApiSavePlayerResource& record) const override;
+
   // Change bit 1.
   engine::net::SyncVar<int32_t> StorageCapacity{this, &PlayerStorageModule::OnStorageCapacity};
   engine::net::SyncList<PlayerStorageItem> Items{this};

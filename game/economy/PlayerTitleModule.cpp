@@ -1,7 +1,7 @@
 #include "game/economy/PlayerTitleModule.h"
 
 #include "engine/net/SideGuards.h"
-#include "game/core/ApiRecords.h"
+#include "game/core/PlayerRecords.h"
 
 namespace game {
 
@@ -23,5 +23,13 @@ void PlayerTitleModule::WriteToSaveRecord(ApiSavePlayerResource& record) const {
                                                    .TitleName = ToString(title),
                                                    .Equipped = equipped});
 }
+
+bool PlayerTitleModule::LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext&,
+                                 std::string&) {
+  LoadFromRecord(loaded);
+  return true;
+}
+
+void PlayerTitleModule::SaveTo(ApiSavePlayerResource& record) const { WriteToSaveRecord(record); }
 
 }  // namespace game

@@ -1,7 +1,10 @@
 #pragma once
+#include <string>
+
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/SyncDictionary.h"
 #include "game/core/Identifiers.h"
+#include "game/core/PlayerRecordPart.h"
 
 namespace game {
 
@@ -10,8 +13,13 @@ struct ApiSavePlayerResource;
 
 // The titles the backend granted the character, each with whether it is the one shown under
 // the character's name.
-class PlayerTitleModule final : public engine::net::NetworkBehaviour {
+class PlayerTitleModule final : public engine::net::NetworkBehaviour, public PlayerRecordPart {
  public:
+  // Its part of the character's record (server).
+  bool LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext& at,
+                std::string& error) override;
+  void SaveTo(ApiSavePlayerResource& record) const override;
+
   engine::net::SyncDictionary<TitleIdentifier, bool> Titles{this};
 
   // Server: a title already owned keeps its flag.

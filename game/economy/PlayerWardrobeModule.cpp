@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "engine/net/SideGuards.h"
-#include "game/core/ApiRecords.h"
+#include "game/core/PlayerRecords.h"
 #include "game/economy/HtmlColor.h"
 
 namespace game {
@@ -128,6 +128,15 @@ void PlayerWardrobeModule::OnLegsColor(engine::Color, engine::Color newValue) {
 
 void PlayerWardrobeModule::OnFeetColor(engine::Color, engine::Color newValue) {
   ApplyColor(OutfitSlot::Feet, newValue);
+}
+
+bool PlayerWardrobeModule::LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext&,
+                                    std::string& error) {
+  return LoadFromRecord(loaded, error);
+}
+
+void PlayerWardrobeModule::SaveTo(ApiSavePlayerResource& record) const {
+  WriteToSaveRecord(record);
 }
 
 }  // namespace game

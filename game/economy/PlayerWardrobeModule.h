@@ -7,6 +7,7 @@
 #include "engine/net/SyncList.h"
 #include "engine/net/SyncVar.h"
 #include "game/core/Identifiers.h"
+#include "game/core/PlayerRecordPart.h"
 
 namespace game {
 
@@ -15,8 +16,13 @@ struct ApiSavePlayerResource;
 
 // The outfit a character wears with the colours of its six tintable parts, the outfits it owns
 // and the items it wears, which every observer receives to draw the character.
-class PlayerWardrobeModule final : public engine::net::NetworkBehaviour {
+class PlayerWardrobeModule final : public engine::net::NetworkBehaviour, public PlayerRecordPart {
  public:
+  // Its part of the character's record (server).
+  bool LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext& at,
+                std::string& error) override;
+  void SaveTo(ApiSavePlayerResource& record) const override;
+
   // Change bits 1 to 7, in this order.
   engine::net::SyncVar<OutfitIdentifier> OutfitId{this, &PlayerWardrobeModule::OnSelectedOutfit};
   engine::net::SyncVar<engine::Color> BodyColor{this, &PlayerWardrobeModule::OnBodyColor};

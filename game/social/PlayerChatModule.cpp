@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/net/SideGuards.h"
+#include "game/core/PlayerRecords.h"
 
 namespace game {
 
@@ -18,5 +19,14 @@ void PlayerChatModule::SetMuteEndDate(const engine::DateTime& loaded) {
   }
   MuteEndDate = loaded;
 }
+
+bool PlayerChatModule::LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext&,
+                                std::string&) {
+  SetMuteEndDate(loaded.Player.MuteEndDate);
+  return true;
+}
+
+// The mute end date is the moderation functions' to write, never the save's.
+void PlayerChatModule::SaveTo(ApiSavePlayerResource&) const {}
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/social/PlayerGuildModule.h"
 
 #include "engine/net/SideGuards.h"
+#include "game/core/PlayerRecords.h"
 
 namespace game {
 
@@ -23,5 +24,18 @@ void PlayerGuildModule::OnGuildId(int32_t oldValue, int32_t newValue) {
 }
 
 void PlayerGuildModule::RefreshGuildWindow() {}
+
+bool PlayerGuildModule::LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext&,
+                                 std::string&) {
+  const ApiPlayerResult& p = loaded.Player;
+  SetGuild(p.GuildId, p.GuildName, static_cast<game::GuildRole>(p.GuildRole));
+  SetGuildKillsAndDeaths(p.GuildKills, p.GuildDeaths);
+  return true;
+}
+
+void PlayerGuildModule::SaveTo(ApiSavePlayerResource& record) const {
+  record.GuildKills = GuildKills;
+  record.GuildDeaths = GuildDeaths;
+}
 
 }  // namespace game

@@ -4,13 +4,19 @@
 
 #include "engine/net/SyncVar.h"
 #include "game/core/Identifiers.h"
+#include "game/core/PlayerRecordPart.h"
 
 namespace game {
 
 // The character's guild membership. The backend owns the guilds; the server keeps only these
 // fields on each online player.
-class PlayerGuildModule final : public engine::net::NetworkBehaviour {
+class PlayerGuildModule final : public engine::net::NetworkBehaviour, public PlayerRecordPart {
  public:
+  // Its part of the character's record (server).
+  bool LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext& at,
+                std::string& error) override;
+  void SaveTo(ApiSavePlayerResource& record) const override;
+
   // Synchronised to every observer, change bits in declaration order (1, 2, 4, 8, 16).
   engine::net::SyncVar<int32_t> GuildId{this, &PlayerGuildModule::OnGuildId};  // 0: no guild
   engine::net::SyncVar<std::string> GuildName{this};

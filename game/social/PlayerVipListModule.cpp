@@ -6,7 +6,7 @@
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/net/SideGuards.h"
-#include "game/core/ApiRecords.h"
+#include "game/core/PlayerRecords.h"
 #include "game/core/PlayerStatsModule.h"
 
 namespace game {
@@ -42,5 +42,14 @@ bool PlayerVipListModule::IsOnline(std::string_view contactName) const {
   }
   return false;
 }
+
+bool PlayerVipListModule::LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext&,
+                                   std::string&) {
+  LoadContacts(loaded.VipList);
+  return true;
+}
+
+// The contact list is the contact functions' to write, never the save's.
+void PlayerVipListModule::SaveTo(ApiSavePlayerResource&) const {}
 
 }  // namespace game

@@ -84,6 +84,8 @@ Answer LoadPlayer(FunctionContext& context, const Json& request) {
   result["Kills"] = saved["Kills"];
   result["Titles"] = saved["Titles"];
   result["VipList"] = ContactList(context, playerId);
+  for (const auto& [key, part] : saved.items())
+    if (!records::ApiSavePlayerResource.Has(key.c_str())) result[key] = part;
   return Answer::One(std::move(result));
 }
 

@@ -84,6 +84,17 @@ Json ReadRecord(const Json& value, const RecordSchema& schema, const std::string
     if (it == value.end()) Refuse(fieldPath, "is missing");
     record[field.Name] = ReadField(*it, field, fieldPath);
   }
+  if (schema.KeepsParts) {
+    std::size_t parts = 0;
+    for (const auto& [key, part] : value.items()) {
+      if (schema.Has(key.c_str())) continue;
+      if (++parts > kMaxParts) {
+        throw ApiError(status::kBadRequest, std::string(schema.Name) + " carries more than " +
+                                                std::to_string(kMaxParts) + " parts.");
+      }
+      record[key] = part;
+    }
+  }
   return record;
 }
 

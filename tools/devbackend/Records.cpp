@@ -139,7 +139,8 @@ const RecordSchema ApiSavePlayerResource{"ApiSavePlayerResource",
                                           ListOf("Sigils", ApiPlayerSigilsResource),
                                           ListOf("Wardrobe", ApiPlayerWardrobeResource),
                                           ListOf("Kills", ApiPlayerKillResource),
-                                          ListOf("Titles", ApiPlayerTitleResource)}};
+                                          ListOf("Titles", ApiPlayerTitleResource)},
+                                         /*KeepsParts=*/true};
 
 const RecordSchema ApiCreateGuildResource{"ApiCreateGuildResource", {{"Jwt", T}, {"Name", T}}};
 const RecordSchema ApiChangeGuildNameResource{"ApiChangeGuildNameResource",

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
+#include "engine/text/TextFormat.h"
 #include "game/core/DatabaseModule.h"
 #include "game/core/GameUtilities.h"
-#include "game/core/TextFormat.h"
 #include "game/core/definitions/PlayerClass.h"
 
 namespace game {
@@ -19,8 +19,8 @@ std::string AsciiLower(std::string text) {
 
 std::string StatLine(const Translate& translate, std::string_view key, int32_t value,
                      std::string_view prefix = {}, std::string_view suffix = {}) {
-  return TextFormat::Format("{0}: <color=orange>{1}{2:0.00}{3}</color>",
-                            {translate(key), prefix, value, suffix});
+  return engine::text::TextFormat::Format("{0}: <color=orange>{1}{2:0.00}{3}</color>",
+                                          {translate(key), prefix, value, suffix});
 }
 
 }  // namespace
@@ -75,8 +75,8 @@ std::string Equipment::BuildDescription(const Translate& translate,
   if (HitChance != 0) line(StatLine(translate, "hit_chance", HitChance, "+", "%"));
   if (Speed != 0) line(StatLine(translate, "speed", Speed, "+"));
   line("");
-  line(TextFormat::Format("{0}: <color=orange>{1}</color>",
-                          {translate("required_level"), RequiredLevel}));
+  line(engine::text::TextFormat::Format("{0}: <color=orange>{1}</color>",
+                                        {translate("required_level"), RequiredLevel}));
   line(translate("equipment_type") + ": <color=orange>" +
        GameUtilities::GetEquipmentType(EquipmentType, translate) + "</color>");
   line(translate("equipment_slot") + ": <color=orange>" +
@@ -99,7 +99,7 @@ std::string Equipment::BuildDescription(const Translate& translate,
   if (!AttributeBoosts.empty()) {
     text += "\n";
     for (const AttributeBoost& boost : AttributeBoosts) {
-      text += "\n" + TextFormat::Format(
+      text += "\n" + engine::text::TextFormat::Format(
                          "{0}: <color=green>{1}</color>",
                          {translate(AsciiLower(ToString(boost.AttributeId))), boost.BoostLevel});
     }

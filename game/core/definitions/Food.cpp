@@ -1,7 +1,7 @@
 #include "game/core/definitions/Food.h"
 
+#include "engine/text/TextFormat.h"
 #include "game/core/GameSettings.h"
-#include "game/core/TextFormat.h"
 #include "game/core/definitions/PlayerContext.h"
 
 namespace game {
@@ -19,7 +19,8 @@ bool Food::UseOnServer(PlayerContext& player) const {
 
 std::string Food::BuildDescription(const Translate& translate,
                                    const DatabaseModule& /*database*/) const {
-  return TextFormat::Format("{0}: <color=orange>+{1:0}s</color>", {translate("food"), FoodPower}) +
+  return engine::text::TextFormat::Format("{0}: <color=orange>+{1:0}s</color>",
+                                          {translate("food"), FoodPower}) +
          DescriptionTail(translate);
 }
 

@@ -4,15 +4,19 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
-#include "game/core/Rounding.h"
-#include "game/core/TextFormat.h"
+#include "engine/core/Rounding.h"
+#include "engine/text/TextFormat.h"
 #include "game/core/definitions/PlayerContext.h"
 
 namespace game {
 
-int32_t Potion::MinRecovery() const { return RoundToInt(0.7f * static_cast<float>(RecoveryPower)); }
+int32_t Potion::MinRecovery() const {
+  return engine::RoundToInt(0.7f * static_cast<float>(RecoveryPower));
+}
 
-int32_t Potion::MaxRecovery() const { return RoundToInt(static_cast<float>(RecoveryPower)); }
+int32_t Potion::MaxRecovery() const {
+  return engine::RoundToInt(static_cast<float>(RecoveryPower));
+}
 
 bool Potion::UseOnServer(PlayerContext& player) const {
   const int32_t min = MinRecovery();
@@ -28,8 +32,8 @@ bool Potion::UseOnServer(PlayerContext& player) const {
 
 std::string Potion::BuildDescription(const Translate& translate,
                                      const DatabaseModule& /*database*/) const {
-  return TextFormat::Format("{0}: <color=orange>{1:0}</color>",
-                            {translate("recovery_power"), RecoveryPower}) +
+  return engine::text::TextFormat::Format("{0}: <color=orange>{1:0}</color>",
+                                          {translate("recovery_power"), RecoveryPower}) +
          DescriptionTail(translate);
 }
 

@@ -1,8 +1,8 @@
 #include "game/core/definitions/Quest.h"
 
+#include "engine/text/TextFormat.h"
 #include "game/core/DatabaseModule.h"
 #include "game/core/GameUtilities.h"
-#include "game/core/TextFormat.h"
 #include "game/core/definitions/Item.h"
 #include "game/core/definitions/Monster.h"
 #include "game/core/definitions/Npc.h"
@@ -39,7 +39,7 @@ std::string Quest::TranslatedShortDescription(const Translate& translate,
 
 std::string CollectQuest::TranslatedShortDescription(const Translate& translate,
                                                      const DatabaseModule& database) const {
-  return TextFormat::Format(
+  return engine::text::TextFormat::Format(
       translate("collect_quest_short_description"),
       {Grouped(Quantity, translate), ItemName(CollectItemId, translate, database)});
 }
@@ -48,15 +48,15 @@ std::string KillQuest::TranslatedShortDescription(const Translate& translate,
                                                   const DatabaseModule& database) const {
   const Monster* monster = database.GetMonster(KillMonsterId);
   std::string name = monster ? monster->TranslatedName(translate) : ToString(KillMonsterId);
-  return TextFormat::Format(translate("kill_quest_short_description"),
-                            {Grouped(Quantity, translate), name});
+  return engine::text::TextFormat::Format(translate("kill_quest_short_description"),
+                                          {Grouped(Quantity, translate), name});
 }
 
 std::string TalkQuest::TranslatedShortDescription(const Translate& translate,
                                                   const DatabaseModule& database) const {
   const Npc* npc = database.GetNpc(TalkToNpcId);
   std::string name = npc ? npc->TranslatedName(translate) : ToString(TalkToNpcId);
-  return TextFormat::Format(translate("talk_quest_short_description"), {name});
+  return engine::text::TextFormat::Format(translate("talk_quest_short_description"), {name});
 }
 
 std::string ChestQuest::TranslatedShortDescription(const Translate& translate,
@@ -68,7 +68,8 @@ std::string Quest::BuildFullDescription(PlayerClassIdentifier classId, const Tra
                                         const DatabaseModule& database) const {
   std::string text = TranslatedDescription(translate);
   if (Experience == 0 && Rewards.empty()) return text;
-  text += "\n\n<color=orange>" + translate("quest_rewards") + "</color>";
+  // Two empty lines between the description and the rewards.
+  text += "\n\n\n<color=orange>" + translate("quest_rewards") + "</color>";
   if (Experience != 0)
     text += "\n" + translate("quest_experience") + " " + Grouped(Experience, translate);
   if (!Rewards.empty()) {
@@ -76,10 +77,10 @@ std::string Quest::BuildFullDescription(PlayerClassIdentifier classId, const Tra
     for (const Reward& reward : Rewards) {
       if (!reward.IsFor(classId)) continue;
       if (!loot.empty()) loot += ", ";
-      loot +=
-          TextFormat::Format("{0}x {1} ({2} {3})",
-                             {reward.Quantity, ItemName(reward.ItemId, translate, database),
-                              static_cast<int32_t>(reward.StarRankId), translate("reward_stars")});
+      loot += engine::text::TextFormat::Format(
+          "{0}x {1} ({2} {3})",
+          {reward.Quantity, ItemName(reward.ItemId, translate, database),
+           static_cast<int32_t>(reward.StarRankId), translate("reward_stars")});
     }
     text += "\n" + translate("quest_loot") + " " + loot;
   }

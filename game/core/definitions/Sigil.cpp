@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Rounding.h"
 #include "game/core/DatabaseModule.h"
 #include "game/core/GameUtilities.h"
-#include "game/core/Rounding.h"
 #include "game/core/definitions/StarRank.h"
 
 namespace game {
@@ -24,7 +24,7 @@ int32_t Sigil::CalculatePricePerRank(StarRankIdentifier rank,
   const StarRank* starRank = RankOf(rank, database);
   if (!starRank) return SigilPrice;
   const float price = static_cast<float>(SigilPrice);
-  return RoundToInt(starRank->SigilBoostPercent * price * 100.0f + price);
+  return engine::RoundToInt(starRank->SigilBoostPercent * price * 100.0f + price);
 }
 
 float Sigil::CalculatePowerPerRank(StarRankIdentifier rank, const DatabaseModule& database) const {

@@ -119,6 +119,35 @@ TEST_F(HttpClientTest, KeepsTheStatusAndBodyOfAnErrorAnswer) {
   EXPECT_TRUE(answer->error.empty());
 }
 
+TEST_F(HttpClientTest, AnAnswerOverTheLimitEndsTheCallWithoutKeepingIt) {
+  constexpr std::size_t kLimit = 64 * 1024;
+  const struct {
+    const char* path;
+    bool refused;
+  } cases[] = {
+      {"/bytes/1000", false},    {"/chunks/20000", false},
+      {"/bytes/1000000", true},   // refused from its announced length
+      {"/chunks/1000000", true},  // refused as it arrives
+      {"/endless", true},
+  };
+  ScopedLogCapture log;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    Request request = Request::Get(server.Url(c.path), 10);
+    request.maxAnswerBytes = kLimit;
+    auto answer = Exchange(request);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->transportOk, !c.refused);
+    if (c.refused) {
+      EXPECT_EQ(answer->error, "answer larger than 65536 bytes; transfer stopped");
+      EXPECT_TRUE(answer->body.empty());
+    } else {
+      EXPECT_EQ(answer->status, 200);
+      EXPECT_LE(answer->body.size(), kLimit);
+    }
+  }
+}
+
 TEST_F(HttpClientTest, TimesOutAsATransportFailure) {
   ScopedLogCapture log;
   auto answer = Exchange(Request::Get(server.Url("/slow"), 0.2));

@@ -24,6 +24,9 @@ struct SeenRequest {
 //   /echo    answers 200 with the request's body, and "X-Reply: yes"
 //   /status/N  answers N with the body "status N"
 //   /slow    answers only once the fixture is torn down
+//   /bytes/N   answers N bytes with their length announced
+//   /chunks/N  answers N bytes in chunks, no length announced
+//   /endless   answers chunks until the client hangs up
 class TestServer {
  public:
   TestServer() {
@@ -47,6 +50,30 @@ class TestServer {
       Record(request);
       while (!releasing_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
       response.set_content("late", "text/plain");
+    });
+    server_.Get(
+        R"(/bytes/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
+          response.set_content(std::string(std::stoul(request.matches[1]), 'x'), "text/plain");
+        });
+    server_.Get(
+        R"(/chunks/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
+          const std::size_t total = std::stoul(request.matches[1]);
+          response.set_chunked_content_provider(
+              "text/plain", [total](std::size_t sent, httplib::DataSink& sink) {
+                if (sent >= total) {
+                  sink.done();
+                  return true;
+                }
+                const std::string chunk(std::min<std::size_t>(16 * 1024, total - sent), 'x');
+                return sink.write(chunk.data(), chunk.size());
+              });
+        });
+    server_.Get("/endless", [this](const httplib::Request&, httplib::Response& response) {
+      response.set_chunked_content_provider(
+          "text/plain", [this](std::size_t, httplib::DataSink& sink) {
+            const std::string chunk(16 * 1024, 'x');
+            return !releasing_ && sink.write(chunk.data(), chunk.size());
+          });
     });
     // One request per connection: an idle keep-alive connection would hold a worker thread.
     server_.set_keep_alive_max_count(1);

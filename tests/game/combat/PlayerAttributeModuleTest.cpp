@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/combat/ConditionModule.h"
 #include "game/combat/PlayerAttributeModule.h"
-#include "game/core/ApiRecords.h"
+#include "game/core/PlayerRecords.h"
 #include "game/core/PlayerStatsModule.h"
 #include "game/core/definitions/PlayerClass.h"
 #include "tests/game/core/PlayerTestWorld.h"

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "game/combat/PlayerPvPModule.h"
-#include "game/core/ApiRecords.h"
+#include "game/core/PlayerRecords.h"
 #include "tests/game/core/PlayerTestWorld.h"
 
 using engine::DateTime;

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "game/core/PlayerRecords.h"
+#include "game/economy/DeliveryRecords.h"
+#include "game/social/GuildRecords.h"
 #include "tests/game/core/BackendStub.h"
 
 namespace game {
@@ -70,7 +73,7 @@ struct EnvelopeCase {
   const char* name;
   BackendStub::Reply reply;
   bool hasErrors;
-  const char* message;  // the whole message, or its beginning when `messageIsPrefix`
+  std::string message;  // the whole message, or its beginning when `messageIsPrefix`
   bool messageIsPrefix;
   int32_t guildId;
   bool logged;
@@ -117,6 +120,14 @@ const EnvelopeCase kEnvelopeCases[] = {
      {502, R"({"error":"upstream"})"},
      true,
      R"(HTTP ERROR: HTTP/1.1 502 Bad Gateway / {"error":"upstream"})",
+     false,
+     0,
+     true},
+    {"error status with a long body quotes only its start",
+     {500, std::string(5000, 'e'), "text/plain"},
+     true,
+     "HTTP ERROR: HTTP/1.1 500 Internal Server Error / " + std::string(200, 'e') +
+         "... (5000 bytes)",
      false,
      0,
      true},
@@ -169,6 +180,8 @@ TEST_F(ApiModuleTest, AppliesTheEnvelopeRulesToEveryKindOfAnswer) {
     std::string line =
         "(POST) Request Failure (" + LoggedAddress("CreateGuildFunction") + "): " + answer.Message;
     EXPECT_EQ(log.Contains(engine::LogLevel::Error, line), c.logged) << line;
+    // Exactly the failures that never reached the backend's envelope are the program's own.
+    EXPECT_EQ(answer.LocalFailure, c.logged);
     ExpectNoLineHolds(log, kAccessCode);
   }
 }
@@ -229,6 +242,7 @@ TEST_F(ApiModuleTest, ARefusedConnectionIsANetworkError) {
       closed.Url(std::string("/api/SavePlayerFunction?code=") + kAccessCode),
       ApiSavePlayerResource{});
   EXPECT_TRUE(answer.HasErrors);
+  EXPECT_TRUE(answer.LocalFailure);
   EXPECT_EQ(answer.Message.rfind("NETWORK ERROR: ", 0), 0u) << answer.Message;
   EXPECT_TRUE(
       log.Contains(engine::LogLevel::Error, "(POST) Request Failure (" +

@@ -5,6 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "game/core/PlayerRecords.h"
+#include "game/economy/DeliveryRecords.h"
+#include "game/social/ContactRecords.h"
+#include "game/social/GuildRecords.h"
+#include "game/social/ModerationRecords.h"
+
 namespace game {
 namespace {
 
@@ -197,6 +203,10 @@ TEST(ApiRecords, RefusesValuesOfTheWrongKindNamingWhere) {
       {R"({"Players":{}})", "/Players: expected an array, got an object"},
       {R"({"Players":[{"Level":true}]})", "/Players/0/Level: expected a 32-bit integer"},
       {R"({"Players":[{"Experience":1e30}]})", "/Players/0/Experience: expected a 64-bit integer"},
+      // Just past the range of the integer, and far past it: refused before any conversion.
+      {R"({"Players":[{"Experience":9223372036854775808.0}]})", "/Players/0/Experience: expected"},
+      {R"({"PremiumDays":2147483648.0})", "/PremiumDays: expected a 32-bit integer"},
+      {R"({"PremiumDays":14e120})", "/PremiumDays: expected a 32-bit integer"},
       {R"({"Players":[{"BanUntil":"tomorrow"}]})", "/Players/0/BanUntil: expected a date"},
       {R"([])", "(root): expected an object, got an array"},
       {R"({"Banned":tru)", "not valid JSON"},
@@ -213,6 +223,10 @@ TEST(ApiRecords, WholeNumbersWrittenWithAFractionAreIntegers) {
   ApiCreateGuildResult result;
   ASSERT_TRUE(FromJsonText(R"({"GuildId":12.0})", result));
   EXPECT_EQ(result.GuildId, 12);
+  ASSERT_TRUE(FromJsonText(R"({"GuildId":-2147483648.0})", result));
+  EXPECT_EQ(result.GuildId, -2147483648);
+  ASSERT_TRUE(FromJsonText(R"({"GuildId":2147483647.0})", result));
+  EXPECT_EQ(result.GuildId, 2147483647);
 }
 
 TEST(ApiRecords, BrokenUtf8IsWrittenReplacedInsteadOfThrowing) {
@@ -233,6 +247,32 @@ TEST(ApiRecords, TheEnvelopeIsARecordToo) {
   EXPECT_EQ(answer.Object.Jwt, "n");
   EXPECT_EQ(ToJsonText(answer),
             R"({"HasErrors":true,"TotalRecords":1,"Message":"m","Object":{"Jwt":"n"}})");
+}
+
+// A component keeps data the character's fields do not name under a key of its own: read from
+// the loaded record, written after the save record's fields, never taken for a field.
+TEST(ApiRecords, AComponentsPartTravelsUnderItsOwnKey) {
+  ApiLoadPlayerResult loaded;
+  ASSERT_TRUE(FromJsonText(
+      R"({"player":{"PlayerId":3},"Pets":[{"ChestId":7}],"Broken":[{"ChestId":"x"}]})", loaded));
+  EXPECT_EQ(loaded.Player.PlayerId, 3);  // a field in another case stays a field
+  std::vector<ApiPlayerChestResource> pets;
+  std::string error;
+  ASSERT_TRUE(ReadPart(loaded, "Pets", pets, error)) << error;
+  ASSERT_EQ(pets.size(), 1u);
+  EXPECT_EQ(pets[0].ChestId, 7);
+  EXPECT_FALSE(ReadPart(loaded, "Broken", pets, error));
+  EXPECT_EQ(error.rfind("Broken: /0/ChestId: expected a 32-bit integer", 0), 0u) << error;
+  pets.assign(1, {.ChestId = 9});
+  ASSERT_TRUE(ReadPart(loaded, "Absent", pets, error));
+  EXPECT_EQ(pets[0].ChestId, 9);  // left as it was
+
+  ApiSavePlayerResource saved;
+  WritePart(saved, "Pets", pets);
+  WritePart(saved, "Titles", pets);  // a field's own key is never overwritten
+  const std::string text = ToJsonText(saved);
+  const std::string_view tail = R"("Titles":[],"Pets":[{"ChestId":9}]})";
+  EXPECT_TRUE(text.ends_with(tail)) << text;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "game/core/ApiModule.h"
+#include "game/core/PlayerRecords.h"
 #include "game/core/DiscordModule.h"
 #include "game/core/Identifiers.h"
 #include "tests/game/core/BackendStub.h"

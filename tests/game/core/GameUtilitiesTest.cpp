@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
-#include "game/core/Rounding.h"
+#include "engine/core/Rounding.h"
 
 namespace game {
 namespace {
@@ -205,9 +205,9 @@ TEST(Rounding, RoundsHalfToEvenAndSaturates) {
       {0.5f, 0},         {1.5f, 2},    {2.5f, 2},           {-0.5f, 0},
       {-1.5f, -2},       {2.4999f, 2}, {1e10f, 2147483647}, {-1e10f, -2147483647 - 1},
       {std::nanf(""), 0}};
-  for (auto [value, rounded] : cases) EXPECT_EQ(RoundToInt(value), rounded) << value;
-  EXPECT_EQ(CeilToInt(1.1f), 2);
-  EXPECT_EQ(FloorToInt(-1.1f), -2);
+  for (auto [value, rounded] : cases) EXPECT_EQ(engine::RoundToInt(value), rounded) << value;
+  EXPECT_EQ(engine::CeilToInt(1.1f), 2);
+  EXPECT_EQ(engine::FloorToInt(-1.1f), -2);
 }
 
 TEST(GameUtilities, ComparesColoursByLuminance) {

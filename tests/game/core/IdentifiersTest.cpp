@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace game {
 namespace {
@@ -76,6 +81,102 @@ const NamedNumber kNamedNumbers[] = {
     Case<HudSize>("HudSize", 4, "VeryLarge"),
     Case<HudSize>("HudSize", -1, ""),
 };
+
+// Each enumeration's numbers, as runs of consecutive members: every number of a run names a
+// member, and no other number does.
+struct Enumeration {
+  const char* name;
+  std::vector<std::pair<int32_t, int32_t>> runs;
+  const engine::EnumTable& (*table)();
+  std::string (*toString)(int32_t);
+  bool (*parse)(std::string_view, int32_t&);
+};
+
+template <typename E>
+Enumeration Numbers(const char* name, std::vector<std::pair<int32_t, int32_t>> runs) {
+  NamedNumber lookups = Case<E>(name, 0, "");
+  return {name, std::move(runs), []() -> const engine::EnumTable& { return TableOf(E{}); },
+          lookups.toString, lookups.parse};
+}
+
+const Enumeration kEnumerations[] = {
+    Numbers<ItemIdentifier>("ItemIdentifier", {{0, 364}}),
+    Numbers<AbilityIdentifier>("AbilityIdentifier",
+                               {{0, 13}, {29, 73}, {10000, 10017}, {20000, 20012}}),
+    Numbers<EffectIdentifier>("EffectIdentifier", {{0, 72}}),
+    Numbers<MonsterIdentifier>("MonsterIdentifier", {{0, 51}, {5001, 5001}, {10001, 10002}}),
+    Numbers<HuntIdentifier>("HuntIdentifier", {{0, 51}}),
+    Numbers<NpcIdentifier>("NpcIdentifier", {{0, 28}}),
+    Numbers<ConditionIdentifier>("ConditionIdentifier", {{1, 25}}),
+    Numbers<OutfitIdentifier>("OutfitIdentifier", {{0, 16}}),
+    Numbers<ChestIdentifier>("ChestIdentifier", {{0, 12}}),
+    Numbers<SigilIdentifier>("SigilIdentifier", {{0, 10}}),
+    Numbers<PetIdentifier>("PetIdentifier", {{0, 9}}),
+    Numbers<PlayerClassIdentifier>("PlayerClassIdentifier", {{0, 9}}),
+    Numbers<QuestIdentifier>("QuestIdentifier", {{0, 8}}),
+    Numbers<StarRankIdentifier>("StarRankIdentifier", {{0, 5}}),
+    Numbers<TitleIdentifier>("TitleIdentifier", {{0, 4}}),
+    Numbers<ProjectileIdentifier>("ProjectileIdentifier", {{0, 2}}),
+    Numbers<AttributeType>("AttributeType", {{0, 5}}),
+    Numbers<EquipmentType>("EquipmentType", {{0, 17}}),
+    Numbers<EquipmentSlot>("EquipmentSlot", {{0, 11}}),
+    Numbers<PlayerType>("PlayerType", {{0, 3}}),
+    Numbers<CombatMode>("CombatMode", {{0, 2}}),
+    Numbers<SkullStatus>("SkullStatus", {{0, 3}}),
+    Numbers<ServerType>("ServerType", {{0, 1}}),
+    Numbers<ChatChannel>("ChatChannel", {{0, 5}}),
+    Numbers<GuildRole>("GuildRole", {{0, 2}}),
+    Numbers<Gender>("Gender", {{0, 2}}),
+    Numbers<Direction>("Direction", {{0, 3}}),
+    Numbers<AnimationType>("AnimationType", {{0, 4}}),
+    Numbers<AbilityState>("AbilityState", {{0, 1}}),
+    Numbers<ConditionState>("ConditionState", {{0, 1}}),
+    Numbers<AbilityType>("AbilityType", {{0, 2}}),
+    Numbers<AreaEffectTarget>("AreaEffectTarget", {{0, 2}}),
+    Numbers<AttackAnimationType>("AttackAnimationType", {{0, 3}}),
+    Numbers<GameShopType>("GameShopType", {{0, 2}}),
+    Numbers<OutfitSlot>("OutfitSlot", {{0, 8}}),
+    Numbers<OutfitType>("OutfitType", {{0, 3}}),
+    Numbers<MovementType>("MovementType", {{0, 1}}),
+    Numbers<CredentialType>("CredentialType", {{0, 2}}),
+    Numbers<CameraDistance>("CameraDistance", {{0, 2}}),
+    Numbers<HudSize>("HudSize", {{0, 4}}),
+};
+
+bool IsCodeName(std::string_view name) {
+  if (name.empty() || !std::isupper(static_cast<unsigned char>(name[0]))) return false;
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+TEST(Identifiers, EveryMemberHasItsNumberAndAUniqueNameThatReadsBack) {
+  for (const Enumeration& e : kEnumerations) {
+    SCOPED_TRACE(e.name);
+    std::set<int32_t> expected;
+    for (auto [first, last] : e.runs)
+      for (int32_t n = first; n <= last; ++n) expected.insert(n);
+    std::set<int32_t> numbers;
+    std::set<std::string_view> names;
+    for (const engine::EnumEntry& member : e.table().Entries()) {
+      SCOPED_TRACE(std::string(member.name));
+      EXPECT_TRUE(numbers.insert(member.value).second) << "number taken twice";
+      EXPECT_TRUE(names.insert(member.name).second) << "name taken twice";
+      EXPECT_TRUE(IsCodeName(member.name));
+      EXPECT_EQ(e.toString(member.value), member.name);
+      int32_t parsed = 12345;
+      ASSERT_TRUE(e.parse(member.name, parsed));
+      EXPECT_EQ(parsed, member.value);
+    }
+    EXPECT_EQ(numbers, expected);
+    // Just outside each run: a number, not a name.
+    for (auto [first, last] : e.runs) {
+      for (int32_t n : {first - 1, last + 1}) {
+        if (expected.contains(n)) continue;
+        EXPECT_EQ(e.toString(n), std::to_string(n));
+      }
+    }
+  }
+}
 
 TEST(Identifiers, NumbersAndNamesMatchAndUnknownNumbersSurvive) {
   for (const NamedNumber& c : kNamedNumbers) {

@@ -12,7 +12,7 @@
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/RemoteCallSites.h"
 #include "game/core/DatabaseModule.h"
-#include "game/core/GameComponents.h"
+#include "game/player/GameComponents.h"
 #include "game/core/LanguageModule.h"
 #include "game/core/PlayerModule.h"
 #include "game/core/PlayerStatsModule.h"

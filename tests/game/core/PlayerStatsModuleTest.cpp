@@ -2,7 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "game/combat/PlayerAttributeModule.h"
-#include "game/core/ApiRecords.h"
+#include "game/core/PlayerRecords.h"
 #include "game/core/PlayerStatsModule.h"
 #include "game/core/definitions/PlayerClass.h"
 #include "tests/game/core/PlayerTestWorld.h"

@@ -8,8 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/net/NetworkReader.h"
 #include "engine/net/NetworkWriter.h"
-#include "game/combat/PlayerComponents.h"
-#include "game/core/PlayerComponents.h"
+#include "game/player/GameComponents.h"
 #include "tests/engine/net/JoinedWorld.h"
 
 namespace testing_support {
@@ -18,8 +17,7 @@ namespace testing_support {
 // next to it, so both observe it.
 struct PlayerTestWorld {
   static engine::ObjectTemplate PlayerTemplate() {
-    game::RegisterCorePlayerComponents();
-    game::RegisterCombatPlayerComponents();
+    game::RegisterGameComponents();
     engine::ObjectTemplate player;
     player.name = "Player";
     player.tag = "Player";

@@ -9,7 +9,7 @@
 #include "engine/net/transports/asio/AsioTransport.h"
 #include "engine/net/transports/kcp/KcpTransportComponent.h"
 #include "engine/net/transports/tcp/TcpTransportComponent.h"
-#include "game/core/GameComponents.h"
+#include "game/player/GameComponents.h"
 #include "game/core/NetworkModule.h"
 #include "game/core/ServerModule.h"
 #include "game/core/ServerSettings.h"
@@ -37,7 +37,7 @@ TEST(ServerSettings, ReadsKnownKeysAndLeavesMissingOnesEmpty) {
   TempFile file(R"({"ServerId": 3, "ServerPort": 7777,
                     "LoadPlayerFunctionEndpoint": "http://b/api/LoadPlayerFunction?code=x",
                     "SomethingElse": true})");
-  auto settings = game::LoadServerSettings(file.path);
+  auto settings = game::ServerModule::LoadServerSettings(file.path);
   ASSERT_TRUE(settings);
   EXPECT_EQ(settings->ServerId, 3);
   EXPECT_EQ(settings->ServerPort, 7777);
@@ -48,7 +48,7 @@ TEST(ServerSettings, ReadsKnownKeysAndLeavesMissingOnesEmpty) {
 
 TEST(ServerSettings, MissingOrBrokenFilesAreReportedAndGiveNothing) {
   engine::ScopedLogCapture log;
-  EXPECT_FALSE(game::LoadServerSettings("/nonexistent/Assets/Settings/server.json"));
+  EXPECT_FALSE(game::ServerModule::LoadServerSettings("/nonexistent/Assets/Settings/server.json"));
   EXPECT_TRUE(
       log.Contains("Settings file not found on path: /nonexistent/Assets/Settings/server.json"));
   struct Case {
@@ -63,7 +63,7 @@ TEST(ServerSettings, MissingOrBrokenFilesAreReportedAndGiveNothing) {
   for (const Case& c : cases) {
     TempFile file(c.text);
     log.Clear();
-    EXPECT_FALSE(game::LoadServerSettings(file.path)) << c.text;
+    EXPECT_FALSE(game::ServerModule::LoadServerSettings(file.path)) << c.text;
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.error)) << c.text;
   }
 }

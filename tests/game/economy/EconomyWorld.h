@@ -11,13 +11,13 @@
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/NetworkReader.h"
 #include "engine/net/NetworkWriter.h"
-#include "game/economy/PlayerComponents.h"
+#include "game/player/GameComponents.h"
 #include "tests/engine/net/JoinedWorld.h"
 
 namespace economy_test {
 
 inline engine::ObjectTemplate PlayerTemplate() {
-  game::RegisterEconomyPlayerComponents();
+  game::RegisterGameComponents();
   engine::ObjectTemplate player;
   player.name = "Player";
   player.components = {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Guid.h"
-#include "game/core/ApiRecords.h"
+#include "game/core/PlayerRecords.h"
 #include "game/economy/PlayerInventoryModule.h"
 #include "game/economy/PlayerStorageModule.h"
 #include "tests/game/economy/EconomyWorld.h"

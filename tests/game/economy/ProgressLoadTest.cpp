@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "game/core/ApiRecords.h"
+#include "game/core/PlayerRecords.h"
 #include "game/economy/PlayerChestModule.h"
 #include "game/economy/PlayerHuntingModule.h"
 #include "game/economy/PlayerQuestModule.h"

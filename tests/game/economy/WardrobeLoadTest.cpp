@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/ApiRecords.h"
+#include "game/core/PlayerRecords.h"
 #include "game/economy/HtmlColor.h"
 #include "game/economy/PlayerWardrobeModule.h"
 #include "tests/game/economy/EconomyWorld.h"

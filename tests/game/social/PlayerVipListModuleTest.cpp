@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "game/core/ApiRecords.h"
+#include "game/core/PlayerRecords.h"
 #include "game/core/PlayerStatsModule.h"
 #include "game/social/PlayerVipListModule.h"
 #include "tests/game/social/SocialPlayer.h"

@@ -1,15 +1,13 @@
 #pragma once
 #include "engine/core/TemplateRegistry.h"
-#include "game/core/PlayerComponents.h"
-#include "game/social/PlayerComponents.h"
+#include "game/player/GameComponents.h"
 
 namespace testing_support {
 
 // A player object with its statistics (for its name) and the chat, guild and contact-list
 // components.
 inline engine::ObjectTemplate SocialPlayerTemplate() {
-  game::RegisterCorePlayerComponents();
-  game::RegisterSocialPlayerComponents();
+  game::RegisterGameComponents();
   engine::ObjectTemplate player;
   player.name = "Player";
   player.components = {{"NetworkIdentity", {}},

@@ -1,6 +1,7 @@
 #include <regex>
 
 #include "tests/tools/devbackend/BackendFixture.h"
+#include "tools/devbackend/RecordSchema.h"
 
 namespace devbackend::testing {
 namespace {
@@ -127,6 +128,25 @@ TEST_F(CharacterTest, ASavedCharacterLoadsAsItWasSaved) {
   const Reply account = Call("AuthenticateWithEmailFunction",
                              {{"Email", "ana@example.com"}, {"Password", kPassword}});
   EXPECT_EQ(account.Object()["PremiumDays"], 16);
+}
+
+// A component keeping data under a key of its own needs nothing of the backend: the part
+// comes back as it was saved, and a save may not carry an endless number of them.
+TEST_F(CharacterTest, PartsUnderTheirOwnKeysComeBackAsSaved) {
+  const std::string token = TokenOf(Register("ana@example.com", "Anabel"));
+  Json save = SaveRecord(token);
+  const Json bestiary = Json::parse(R"([{"MonsterId":3,"Kills":12}])");
+  save["Bestiary"] = bestiary;
+  const Reply saved = Call("SavePlayerFunction", save);
+  ASSERT_EQ(saved.Status, 200) << saved.Raw;
+  const Reply loaded = Load(saved.Object()["Jwt"]);
+  ASSERT_EQ(loaded.Status, 200) << loaded.Raw;
+  EXPECT_EQ(loaded.Object()["Bestiary"], bestiary);
+  EXPECT_FALSE(loaded.Object().contains("ServerSecretKey"));  // fields are no parts
+
+  Json crowded = SaveRecord(saved.Object()["Jwt"]);
+  for (std::size_t i = 0; i <= kMaxParts; ++i) crowded["Part" + std::to_string(i)] = i;
+  EXPECT_EQ(Call("SavePlayerFunction", crowded).Status, 400);
 }
 
 TEST_F(CharacterTest, ARefusedSaveChangesNothingAndKeepsTheToken) {

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -14,6 +13,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/net/Transport.h"
+#include "engine/net/transports/asio/SslConfig.h"
 #include "engine/net/transports/kcp/KcpTransport.h"
 #include "engine/net/transports/tcp/HostAddress.h"
 #include "engine/net/transports/tcp/TcpTransport.h"
@@ -110,7 +110,7 @@ class AsioTransport::ClientSide final : public ClientTransport {
 
   void Connect(std::string_view address) override {
     if (address.find("://") != std::string_view::npos)
-      owner_.ClientConnectUri(address);
+      owner_.ClientConnect(Uri(std::string(address)));
     else
       owner_.ClientConnect(address);
   }
@@ -194,20 +194,12 @@ void AsioTransport::LoadSslCertificates() {
   std::string key, chain;
   std::optional<std::string> password, dhParams;
   try {
-    const nlohmann::json config = nlohmann::json::parse(ReadWholeFile(SslConfigPath));
-    auto text = [&config](const char* name) {
-      return config.contains(name) ? config.at(name).get<std::string>() : std::string();
-    };
-    const std::string keyPath = text("privkey_path");
-    if (keyPath.empty()) throw std::invalid_argument("SslConfig.privkey_path must be set");
-    const std::string chainPath = text("chain_cert_path");
-    if (chainPath.empty()) throw std::invalid_argument("SslConfig.chain_cert_path must be set");
-    key = WithoutCarriageReturns(ReadWholeFile(keyPath));
-    if (config.contains("privkey_password"))
-      password = WithoutCarriageReturns(config.at("privkey_password").get<std::string>());
-    chain = WithoutCarriageReturns(ReadWholeFile(chainPath));
-    if (const std::string dhPath = text("dhparam_path"); !dhPath.empty())
-      dhParams = WithoutCarriageReturns(ReadWholeFile(dhPath));
+    const SslConfig config = SslConfig::Parse(ReadWholeFile(SslConfigPath));
+    key = WithoutCarriageReturns(ReadWholeFile(config.privkey_path));
+    if (config.privkey_password) password = WithoutCarriageReturns(*config.privkey_password);
+    chain = WithoutCarriageReturns(ReadWholeFile(config.chain_cert_path));
+    if (!config.dhparam_path.empty())
+      dhParams = WithoutCarriageReturns(ReadWholeFile(config.dhparam_path));
   } catch (...) {
     _server->Stop();
     throw;
@@ -441,8 +433,8 @@ void AsioTransport::ClientConnect(std::string_view address) {
   _clientTransport->Connect(address);
 }
 
-void AsioTransport::ClientConnectUri(std::string_view uri) {
-  const auto parsed = ParseHostAddress(uri, Port);
+void AsioTransport::ClientConnect(const Uri& uri) {
+  const auto parsed = ParseHostAddress(uri.text, Port);
   const std::string scheme = parsed ? parsed->scheme : std::string();
   if (scheme == TcpScheme) {
     ClientSetup(ClientProtocol::Tcp, Port);
@@ -455,10 +447,10 @@ void AsioTransport::ClientConnectUri(std::string_view uri) {
     return;
   }
   if (!_clientTransport) {
-    Log::Error("[AsioTransport] No client transport to connect to '{}' with", uri);
+    Log::Error("[AsioTransport] No client transport to connect to '{}' with", uri.text);
     return;
   }
-  _clientTransport->Connect(uri);
+  _clientTransport->Connect(uri.text);
 }
 
 bool AsioTransport::ClientConnected() const {

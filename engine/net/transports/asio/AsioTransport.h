@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/net/Uri.h"
 #include "engine/net/transports/TransportComponent.h"
 #include "engine/net/transports/asio/AsioTransportNativeServer.h"
 
@@ -98,7 +99,7 @@ class AsioTransport final : public TransportComponent {
   void ClientConnect(std::string_view address);
   // "tcp4://", "ws://", "wss://" or "kcp://host:port"; another scheme goes to the client
   // transport set up last.
-  void ClientConnectUri(std::string_view uri);
+  void ClientConnect(const Uri& uri);
   bool ClientConnected() const;
   void ClientSend(std::span<const uint8_t> segment, int channel);
   void ClientDisconnect();

@@ -157,12 +157,12 @@ TEST(QuestText, RewardsShowOnlyTheLinesMeantForTheClass) {
       {ItemIdentifier::SimpleArrow, StarRankIdentifier::None, {PlayerClassIdentifier::Archer}, 100},
   };
   EXPECT_EQ(quest.BuildFullDescription(PlayerClassIdentifier::Mystic, kEnglish, world.db),
-            "The sewers need you\n\n<color=orange>Rewards</color>\n"
+            "The sewers need you\n\n\n<color=orange>Rewards</color>\n"
             "Experience: 1,500\n"
             "Loot: 20x Gold Coin (0 Stars), 5x Small Mana Potion (1 Stars)");
   quest.Experience = 0;
   EXPECT_EQ(quest.BuildFullDescription(PlayerClassIdentifier::Fighter, kEnglish, world.db),
-            "The sewers need you\n\n<color=orange>Rewards</color>\n"
+            "The sewers need you\n\n\n<color=orange>Rewards</color>\n"
             "Loot: 20x Gold Coin (0 Stars)");
 }
 

@@ -520,14 +520,14 @@ TEST(AsioTransport, CopiesItsSettingsIntoTheClientTransport) {
   EXPECT_EQ(tcp.options.receiveQueueLimit, 66);
   EXPECT_EQ(tcp.options.port, 1);
 
-  transport.ClientConnectUri("ws://127.0.0.1:1");
+  transport.ClientConnect(engine::net::Uri("ws://127.0.0.1:1"));
   auto& ws =
       dynamic_cast<engine::net::WebSocketClientTransport&>(*transport.CurrentClientTransport());
   EXPECT_TRUE(ws.options.secure);
   EXPECT_DOUBLE_EQ(ws.options.receiveTimeout, 12.0);
   EXPECT_EQ(ws.options.maxReceivesPerTick, 77);
 
-  transport.ClientConnectUri("kcp://127.0.0.1:4321");
+  transport.ClientConnect(engine::net::Uri("kcp://127.0.0.1:4321"));
   auto& kcp = dynamic_cast<engine::net::KcpClientTransport&>(*transport.CurrentClientTransport());
   EXPECT_EQ(kcp.options().port, 4321);
   EXPECT_EQ(kcp.options().timeoutMs, 4000u);
@@ -536,12 +536,12 @@ TEST(AsioTransport, CopiesItsSettingsIntoTheClientTransport) {
 TEST(AsioTransport, AnUnknownSchemeGoesToTheTransportSetUpLast) {
   engine::ScopedLogCapture log;
   AsioTransport transport;
-  transport.ClientConnectUri("carrier-pigeon://home");
+  transport.ClientConnect(engine::net::Uri("carrier-pigeon://home"));
   EXPECT_EQ(transport.CurrentClientTransport(), nullptr);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "carrier-pigeon://home"));
-  transport.ClientConnectUri("tcp4://127.0.0.1:1");
+  transport.ClientConnect(engine::net::Uri("tcp4://127.0.0.1:1"));
   auto* tcp = transport.CurrentClientTransport();
-  transport.ClientConnectUri("carrier-pigeon://home");
+  transport.ClientConnect(engine::net::Uri("carrier-pigeon://home"));
   EXPECT_EQ(transport.CurrentClientTransport(), tcp);
 }
 

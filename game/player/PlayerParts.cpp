@@ -1,0 +1,117 @@
+#include "game/player/PlayerParts.h"
+
+#include <type_traits>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/TemplateRegistry.h"
+#include "engine/net/RemoteCalls.h"
+#include "game/combat/ConditionModule.h"
+#include "game/combat/PlayerAttributeModule.h"
+#include "game/combat/PlayerCombatModule.h"
+#include "game/combat/PlayerPvPModule.h"
+#include "game/core/PlayerMapModule.h"
+#include "game/core/PlayerModule.h"
+#include "game/core/PlayerRecordPart.h"
+#include "game/core/PlayerStatsModule.h"
+#include "game/economy/PlayerChestModule.h"
+#include "game/economy/PlayerHuntingModule.h"
+#include "game/economy/PlayerInventoryModule.h"
+#include "game/economy/PlayerMarketModule.h"
+#include "game/economy/PlayerOfflineTrainingModule.h"
+#include "game/economy/PlayerPetModule.h"
+#include "game/economy/PlayerPremiumModule.h"
+#include "game/economy/PlayerQuestModule.h"
+#include "game/economy/PlayerSigilModule.h"
+#include "game/economy/PlayerStorageModule.h"
+#include "game/economy/PlayerTitleModule.h"
+#include "game/economy/PlayerWardrobeModule.h"
+#include "game/social/PlayerChatModule.h"
+#include "game/social/PlayerGuildModule.h"
+#include "game/social/PlayerVipListModule.h"
+
+namespace game {
+
+template <typename T>
+void PlayerParts::Add(std::string type) {
+  engine::net::RegisterNetworkComponent<T>(type);
+  PlayerRecordPart* (*part)(const engine::GameObject&) = nullptr;
+  if constexpr (std::is_base_of_v<PlayerRecordPart, T>)
+    part = [](const engine::GameObject& object) -> PlayerRecordPart* {
+      return object.GetComponent<T>();
+    };
+  entries_.push_back({std::move(type), part});
+}
+
+namespace {
+
+// The one list of the player's components, in the fill order of the login road.
+void RegisterPlayerParts(PlayerParts& parts) {
+  parts.Add<PlayerModule>("PlayerModule");
+  parts.Add<PlayerOfflineTrainingModule>("PlayerOfflineTrainingModule");
+  parts.Add<PlayerCombatModule>("PlayerCombatModule");
+  parts.Add<PlayerChatModule>("PlayerChatModule");
+  parts.Add<PlayerGuildModule>("PlayerGuildModule");
+  parts.Add<PlayerPremiumModule>("PlayerPremiumModule");
+  parts.Add<PlayerAttributeModule>("PlayerAttributeModule");
+  parts.Add<PlayerChestModule>("PlayerChestModule");
+  parts.Add<PlayerSigilModule>("PlayerSigilModule");
+  parts.Add<PlayerPvPModule>("PlayerPvPModule");
+  parts.Add<PlayerTitleModule>("PlayerTitleModule");
+  parts.Add<PlayerHuntingModule>("PlayerHuntingModule");
+  parts.Add<PlayerQuestModule>("PlayerQuestModule");
+  parts.Add<PlayerWardrobeModule>("PlayerWardrobeModule");
+  parts.Add<PlayerStatsModule>("PlayerStatsModule");
+  parts.Add<PlayerInventoryModule>("PlayerInventoryModule");
+  parts.Add<PlayerStorageModule>("PlayerStorageModule");
+  parts.Add<PlayerVipListModule>("PlayerVipListModule");
+  // After the player component, whose connection address it replaces for an offline market.
+  parts.Add<PlayerMarketModule>("PlayerMarketModule");
+  parts.Add<PlayerMapModule>("PlayerMapModule");
+  parts.Add<ConditionModule>("ConditionModule");
+  parts.Add<PlayerPetModule>("PlayerPetModule");
+}
+
+}  // namespace
+
+const PlayerParts& PlayerParts::All() {
+  static const PlayerParts parts = [] {
+    PlayerParts built;
+    RegisterPlayerParts(built);
+    return built;
+  }();
+  return parts;
+}
+
+bool LoadPlayerParts(engine::GameObject& player, const ApiLoadPlayerResult& loaded,
+                     const LoadContext& at, std::string& error) {
+  for (const PlayerParts::Entry& entry : PlayerParts::All().entries()) {
+    if (!entry.part) continue;
+    PlayerRecordPart* part = entry.part(player);
+    if (!part) {
+      error = "the player object lacks its " + entry.type;
+      return false;
+    }
+    if (!part->LoadFrom(loaded, at, error)) return false;
+  }
+  return true;
+}
+
+void SavePlayerParts(const engine::GameObject& player, ApiSavePlayerResource& record) {
+  for (const PlayerParts::Entry& entry : PlayerParts::All().entries()) {
+    if (!entry.part) continue;
+    if (const PlayerRecordPart* part = entry.part(player)) part->SaveTo(record);
+  }
+}
+
+engine::ObjectTemplate MakePlayerTemplate(const std::string& name) {
+  engine::ObjectTemplate player;
+  player.name = name;
+  player.tag = "Player";
+  player.components.push_back({"NetworkIdentity", {}});
+  for (const PlayerParts::Entry& entry : PlayerParts::All().entries())
+    player.components.push_back({entry.type, {}});
+  player.components.push_back({"NetworkTransform", {}});
+  return player;
+}
+
+}  // namespace game
