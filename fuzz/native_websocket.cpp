@@ -1,4 +1,4 @@
-// The native library's WebSocket server side: the opening handshake, then the frames after it,
+// The WebSocket server side both servers use: the opening handshake, then the frames after it,
 // in pieces as reads bring them.
 #include <cstddef>
 #include <cstdint>
@@ -6,14 +6,14 @@
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
-#include "native/asio_transport/WebSocketProtocol.h"
+#include "engine/net/transports/websocket/WebSocketProtocol.h"
 
 namespace {
 constexpr std::size_t kMaxMessage = 4096;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  namespace ws = masiot::websocket;
+  namespace ws = engine::net::websocket;
   if (size < 1) return 0;
   const std::size_t piece = 1 + data[0] % 97;
   const auto input = fuzz::Text(data + 1, size - 1);

@@ -1,6 +1,6 @@
 // The engine's WebSocket server over a real loopback socket: the input is all a client sends
-// (the opening handshake, then frames), read by libwebsockets and our reassembly on the service
-// thread. Each message raised has a known channel and fits the limit.
+// (the opening handshake, then frames), read from libwebsockets' raw socket by our codec on the
+// service thread. Each message raised has a known channel and fits the limit.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>

@@ -7,30 +7,71 @@
 namespace engine::net {
 namespace {
 
-std::size_t FramedSize(std::size_t messageSize) {
+std::size_t VarUIntSize(std::size_t value) {
   NetworkWriter prefix;
-  prefix.WriteVarUInt(messageSize);
-  return prefix.Size() + messageSize;
+  prefix.WriteVarUInt(value);
+  return prefix.Size();
 }
+
+// The smallest piece worth starting in what is left of a packet rather than in a new one.
+constexpr std::size_t kMinPiece = 16;
 
 }  // namespace
 
-Batcher::Batcher(std::size_t maxPacketSize) : maxPacketSize_(maxPacketSize) {
-  if (maxPacketSize <= kHeaderSize + 1) {
+Batcher::Batcher(std::size_t maxPacketSize, bool fragment)
+    : maxPacketSize_(maxPacketSize), fragment_(fragment) {
+  // A fragment frame needs room for its marker, two sizes and some piece.
+  const std::size_t least = kHeaderSize + (fragment ? 1 + 4 + 4 + kMinPiece : 2);
+  if (maxPacketSize < least) {
     throw std::invalid_argument("packet size " + std::to_string(maxPacketSize) +
                                 " leaves no room for messages");
   }
 }
 
-void Batcher::Add(std::span<const uint8_t> message) {
-  const std::size_t framedSize = FramedSize(message.size());
-  const bool fits = !packets_.empty() && packets_.back().Size() + framedSize <= maxPacketSize_;
-  if (!fits) {
-    packets_.emplace_back();
-    packets_.back().WriteDouble(0);  // the time is stamped at Flush
+NetworkWriter& Batcher::NewPacket() {
+  packets_.emplace_back();
+  packets_.back().WriteDouble(0);  // the time is stamped at Flush
+  return packets_.back();
+}
+
+bool Batcher::Add(std::span<const uint8_t> message) {
+  const std::size_t framedSize = VarUIntSize(message.size()) + message.size();
+  if (fragment_ && kHeaderSize + framedSize > maxPacketSize_) {
+    if (message.size() > kMaxFragmentedSize) return false;
+    AddFragments(message);
+    return true;
   }
-  packets_.back().WriteVarUInt(message.size());
-  packets_.back().WriteBytes(message);
+  const bool fits = !packets_.empty() && packets_.back().Size() + framedSize <= maxPacketSize_;
+  NetworkWriter& packet = fits ? packets_.back() : NewPacket();
+  packet.WriteVarUInt(message.size());
+  packet.WriteBytes(message);
+  return true;
+}
+
+void Batcher::AddFragments(std::span<const uint8_t> message) {
+  const std::size_t total = message.size();
+  const std::size_t lead = 1 + VarUIntSize(total);
+  for (std::size_t at = 0; at < total;) {
+    const std::size_t left = total - at;
+    std::size_t room = packets_.empty() ? 0 : maxPacketSize_ - packets_.back().Size();
+    // The piece's own size is counted at its largest possible width.
+    auto pieceFor = [&](std::size_t space) -> std::size_t {
+      const std::size_t overhead = lead + VarUIntSize(std::min(left, space));
+      return space > overhead ? std::min(left, space - overhead) : 0;
+    };
+    std::size_t piece = pieceFor(room);
+    if (piece < std::min(left, kMinPiece)) {
+      NewPacket();
+      room = maxPacketSize_ - kHeaderSize;
+      piece = pieceFor(room);
+    }
+    NetworkWriter& packet = packets_.back();
+    packet.WriteVarUInt(0);
+    packet.WriteVarUInt(total);
+    packet.WriteVarUInt(piece);
+    packet.WriteBytes(message.subspan(at, piece));
+    at += piece;
+  }
 }
 
 std::vector<std::vector<uint8_t>> Batcher::Flush(double timestamp) {

@@ -101,7 +101,7 @@ void NetworkClient::Connect(ClientTransport& transport, std::string_view address
   transport_ = &transport;
   transport.SetEvents({
       [this] { OnTransportConnected(); },
-      [this](std::span<const uint8_t> packet, int) { OnTransportData(packet); },
+      [this](std::span<const uint8_t> packet, int channel) { OnTransportData(packet, channel); },
       [this] { OnTransportDisconnected(); },
       [](std::string_view error) { Log::Warning("Client transport error: {}", error); },
   });
@@ -159,11 +159,11 @@ void NetworkClient::OnTransportConnected() {
   if (onConnected) onConnected();
 }
 
-void NetworkClient::OnTransportData(std::span<const uint8_t> packet) {
+void NetworkClient::OnTransportData(std::span<const uint8_t> packet, int channel) {
   if (!connection_) return;
   connection_->lastMessageTime = LocalTime();
   try {
-    Unbatcher batch(packet);
+    Unbatcher batch(packet, connection_->Fragments(channel));
     while (auto message = batch.Next()) {
       NetworkReader reader(*message);
       const uint16_t id = ReadMessageId(reader);

@@ -81,7 +81,7 @@ class NetworkClient final : public Subsystem {
   friend class NetworkIdentity;
   void AddHandler(uint16_t id, std::string name, std::function<void(NetworkReader&)> read);
   void OnTransportConnected();
-  void OnTransportData(std::span<const uint8_t> packet);
+  void OnTransportData(std::span<const uint8_t> packet, int channel);
   void OnTransportDisconnected();
   void OnSpawn(const SpawnMessage& message);
   void OnRpc(const RpcMessage& message);

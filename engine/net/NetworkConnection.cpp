@@ -17,8 +17,11 @@ NetworkConnection::~NetworkConnection() = default;
 void NetworkConnection::SendPacked(std::span<const uint8_t> message, int channel) {
   if (closed_) return;
   const int c = channel == kUnreliable ? kUnreliable : kReliable;
-  if (!batchers_[c]) batchers_[c] = std::make_unique<Batcher>(maxPacket_(c));
-  batchers_[c]->Add(message);
+  if (!batchers_[c]) batchers_[c] = std::make_unique<Batcher>(maxPacket_(c), c == kReliable);
+  if (!batchers_[c]->Add(message)) {
+    Log::Error("Refused a reliable message of {} bytes for connection {}: the limit is {}",
+               message.size(), connectionId_, Batcher::kMaxFragmentedSize);
+  }
 }
 
 void NetworkConnection::Flush(double networkTime) {

@@ -12,6 +12,7 @@
 #include "engine/net/MessagePacking.h"
 #include "engine/net/RateBudget.h"
 #include "engine/net/Transport.h"
+#include "engine/net/Unbatcher.h"
 
 namespace engine::net {
 
@@ -54,7 +55,12 @@ class NetworkConnection {
     WriteMessage(writer, message);
     SendPacked(writer.Data(), channel);
   }
+  // A reliable message too big for one packet leaves in pieces; one over
+  // Batcher::kMaxFragmentedSize is refused with an error in the log.
   void SendPacked(std::span<const uint8_t> message, int channel);
+  // Where the pieces of a fragmented message wait for the rest: the reliable channel's, or null
+  // for a channel that carries none.
+  Reassembly* Fragments(int channel) { return channel == kReliable ? &reassembly_ : nullptr; }
   // Hands the frame's batches to the transport.
   void Flush(double networkTime);
   // Closes the link; the disconnect event follows from the transport.
@@ -72,6 +78,7 @@ class NetworkConnection {
   MaxPacketFn maxPacket_;
   std::function<void()> disconnect_;
   std::unique_ptr<Batcher> batchers_[2];
+  Reassembly reassembly_{Batcher::kMaxFragmentedSize};
   NetworkIdentity* identity_ = nullptr;
   std::unordered_set<NetworkIdentity*> owned_;
   // What it sees, as a list to walk and an index to find and remove one.

@@ -105,7 +105,7 @@ bool NetworkServer::Listen(ServerTransport& transport) {
     return false;
   }
   transport_ = &transport;
-  Log::Info("Server listening on {}", transport.Uri());
+  Log::Info("Server listening on {}", transport.BoundAddress());
   return true;
 }
 
@@ -199,12 +199,13 @@ void NetworkServer::CloseOverdue(double now, std::vector<int>& closing) {
   }
 }
 
-void NetworkServer::OnTransportData(int connectionId, std::span<const uint8_t> packet, int) {
+void NetworkServer::OnTransportData(int connectionId, std::span<const uint8_t> packet,
+                                    int channel) {
   NetworkConnection* c = FindConnection(connectionId);
   if (!c || c->closed_) return;
   c->lastMessageTime = time();
   try {
-    Unbatcher batch(packet);
+    Unbatcher batch(packet, c->Fragments(channel));
     while (auto message = batch.Next()) {
       NetworkReader reader(*message);
       const uint16_t id = ReadMessageId(reader);

@@ -38,10 +38,20 @@ class ServerTransport {
   // Send: flushes what was queued this frame.
   virtual void LateUpdate() {}
   virtual std::string Uri() const = 0;
+  // Where it is bound while started, "<scheme>://<address>:<port>" with the port the system
+  // gave: what the listening line shows. Uri() names the host and may carry the asked-for port.
+  virtual std::string BoundAddress() const { return Uri(); }
 
  protected:
   Events events_;
 };
+
+// "<scheme>://<address>:<port>", an IPv6 address in brackets.
+inline std::string EndpointText(std::string_view scheme, std::string_view address, uint16_t port) {
+  const bool v6 = address.find(':') != std::string_view::npos;
+  return std::string(scheme) + "://" + (v6 ? "[" : "") + std::string(address) + (v6 ? "]" : "") +
+         ":" + std::to_string(port);
+}
 
 // The client side of a transport: one connection to one server.
 class ClientTransport {

@@ -80,8 +80,9 @@ void NetworkModule::StartClient() {
     PlayerSpawnMessage login;
     login.Jwt = PlayerJwt;
     login.ConnectionVersion = GameSettings::ConnectionVersion;
-    login.DeviceInfo = FormatDeviceInfo(DescribeThisDevice(
-        "Unknown", "1.0", LoadOrCreateDeviceId(DefaultDeviceIdFile(), engine().random())));
+    const auto idFile = deviceIdFile.empty() ? DefaultDeviceIdFile() : deviceIdFile;
+    login.DeviceInfo = FormatDeviceInfo(
+        DescribeThisDevice("Unknown", "1.0", LoadOrCreateDeviceId(idFile, engine().random())));
     client.Send(login);
   };
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -32,6 +33,9 @@ class NetworkModule final : public engine::Component {
   // Seconds a refused client may keep its connection open to read why before the server closes
   // it.
   float refusedConnectionGrace = 30;
+  // Client: where this device's identifier is kept; empty for the user's config folder
+  // (DefaultDeviceIdFile).
+  std::filesystem::path deviceIdFile;
 
   // Server: takes over the engine's network server (handlers, disconnect rule, the periodic
   // connected-player post). Call once the server listens.

@@ -16,12 +16,13 @@ extern "C" {
 // Kinds of queued events, as masiot_server_get_data writes them.
 enum {
   MASIOT_EVENT_NONE = 0,
-  MASIOT_EVENT_CONNECTED = 1,        // data: the client's address as UTF-8 text
-  MASIOT_EVENT_DISCONNECTED = 2,     // data: nothing
-  MASIOT_EVENT_DATA = 3,             // data: one received message, whole
-  MASIOT_EVENT_LOG = 4,              // data: a severity byte, then the line's UTF-8 text
-  MASIOT_EVENT_UDP_SOCKET_STATS = 5  // data: four big-endian u64 per second: packets in, packets
-                                     // out, bytes in, bytes out
+  MASIOT_EVENT_CONNECTED = 1,         // data: the client's address as UTF-8 text
+  MASIOT_EVENT_DISCONNECTED = 2,      // data: nothing
+  MASIOT_EVENT_DATA = 3,              // data: one message received on the reliable channel, whole
+  MASIOT_EVENT_LOG = 4,               // data: a severity byte, then the line's UTF-8 text
+  MASIOT_EVENT_UDP_SOCKET_STATS = 5,  // data: four big-endian u64 per second: packets in, packets
+                                      // out, bytes in, bytes out
+  MASIOT_EVENT_UNRELIABLE_DATA = 6    // data: one message received on the unreliable channel
 };
 
 enum { MASIOT_LOG_INFO = 1, MASIOT_LOG_WARNING = 2, MASIOT_LOG_ERROR = 3 };
@@ -48,6 +49,11 @@ MASIOT_API uint32_t masiot_server_load_ssl_certs(void* server, const char* privK
 // TCP (framed or WebSocket, under TLS when certificates are loaded) and, with KCP on, UDP on the
 // same port. On failure (0) a log event gives the reason.
 MASIOT_API uint32_t masiot_server_listen(void* server, uint32_t port);
+
+// The address the server listens on as text ("::" or "0.0.0.0"), at most buffer_size bytes of
+// it, their count in *written; returns the port it is bound to, 0 before it listens.
+MASIOT_API uint32_t masiot_server_local_endpoint(void* server, char* buffer, uint32_t buffer_size,
+                                                 uint32_t* written);
 
 // Takes the oldest queued event: 1 and the event, or 0 when none is queued. At most buffer_size
 // bytes of its data are written.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <new>
@@ -91,6 +92,20 @@ uint32_t masiot_server_listen(void* handle, uint32_t port) {
   }
   return Guarded(server,
                  [&]() -> uint32_t { return server->Listen(static_cast<uint16_t>(port)) ? 1 : 0; });
+}
+
+uint32_t masiot_server_local_endpoint(void* handle, char* buffer, uint32_t buffer_size,
+                                      uint32_t* written) {
+  masiot::Server* server = AsServer(handle);
+  if (written) *written = 0;
+  if (!server || !written || (!buffer && buffer_size != 0)) return 0;
+  return Guarded(server, [&]() -> uint32_t {
+    const auto& local = server->LocalEndpoint();
+    const std::string address = local.address().to_string();
+    *written = static_cast<uint32_t>(std::min<std::size_t>(address.size(), buffer_size));
+    std::copy_n(address.data(), *written, buffer);
+    return local.port();
+  });
 }
 
 uint32_t masiot_server_get_data(void* handle, uint32_t* connectionId, uint8_t* type,

@@ -8,15 +8,26 @@ namespace masiot {
 
 void EventQueue::Push(uint32_t connectionId, EventType type, std::span<const uint8_t> data) {
   std::lock_guard lock(mutex_);
-  events_.push_back({connectionId, type, {data.begin(), data.end()}});
+  if (type == EventType::Connected) unannounced_.insert(connectionId);
+  if (type == EventType::Disconnected && unannounced_.contains(connectionId) &&
+      !waiting_.contains(connectionId)) {
+    // Its connected event is skipped when it reaches the front.
+    unannounced_.erase(connectionId);
+    forgotten_.insert(connectionId);
+    return;
+  }
+  others_.push_back({connectionId, type, {data.begin(), data.end()}});
 }
 
-bool EventQueue::PushData(uint32_t connectionId, std::span<const uint8_t> message, uint32_t limit) {
+bool EventQueue::PushData(uint32_t connectionId, std::span<const uint8_t> message, uint32_t limit,
+                          bool reliable) {
   std::lock_guard lock(mutex_);
   uint32_t& waiting = waiting_[connectionId];
   if (limit != 0 && waiting >= limit) return false;
   ++waiting;
-  events_.push_back({connectionId, EventType::Data, {message.begin(), message.end()}});
+  messages_.push_back({connectionId,
+                       reliable ? EventType::Data : EventType::UnreliableData,
+                       {message.begin(), message.end()}});
   return true;
 }
 
@@ -26,7 +37,7 @@ void EventQueue::PushLog(Severity severity, std::string_view text) {
   data.push_back(static_cast<uint8_t>(severity));
   data.insert(data.end(), text.begin(), text.end());
   std::lock_guard lock(mutex_);
-  events_.push_back({0, EventType::Log, std::move(data)});
+  others_.push_back({0, EventType::Log, std::move(data)});
 }
 
 void EventQueue::PushStats(uint64_t packetsIn, uint64_t packetsOut, uint64_t bytesIn,
@@ -37,7 +48,28 @@ void EventQueue::PushStats(uint64_t packetsIn, uint64_t packetsOut, uint64_t byt
     for (int shift = 56; shift >= 0; shift -= 8)
       data.push_back(static_cast<uint8_t>(value >> shift));
   std::lock_guard lock(mutex_);
-  events_.push_back({0, EventType::UdpSocketStats, std::move(data)});
+  others_.push_back({0, EventType::UdpSocketStats, std::move(data)});
+}
+
+std::size_t EventQueue::Size() {
+  std::lock_guard lock(mutex_);
+  return messages_.size() + others_.size();
+}
+
+void EventQueue::SkipForgotten() {
+  while (!others_.empty() && others_.front().type == EventType::Connected &&
+         forgotten_.erase(others_.front().connectionId) != 0)
+    others_.pop_front();
+}
+
+bool EventQueue::TakeMessageNext() const {
+  if (others_.empty()) return true;
+  if (messages_.empty()) return false;
+  // Order within one connection: connected, its messages, disconnected.
+  if (unannounced_.contains(messages_.front().connectionId)) return false;
+  const Event& other = others_.front();
+  if (other.type == EventType::Disconnected && waiting_.contains(other.connectionId)) return true;
+  return messageTurn_;
 }
 
 bool EventQueue::Pop(uint32_t& connectionId, uint8_t& type, uint8_t* buffer, uint32_t bufferSize,
@@ -45,15 +77,22 @@ bool EventQueue::Pop(uint32_t& connectionId, uint8_t& type, uint8_t* buffer, uin
   Event event;
   {
     std::lock_guard lock(mutex_);
-    if (events_.empty()) return false;
-    event = std::move(events_.front());
-    events_.pop_front();
-    if (event.type == EventType::Data) {
+    SkipForgotten();
+    if (messages_.empty() && others_.empty()) return false;
+    const bool message = TakeMessageNext();
+    messageTurn_ = !message;
+    std::deque<Event>& from = message ? messages_ : others_;
+    event = std::move(from.front());
+    from.pop_front();
+    if (message) {
       auto it = waiting_.find(event.connectionId);
       if (it != waiting_.end() && --it->second == 0) waiting_.erase(it);
+    } else if (event.type == EventType::Connected) {
+      unannounced_.erase(event.connectionId);
     }
   }
-  if (event.type == EventType::Data && event.data.size() > bufferSize) {
+  const bool message = event.type == EventType::Data || event.type == EventType::UnreliableData;
+  if (message && event.data.size() > bufferSize) {
     // Half a message would be read as a malformed one; better none and a reason.
     const std::string text = "Message of " + std::to_string(event.data.size()) +
                              " bytes from connection #" + std::to_string(event.connectionId) +

@@ -117,7 +117,7 @@ void KcpListener::Receive() {
 void KcpListener::OnDatagram(std::span<const uint8_t> datagram) {
   auto it = sessions_.find(from_);
   if (it == sessions_.end()) {
-    if (!KcpSession::IsClientHello(datagram)) return;
+    if (!KcpSession::IsClientHello(datagram) || !RoomForHandshake(from_.address())) return;
     it = Accept(from_);
   }
   it->second.session->OnDatagram(datagram, NowMs());
@@ -128,21 +128,53 @@ void KcpListener::OnDatagram(std::span<const uint8_t> datagram) {
   Sweep(it);
 }
 
+bool KcpListener::RoomForHandshake(const asio::ip::address& address) {
+  auto count = handshakesFrom_.find(address);
+  if (count != handshakesFrom_.end() && count->second >= KcpSession::kMaxHandshakesPerAddress)
+    return false;
+  while (handshaking_ >= KcpSession::kMaxHandshakes && !handshakeOrder_.empty()) {
+    const uint32_t oldest = handshakeOrder_.front();
+    handshakeOrder_.pop_front();
+    auto found = byId_.find(oldest);
+    if (found == byId_.end()) continue;
+    auto it = sessions_.find(found->second);
+    if (!it->second.handshaking) continue;
+    it->second.session->Disconnect(NowMs());
+    Sweep(it);
+  }
+  return handshaking_ < KcpSession::kMaxHandshakes;
+}
+
+void KcpListener::HandshakeEnded(Entry& entry, const udp::endpoint& from) {
+  if (!entry.handshaking) return;
+  entry.handshaking = false;
+  --handshaking_;
+  auto count = handshakesFrom_.find(from.address());
+  if (count != handshakesFrom_.end() && --count->second == 0) handshakesFrom_.erase(count);
+}
+
 KcpListener::Sessions::iterator KcpListener::Accept(const udp::endpoint& from) {
   const uint32_t id = server_.NewConnectionId();
   auto [it, inserted] = sessions_.try_emplace(from);
   Entry& entry = it->second;
   entry.id = id;
+  ++handshaking_;
+  ++handshakesFrom_[from.address()];
+  handshakeOrder_.push_back(id);
+  // Ids of handshakes that ended still wait here for a moment; keep the list short.
+  while (handshakeOrder_.size() > 2 * KcpSession::kMaxHandshakes + 16) handshakeOrder_.pop_front();
   entry.address = AddressText(from);
   entry.peer = std::make_shared<SessionPeer>(id, server_.settings().limits, weak_from_this());
   KcpSession::Callbacks callbacks;
   callbacks.send = [this, from](std::span<const uint8_t> datagram) { SendTo(from, datagram); };
-  callbacks.connected = [this, &entry] {
+  callbacks.connected = [this, &entry, from] {
+    HandshakeEnded(entry, from);
     entry.announced = true;
     server_.Announce(entry.peer, entry.address);
   };
-  callbacks.data = [this, &entry](std::span<const uint8_t> packet) {
-    if (server_.events().PushData(entry.id, packet, entry.peer->MaxReceiveQueue())) return true;
+  callbacks.data = [this, &entry](std::span<const uint8_t> packet, bool reliable) {
+    if (server_.events().PushData(entry.id, packet, entry.peer->MaxReceiveQueue(), reliable))
+      return true;
     server_.Log(Severity::Warning, "Connection #" + std::to_string(entry.id) + " (" +
                                        entry.address + "): closed: receive queue over " +
                                        std::to_string(entry.peer->MaxReceiveQueue()) + " messages");
@@ -162,6 +194,7 @@ KcpListener::Sessions::iterator KcpListener::Accept(const udp::endpoint& from) {
 
 void KcpListener::Sweep(Sessions::iterator it) {
   if (it->second.session->state() != KcpSession::State::Closed) return;
+  HandshakeEnded(it->second, it->first);
   if (it->second.announced) server_.Retire(it->second.id);
   byId_.erase(it->second.id);
   sessions_.erase(it);

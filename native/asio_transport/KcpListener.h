@@ -3,6 +3,7 @@
 #include <asio.hpp>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,6 +37,7 @@ class KcpListener : public std::enable_shared_from_this<KcpListener> {
     std::shared_ptr<SessionPeer> peer;
     std::unique_ptr<KcpSession> session;
     bool announced = false;
+    bool handshaking = true;
   };
   using Sessions = std::map<asio::ip::udp::endpoint, Entry>;
 
@@ -43,6 +45,10 @@ class KcpListener : public std::enable_shared_from_this<KcpListener> {
   void Receive();
   void OnDatagram(std::span<const uint8_t> datagram);
   Sessions::iterator Accept(const asio::ip::udp::endpoint& from);
+  // Unfinished handshakes are capped per address, where a newcomer is refused, and overall,
+  // where the oldest gives way: forged senders cannot keep real clients out for long.
+  bool RoomForHandshake(const asio::ip::address& address);
+  void HandshakeEnded(Entry& entry, const asio::ip::udp::endpoint& from);
   // Forgets a closed session, telling the main thread when it knew of it.
   void Sweep(Sessions::iterator it);
   void SendTo(const asio::ip::udp::endpoint& to, std::span<const uint8_t> datagram);
@@ -60,6 +66,9 @@ class KcpListener : public std::enable_shared_from_this<KcpListener> {
   std::chrono::steady_clock::time_point origin_ = std::chrono::steady_clock::now();
   Sessions sessions_;
   std::unordered_map<uint32_t, asio::ip::udp::endpoint> byId_;
+  std::size_t handshaking_ = 0;
+  std::map<asio::ip::address, std::size_t> handshakesFrom_;
+  std::deque<uint32_t> handshakeOrder_;  // ids in the order their handshakes began
   std::vector<uint32_t> toFlush_;
   bool flushPosted_ = false;
   std::array<uint8_t, 64 * 1024> buffer_{};

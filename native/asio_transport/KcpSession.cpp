@@ -33,6 +33,7 @@ KcpSession::KcpSession(const KcpSettings& settings, uint32_t maxMessageSize, uin
              outgoing_.insert(outgoing_.end(), segments.begin(), segments.end());
              callbacks_.send(outgoing_);
            }),
+      createdMs_(nowMs),
       lastReceived_(nowMs),
       lastPing_(nowMs) {
   kcp_.SetNoDelay(settings.noDelay, settings.intervalMs,
@@ -78,12 +79,19 @@ void KcpSession::OnDatagram(std::span<const uint8_t> datagram, uint32_t nowMs) {
   const uint32_t cookie = Read32(datagram, 1);
   // The cookie coming back proves the client receives where it sends from; until then only
   // cookie-less handshake datagrams count.
-  if (cookie == cookie_ && helloAnswered_) {
+  if (cookie == cookie_ && helloReplies_ > 0) {
     if (state_ == State::Handshake) {
       state_ = State::Connected;
       if (callbacks_.connected) callbacks_.connected();
     }
-  } else if (cookie != 0 || state_ != State::Handshake) {
+  } else {
+    // Each hello is answered, a few times at most, by a datagram smaller than it; nothing else
+    // is read, not even as KCP, until the cookie comes back.
+    if (cookie == 0 && state_ == State::Handshake && helloReplies_ < kHelloReplies &&
+        IsClientHello(datagram)) {
+      ++helloReplies_;
+      SendUnreliable(kHello, {});
+    }
     return;
   }
   lastReceived_ = nowMs;
@@ -91,7 +99,7 @@ void KcpSession::OnDatagram(std::span<const uint8_t> datagram, uint32_t nowMs) {
   if (channel == kChannelUnreliable) {
     if (payload.empty() || state_ != State::Connected) return;
     if (payload[0] == kData) {
-      if (!callbacks_.data(payload.subspan(1))) state_ = State::Closed;
+      if (!callbacks_.data(payload.subspan(1), false)) state_ = State::Closed;
     } else if (payload[0] == kDisconnect) {
       Close(Severity::Info, "");
     }
@@ -113,16 +121,11 @@ void KcpSession::OnReliableMessage(std::span<const uint8_t> message) {
   if (message.empty()) return Close(Severity::Warning, "empty reliable message");
   const auto payload = message.subspan(1);
   switch (message[0]) {
-    case kHello: {
-      if (helloAnswered_) return;
-      helloAnswered_ = true;
-      std::vector<uint8_t> cookie;
-      Put32(cookie, cookie_);
-      return SendReliable(kHello, cookie);
-    }
+    case kHello:  // the client's hello again, once the cookie came back
+      return;
     case kData:
       if (state_ != State::Connected) return Close(Severity::Warning, "data before the handshake");
-      if (!callbacks_.data(payload)) state_ = State::Closed;
+      if (!callbacks_.data(payload, true)) state_ = State::Closed;
       return;
     default:
       return Close(Severity::Warning,
@@ -156,6 +159,12 @@ void KcpSession::SendUnreliable(uint8_t kind, std::span<const uint8_t> payload) 
 
 void KcpSession::Tick(uint32_t nowMs, uint32_t timeoutMs, uint32_t maxSendQueue) {
   if (state_ == State::Closed) return;
+  if (state_ == State::Handshake) {
+    if (Elapsed(nowMs, createdMs_,
+                std::min(timeoutMs == 0 ? kHandshakeTimeoutMs : timeoutMs, kHandshakeTimeoutMs)))
+      Close(Severity::Info, "handshake not finished");
+    return;
+  }
   kcp_.Update(nowMs);
   if (kcp_.Dead()) return Close(Severity::Info, "dead link: a segment was never acknowledged");
   if (maxSendQueue != 0 && kcp_.WaitingToSend() > maxSendQueue)

@@ -15,7 +15,8 @@ namespace masiot {
 // the time-out and the clean close, in the datagram layout of the engine's KCP transport
 //   u8 channel (1 reliable, 2 unreliable), u32 cookie (little-endian), then KCP segments of
 //   conversation 0 or, unreliable, a kind byte and its payload;
-// kinds 1 hello (reliable; the server's carries the u32 cookie), 2 ping, 3 data, 4 disconnect.
+// kinds 1 hello (the client's reliable; the server's unreliable and empty, its header carrying
+// the cookie), 2 ping, 3 data, 4 disconnect.
 // Runs on its listener's strand only.
 class KcpSession {
  public:
@@ -30,6 +31,13 @@ class KcpSession {
   // One datagram of headers and kind byte around the packet; a little over the MTU is still one
   // IP packet on every link we run on.
   static constexpr std::size_t kMaxUnreliable = 1199;
+  // As the engine's KCP server: hellos answered before going silent, and how long a handshake
+  // may stay unfinished.
+  static constexpr int kHelloReplies = 4;
+  static constexpr uint32_t kHandshakeTimeoutMs = 5000;
+  // Unfinished handshakes from one address and in all.
+  static constexpr std::size_t kMaxHandshakesPerAddress = 8;
+  static constexpr std::size_t kMaxHandshakes = 1024;
 
   enum class State { Handshake, Connected, Closed };
 
@@ -37,7 +45,7 @@ class KcpSession {
     std::function<void(std::span<const uint8_t> datagram)> send;
     std::function<void()> connected;
     // False when the message could not be queued; the session is closed then.
-    std::function<bool(std::span<const uint8_t> packet)> data;
+    std::function<bool(std::span<const uint8_t> packet, bool reliable)> data;
     // Not raised by Disconnect.
     std::function<void(Severity severity, std::string_view reason)> closed;
   };
@@ -71,7 +79,8 @@ class KcpSession {
   engine::net::Kcp kcp_;
   std::size_t maxReliable_;
   State state_ = State::Handshake;
-  bool helloAnswered_ = false;
+  int helloReplies_ = 0;
+  uint32_t createdMs_;
   uint32_t lastReceived_;
   uint32_t lastPing_;
   std::vector<uint8_t> outgoing_;

@@ -100,7 +100,8 @@ bool Server::Listen(uint16_t port) {
         "Cannot listen on TCP port " + std::to_string(port) + ": " + error.message());
     return false;
   }
-  const uint16_t bound = acceptor.local_endpoint(error).port();
+  const tcp::endpoint local = acceptor.local_endpoint(error);
+  const uint16_t bound = local.port();
   if (kcp_) {
     auto udp = std::make_shared<KcpListener>(*this, *kcp_, io_);
     std::string why;
@@ -112,6 +113,7 @@ bool Server::Listen(uint16_t port) {
     udp_->Start();
   }
   acceptor_.emplace(std::move(acceptor));
+  bound_ = local;
   Log(Severity::Info, std::string("Listening on port ") + std::to_string(bound) +
                           (ssl_ ? " (TCP and WebSocket under TLS" : " (TCP and WebSocket") +
                           (udp_ ? ", KCP over UDP)" : ")"));

@@ -51,6 +51,8 @@ class Server {
   bool LoadSslCerts(std::string_view key, std::string_view password, std::string_view chain,
                     std::string_view dhParams);
   bool Listen(uint16_t port);
+  // Where the TCP socket is bound (the UDP one shares its port); port 0 before listening.
+  const asio::ip::tcp::endpoint& LocalEndpoint() const { return bound_; }
 
   void Send(uint32_t connectionId, SharedBytes message, bool reliable);
   void Disconnect(uint32_t connectionId);
@@ -77,6 +79,7 @@ class Server {
   asio::executor_work_guard<asio::io_context::executor_type> work_;
   std::vector<std::thread> threads_;
   std::optional<asio::ip::tcp::acceptor> acceptor_;
+  asio::ip::tcp::endpoint bound_{asio::ip::tcp::v4(), 0};
   asio::steady_timer acceptRetry_;
   std::shared_ptr<KcpListener> udp_;
   EventQueue events_;

@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "engine/net/transports/tcp/TcpFrame.h"
+#include "engine/net/transports/websocket/WebSocketProtocol.h"
 #include "native/asio_transport/Server.h"
-#include "native/asio_transport/WebSocketProtocol.h"
 
 namespace masiot {
+namespace websocket = engine::net::websocket;
 namespace {
 
 using asio::ip::tcp;
@@ -172,16 +173,17 @@ class StreamPeer final : public Peer, public std::enable_shared_from_this<Stream
     }
   }
 
-  bool Deliver(std::span<const uint8_t> packet) {
-    if (server_.events().PushData(id(), packet, MaxReceiveQueue())) return true;
+  bool Deliver(std::span<const uint8_t> packet, bool reliable) {
+    if (server_.events().PushData(id(), packet, MaxReceiveQueue(), reliable)) return true;
     CloseAfterSending(websocket::kCloseTooBig,
                       "receive queue over " + std::to_string(MaxReceiveQueue()) + " messages");
     return false;
   }
 
   void FeedFramed(std::span<const uint8_t> bytes) {
-    const bool ok = framed_.Feed(
-        bytes, [this](std::span<const uint8_t> packet, int) { return Deliver(packet); });
+    const bool ok = framed_.Feed(bytes, [this](std::span<const uint8_t> packet, int channel) {
+      return Deliver(packet, channel == 0);
+    });
     if (!ok && !closing_) Close(Severity::Warning, "bad frame: " + framed_.error());
   }
 
@@ -194,10 +196,11 @@ class StreamPeer final : public Peer, public std::enable_shared_from_this<Stream
                           "message names unknown channel " + std::to_string(message[0]));
         return false;
       }
-      return Deliver(message.subspan(1));
+      return Deliver(message.subspan(1), message[0] == 0);
     };
     handlers.ping = [this](std::span<const uint8_t> payload) {
-      Enqueue(websocket::EncodeFrame(websocket::kPong, payload), true);
+      // A peer that pings without reading must not grow the queue past its limit.
+      Enqueue(websocket::EncodeFrame(websocket::kPong, payload), false);
     };
     handlers.close = [this](uint16_t code) {
       // Answer the closing handshake, then hang up.

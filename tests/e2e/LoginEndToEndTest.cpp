@@ -22,6 +22,7 @@
 #include "game/core/NetworkModule.h"
 #include "tests/e2e/Process.h"
 #include "tests/support/PostToEnd.h"
+#include "tools/devbackend/Tokens.h"
 
 namespace {
 
@@ -150,6 +151,7 @@ void PlayOnce(const std::string& transportName) {
   auto& net = engine::net::NetworkClient::Of(client.engine);
   net.SetCredentials(shared.PublicClientKey, shared.PublicClientPass);
   client.network->PlayerJwt = playerJwt;
+  client.network->deviceIdFile = deployment.work / "device-id";
   client.network->StartClient();
   std::unique_ptr<engine::net::ClientTransport> transport;
   if (transportName == "tcp") {
@@ -168,16 +170,20 @@ void PlayOnce(const std::string& transportName) {
 
   net.Disconnect();
   net.Release(*transport);
-  // The final save spends the token the character logged in with.
+  // The final save spends the token the character logged in with: the backend then refuses it
+  // as stale, and for no other reason.
   game::ApiPlayerJwtResource load{playerJwt};
   const std::string loadUrl = deployment.ServerSetting("LoadPlayerFunctionEndpoint");
-  bool saved = false;
-  for (int i = 0; i < 100 && !saved; ++i) {
+  std::string refusal;
+  for (int i = 0; i < 100; ++i) {
     auto answer = client.Post<game::ApiLoadPlayerResult>(loadUrl, load);
-    saved = answer.HasErrors;
-    if (!saved) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (answer.HasErrors) {
+      refusal = answer.Message;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  EXPECT_TRUE(saved) << deployment.server->Output();
+  EXPECT_EQ(refusal, devbackend::kStalePlayerTokenMessage) << deployment.server->Output();
   EXPECT_EQ(deployment.server->Stop(), 0) << deployment.server->Output();
 }
 

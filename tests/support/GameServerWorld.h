@@ -1,14 +1,22 @@
 #pragma once
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/assets/MapLoader.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/net/RemoteCallSites.h"
 #include "engine/physics/LayerSettings.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/core/ApiModule.h"
+#include "game/core/ConnectionMessages.h"
 #include "game/core/DatabaseModule.h"
+#include "game/core/GameSettings.h"
 #include "game/core/NetworkModule.h"
 #include "game/core/PlayerModule.h"
 #include "game/player/GameComponents.h"
@@ -18,10 +26,16 @@
 
 namespace testing_support {
 
+// Made before the engines and gone after them: an engine's HTTP client closes its kept-alive
+// connections as it goes, and a backend stopped while they are open waits for each to time out.
+struct BackendFirst {
+  DevBackend backend;
+};
+
 // A game server as the program builds it — the sample map, the definitions, the network manager
 // with settings pointing at a dev backend on loopback — and client engines on the memory
-// transport.
-struct GameServerWorld : NetTestWorld {
+// transport that log in through the login road.
+struct GameServerWorld : BackendFirst, NetTestWorld {
   GameServerWorld() {
     game::RegisterGameComponents();
     AddTemplate(game::MakePlayerTemplate());
@@ -109,8 +123,105 @@ struct GameServerWorld : NetTestWorld {
     return nullptr;
   }
 
-  DevBackend backend;
+  // A client engine with its own network manager that sends its login with the token once the
+  // server lets it in; with another version than the game's, a login message of that version
+  // goes instead. What the login road tells a client is captured (Got<T>, Last<T>). The client
+  // engine may be set up further before the next frame.
+  Client& Connect(const std::string& playerJwt,
+                  int32_t version = game::GameSettings::ConnectionVersion) {
+    Client& c = AddClient(false);
+    {
+      engine::Engine::Scope scope(c.engine());
+      auto& manager = c.engine().CreateObject("NetworkManager").AddComponent<game::NetworkModule>();
+      manager.PlayerJwt = playerJwt;
+      manager.deviceIdFile = backend.folder / "device-id";
+      manager.StartClient();
+    }
+    if (version != game::GameSettings::ConnectionVersion) {
+      c.net.onSceneChanged = [&c, playerJwt, version](const std::string&) {
+        c.net.Ready();
+        c.net.Send(game::PlayerSpawnMessage{playerJwt, version, "test"});
+      };
+    }
+    c.told.Capture<game::IncorrectVersionMessage>();
+    c.told.Capture<game::ConnectionFailureMessage>();
+    c.told.Capture<game::PlayerBannedMessage>();
+    c.told.Capture<game::PlayerAlreadyOnlineMessage>();
+    c.told.Capture<game::SamePlayerAlreadyOnlineMessage>();
+    c.net.Connect(c.transport, "memory");
+    return c;
+  }
+
+  // A character in the world and the client it logged in from.
+  struct Player {
+    Client& client;
+    engine::GameObject& object;  // the server's
+
+    template <typename T>
+    T& OnServer() {
+      return *object.GetComponent<T>();
+    }
+    // The viewer's copy of this player's component; the test fails when it has none.
+    template <typename T>
+    T& SeenBy(Client& viewer) {
+      auto* copy =
+          viewer.net.FindSpawned(object.GetComponent<engine::net::NetworkIdentity>()->netId());
+      T* component = copy ? copy->template GetComponent<T>() : nullptr;
+      if (!component) throw std::runtime_error("the client has no copy of " + object.name());
+      return *component;
+    }
+    // A command from the player's own client, sent with the next frame.
+    template <auto Method, typename... Args>
+    void Cmd(Args&&... args) {
+      using Class = typename engine::net::detail::MethodTraits<decltype(Method)>::Class;
+      engine::Engine::Scope scope(client.engine());
+      SeenBy<Class>(client).template Cmd<Method>(std::forward<Args>(args)...);
+    }
+  };
+
+  // A new character, logged in through the login road. New characters start at the default
+  // respawn spot, so everyone logged in this way sees everyone else.
+  Player& LogIn(const std::string& name) {
+    Client& c = Connect(NewCharacter(name));
+    if (!WaitFor([&] { return c.net.localPlayer() != nullptr; }))
+      throw std::runtime_error(name + " was not admitted");
+    players.push_back(std::make_unique<Player>(Player{c, ServerPlayer(name)->gameObject()}));
+    Player& newcomer = *players.back();
+    if (!WaitFor([&] {
+          for (auto& other : players)
+            if (!Sees(other->client, newcomer.object) || !Sees(c, other->object)) return false;
+          return true;
+        }))
+      throw std::runtime_error(name + " and the players before it do not all see each other");
+    return newcomer;
+  }
+
+  // Whether the client has a copy of the server's object.
+  static bool Sees(Client& viewer, const engine::GameObject& object) {
+    auto* identity = object.GetComponent<engine::net::NetworkIdentity>();
+    return identity && viewer.net.FindSpawned(identity->netId()) != nullptr;
+  }
+
+  // The scene of the sample map, where new characters start.
+  static constexpr const char* kSampleMap = "sample";
+
+  // An object made from a registered template (see AddTemplate) at the position on the map,
+  // spawned to the clients that see that spot, owned by the connection when one is given.
+  engine::GameObject& Spawn(const std::string& templateName, engine::Vector2 at,
+                            const std::string& map = kSampleMap,
+                            engine::net::NetworkConnection* owner = nullptr) {
+    engine::Engine::Scope scope(server.engine);
+    std::string error;
+    engine::GameObject* object = server.engine.templates().Instantiate(templateName, &error);
+    if (!object) throw std::runtime_error("cannot make " + templateName + ": " + error);
+    object->transform().SetPosition(engine::Vector3(at.x, at.y, 0));
+    object->SetScene(map);
+    net.Spawn(*object, owner);
+    return *object;
+  }
+
   game::NetworkModule* network = nullptr;
+  std::vector<std::unique_ptr<Player>> players;
 };
 
 }  // namespace testing_support

@@ -6,6 +6,7 @@
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/net/transports/memory/MemoryTransport.h"
+#include "tests/support/MessageCapture.h"
 #include "tests/support/TestEngine.h"
 
 namespace testing_support {
@@ -22,7 +23,22 @@ class NetTestWorld {
     engine::net::MemoryClientTransport transport;  // outlives the engine that uses it
     TestEngine host;
     engine::net::NetworkClient& net;
+    MessageCapture told{net};
     engine::Engine& engine() { return host.engine; }
+
+    template <typename T>
+    void Send(const T& message) {
+      net.Send(message);
+    }
+    // What the server told this client: see MessageCapture.
+    template <typename T>
+    bool Got() {
+      return told.Got<T>();
+    }
+    template <typename T>
+    const T& Last() {
+      return told.Last<T>();
+    }
   };
 
   NetTestWorld()

@@ -20,8 +20,7 @@ int64_t RequirePlayerToken(Database& db, const std::string& token, TokenAge age)
                       Sha256Hex(token));
   if (!row.Step()) throw ApiError(status::kUnauthorized, "The player token is not valid.");
   if (row.Int(1) != 0 && age == TokenAge::CurrentOnly) {
-    throw ApiError(status::kUnauthorized,
-                   "The player token is stale: a save has replaced it with a newer one.");
+    throw ApiError(status::kUnauthorized, kStalePlayerTokenMessage);
   }
   return row.Int(0);
 }

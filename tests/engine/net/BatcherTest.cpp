@@ -15,15 +15,21 @@ using Bytes = std::vector<uint8_t>;
 
 Bytes Message(std::size_t size, uint8_t fill) { return Bytes(size, fill); }
 
+Bytes Pattern(std::size_t size) {
+  Bytes bytes(size);
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i * 31 + i / 251);
+  return bytes;
+}
+
 struct Received {
   std::vector<double> timestamps;
   std::vector<Bytes> messages;
 };
 
-Received Unbatch(const std::vector<Bytes>& packets) {
+Received Unbatch(const std::vector<Bytes>& packets, Reassembly* fragments = nullptr) {
   Received received;
   for (const Bytes& packet : packets) {
-    Unbatcher unbatcher(packet);
+    Unbatcher unbatcher(packet, fragments);
     received.timestamps.push_back(unbatcher.Timestamp());
     while (auto message = unbatcher.Next())
       received.messages.emplace_back(message->begin(), message->end());
@@ -33,12 +39,12 @@ Received Unbatch(const std::vector<Bytes>& packets) {
 
 TEST(Batcher, OnePacketCarriesTheFramesMessagesInOrder) {
   Batcher batcher(1'200);
-  const std::vector<Bytes> sent = {Message(2, 1), Message(0, 0), Message(300, 3), Message(240, 4)};
+  const std::vector<Bytes> sent = {Message(2, 1), Message(1, 0), Message(300, 3), Message(240, 4)};
   for (const Bytes& message : sent) batcher.Add(message);
   const auto packets = batcher.Flush(1234.5);
   ASSERT_EQ(packets.size(), 1u);
   // Header, then 1-byte frames for up to 240 bytes and a 2-byte frame for 300.
-  EXPECT_EQ(packets[0].size(), 8 + (1 + 2) + (1 + 0) + (2 + 300) + (1 + 240));
+  EXPECT_EQ(packets[0].size(), 8 + (1 + 2) + (1 + 1) + (2 + 300) + (1 + 240));
   const Received received = Unbatch(packets);
   EXPECT_EQ(received.messages, sent);
   EXPECT_EQ(received.timestamps, std::vector<double>{1234.5});
@@ -75,6 +81,45 @@ TEST(Batcher, OversizedMessageGoesAloneInItsOwnPacket) {
 TEST(Batcher, RefusesAMaximumWithNoRoomForMessages) {
   EXPECT_THROW(Batcher(9), std::invalid_argument);
   EXPECT_NO_THROW(Batcher(10));
+  EXPECT_THROW(Batcher(20, true), std::invalid_argument);
+}
+
+// Sizes around one packet's room (8 + 1 + 91 = 100), then many packets and the cap.
+TEST(Batcher, FragmentsWhatOnePacketCannotHoldAndJoinsItAgain) {
+  constexpr std::size_t kMax = 100;
+  struct Case {
+    std::size_t size;
+    std::size_t packets;  // 0: not counted
+  };
+  const Case cases[] = {{90, 1}, {91, 1}, {92, 2}, {200, 3}, {40'000, 0}, {1024 * 1024, 0}};
+  for (const auto& [size, packetCount] : cases) {
+    Batcher batcher(kMax, true);
+    const std::vector<Bytes> sent = {Pattern(size)};
+    for (const Bytes& message : sent) ASSERT_TRUE(batcher.Add(message)) << size;
+    const auto packets = batcher.Flush(3);
+    for (const Bytes& packet : packets) EXPECT_LE(packet.size(), kMax) << size;
+    if (packetCount != 0) {
+      EXPECT_EQ(packets.size(), packetCount) << size;
+    }
+    Reassembly fragments(Batcher::kMaxFragmentedSize);
+    const Received received = Unbatch(packets, &fragments);
+    EXPECT_EQ(received.messages, sent) << size;
+    EXPECT_FALSE(fragments.Pending()) << size;
+  }
+  Batcher batcher(kMax, true);
+  EXPECT_FALSE(batcher.Add(Message(Batcher::kMaxFragmentedSize + 1, 0)));
+  EXPECT_TRUE(batcher.Empty());
+}
+
+TEST(Batcher, APieceMayStartInTheRoomLeftByEarlierMessages) {
+  Batcher batcher(1'200, true);
+  const std::vector<Bytes> sent = {Message(100, 1), Pattern(5'000), Message(3, 2)};
+  for (const Bytes& message : sent) batcher.Add(message);
+  const auto packets = batcher.Flush(0);
+  EXPECT_EQ(packets.size(), 5u);  // 5,105 bytes and 5 x 8 of headers fill just over 4 packets
+  EXPECT_EQ(packets[0].size(), 1'200u);
+  Reassembly fragments(Batcher::kMaxFragmentedSize);
+  EXPECT_EQ(Unbatch(packets, &fragments).messages, sent);
 }
 
 TEST(Unbatcher, RefusesMalformedPackets) {
@@ -106,6 +151,36 @@ TEST(Unbatcher, RefusesMalformedPackets) {
         },
         ReadError)
         << what;
+  }
+}
+
+TEST(Unbatcher, RefusesFragmentsOutOfPlaceOrOverTheLimit) {
+  auto packet = [](Bytes body) {
+    Bytes bytes(8, 0);
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    return bytes;
+  };
+  Reassembly joined(64);
+  EXPECT_EQ(Unbatch({packet({0, 4, 2, 1, 2}), packet({0, 4, 2, 3, 4})}, &joined).messages,
+            std::vector<Bytes>{Bytes({1, 2, 3, 4})});
+  struct Case {
+    const char* what;
+    std::vector<Bytes> packets;
+    bool reassembles;
+  };
+  const Case cases[] = {
+      {"on a channel without pieces", {packet({0, 4, 2, 1, 2})}, false},
+      {"over the limit", {packet({0, 65, 2, 1, 2})}, true},
+      {"of no size", {packet({0, 0, 1, 1})}, true},
+      {"an empty piece", {packet({0, 4, 0})}, true},
+      {"a piece past its message", {packet({0, 4, 2, 1, 2}), packet({0, 4, 3, 3, 4, 5})}, true},
+      {"a piece of another message", {packet({0, 4, 2, 1, 2}), packet({0, 5, 2, 3, 4})}, true},
+      {"a message between pieces", {packet({0, 4, 2, 1, 2}), packet({2, 7, 7})}, true},
+      {"a piece past the packet", {packet({0, 4, 3, 1, 2})}, true},
+  };
+  for (const auto& [what, packets, reassembles] : cases) {
+    Reassembly fragments(64);
+    EXPECT_THROW(Unbatch(packets, reassembles ? &fragments : nullptr), ReadError) << what;
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/core/ComponentRegistry.h"
@@ -29,13 +30,19 @@ struct JoinedWorld : NetTestWorld {
   // The map players join on: only objects on a map are seen by place.
   static constexpr const char* kMap = "Meadow";
 
-  // A connected, ready client with a player object at the position, on the map.
-  engine::GameObject& Join(Client& c, engine::Vector2 at, const char* map = kMap) {
+  // A connected, ready client with a player object at the position, on the map, filled (on the
+  // server) before its client first sees it.
+  engine::GameObject& Join(Client& c, engine::Vector2 at, const char* map = kMap,
+                           const std::function<void(engine::GameObject&)>& fill = {}) {
     EXPECT_TRUE(RunUntil([&] { return c.net.isConnected() && Unjoined(); }));
     engine::net::NetworkConnection& connection = *Unjoined();
     engine::GameObject* player = server.engine.templates().Instantiate(playerTemplate);
     player->transform().SetPosition(at);
     player->SetScene(map);
+    if (fill) {
+      engine::Engine::Scope scope(server.engine);
+      fill(*player);
+    }
     net.AddPlayerForConnection(connection, *player);
     c.net.Ready();
     Frames(3);

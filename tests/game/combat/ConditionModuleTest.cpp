@@ -13,7 +13,7 @@ using testing_support::Member;
 namespace {
 
 struct Conditions : ::testing::Test, testing_support::PlayerTestWorld {
-  ConditionModule& conditions = Server<ConditionModule>();
+  ConditionModule& conditions = OnServer<ConditionModule>();
   game::Condition loginProtection = [] {
     game::Condition c;
     c.ConditionId = ConditionIdentifier::LoginProtection;
@@ -56,7 +56,7 @@ TEST_F(Conditions, StatesAndBoostsReachObserversUnderTheirBits) {
 
 TEST_F(Conditions, LoginProtectionStartsReadyForItsWholeDuration) {
   conditions.StartLoginProtection(&loginProtection);
-  w.Frames(10);
+  world.Frames(10);
 
   EXPECT_TRUE(conditions.LoginProtected);
   ASSERT_EQ(conditions.Conditions.count(ConditionIdentifier::LoginProtection), 1u);
@@ -67,7 +67,7 @@ TEST_F(Conditions, LoginProtectionStartsReadyForItsWholeDuration) {
   EXPECT_EQ(info.DamageTaken, 0);
   EXPECT_EQ(info.Caster.Get(), &player);
   for (auto* client : {&owner, &other}) {
-    const ConditionState* state = Seen<ConditionModule>(*client)->conditionStates.TryGet(
+    const ConditionState* state = SeenBy<ConditionModule>(*client).conditionStates.TryGet(
         ConditionIdentifier::LoginProtection);
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(*state, ConditionState::Ready);

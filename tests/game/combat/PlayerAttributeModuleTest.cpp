@@ -18,7 +18,7 @@ using testing_support::Member;
 namespace {
 
 struct PlayerAttributes : ::testing::Test, testing_support::PlayerTestWorld {
-  PlayerAttributeModule& attributes = Server<PlayerAttributeModule>();
+  PlayerAttributeModule& attributes = OnServer<PlayerAttributeModule>();
 };
 
 TEST_F(PlayerAttributes, AttributesReachObserversAsTheirCollection) {
@@ -76,8 +76,8 @@ TEST_F(PlayerAttributes, MaximaFollowLevelClassAndBoosts) {
   playerClass.ManaGainPerLevel = 6;
   playerClass.StaminaGainPerLevel = 3;
   attributes.SetPlayerClass(&playerClass);
-  auto& stats = Server<game::PlayerStatsModule>();
-  auto& conditions = Server<game::ConditionModule>();
+  auto& stats = OnServer<game::PlayerStatsModule>();
+  auto& conditions = OnServer<game::ConditionModule>();
   for (const MaximaCase& c : kMaxima) {
     stats.Level = c.level;
     conditions.HealthBoost = c.healthBoost;

@@ -9,7 +9,7 @@ using testing_support::Member;
 namespace {
 
 struct PlayerCombat : ::testing::Test, testing_support::PlayerTestWorld {
-  PlayerCombatModule& combat = Server<PlayerCombatModule>();
+  PlayerCombatModule& combat = OnServer<PlayerCombatModule>();
 };
 
 TEST_F(PlayerCombat, LogoutBlockReachesObserversUnderBitOne) {

@@ -15,7 +15,7 @@ using testing_support::Member;
 namespace {
 
 struct PlayerPvP : ::testing::Test, testing_support::PlayerTestWorld {
-  PlayerPvPModule& pvp = Server<PlayerPvPModule>();
+  PlayerPvPModule& pvp = OnServer<PlayerPvPModule>();
 };
 
 TEST_F(PlayerPvP, KillsAndStandingReachObserversUnderTheirBits) {

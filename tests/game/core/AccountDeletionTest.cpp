@@ -37,18 +37,10 @@ struct DeletionWorld : testing_support::GameServerWorld {
 
   // A client logged in with the token; the server's object of its character.
   game::PlayerModule* LogIn(const std::string& jwt) {
-    Client& c = AddClient(false);
-    client = &c;
-    {
-      engine::Engine::Scope scope(c.engine());
-      auto& manager = c.engine().CreateObject("NetworkManager").AddComponent<game::NetworkModule>();
-      manager.PlayerJwt = jwt;
-      manager.StartClient();
-      c.engine().SetSingleton<game::IPlayerNotices>(&notices);
-    }
-    c.net.Connect(c.transport, "memory");
-    if (!WaitFor([&] { return c.net.localPlayer() != nullptr; })) return nullptr;
-    auto* identity = net.FindSpawned(c.net.localPlayer()->netId());
+    client = &Connect(jwt);
+    client->engine().SetSingleton<game::IPlayerNotices>(&notices);
+    if (!WaitFor([&] { return client->net.localPlayer() != nullptr; })) return nullptr;
+    auto* identity = net.FindSpawned(client->net.localPlayer()->netId());
     return identity ? identity->GetComponent<game::PlayerModule>() : nullptr;
   }
 

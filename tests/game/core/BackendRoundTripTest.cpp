@@ -12,6 +12,7 @@
 #include "tests/game/core/BackendStub.h"
 #include "tests/support/DevBackend.h"
 #include "tests/support/PostToEnd.h"
+#include "tools/devbackend/Tokens.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ TEST(BackendRoundTrip, ACharacterIsRegisteredLoadedAndSavedWithItsTokenRotated) 
   auto stale =
       Call<game::ApiLoadPlayerResult>(world, server.FunctionUrl("LoadPlayerFunction"), load);
   EXPECT_TRUE(stale.HasErrors);
+  EXPECT_EQ(stale.Message, devbackend::kStalePlayerTokenMessage);
   game::ApiPlayerJwtResource fresh{saved.Object.Jwt};
   auto reloaded =
       Call<game::ApiLoadPlayerResult>(world, server.FunctionUrl("LoadPlayerFunction"), fresh);

@@ -31,63 +31,12 @@
 #include "game/social/ModerationRecords.h"
 #include "tests/support/GameServerWorld.h"
 #include "tests/support/NetTestWorld.h"
+#include "tools/devbackend/Tokens.h"
 
 namespace {
 
-using testing_support::NetTestWorld;
-
-// What a client was told, by kind.
-struct Told {
-  std::vector<game::IncorrectVersionMessage> version;
-  std::vector<game::ConnectionFailureMessage> failure;
-  std::vector<game::PlayerBannedMessage> banned;
-  std::vector<game::PlayerAlreadyOnlineMessage> otherOnline;
-  int sameOnline = 0;
-  size_t count() const {
-    return version.size() + failure.size() + banned.size() + otherOnline.size() + sameOnline;
-  }
-};
-
-struct LoginWorld : testing_support::GameServerWorld {
-  struct Player {
-    Client* client;
-    Told told;
-    game::NetworkModule* network;
-  };
-
-  // A client engine with its own network manager, logging in with the player token.
-  Player& Connect(const std::string& playerJwt, int32_t version = 20250811) {
-    Client& c = AddClient(false);
-    players.push_back(std::make_unique<Player>());
-    Player& p = *players.back();
-    p.client = &c;
-    engine::Engine::Scope scope(c.engine());
-    p.network = &c.engine().CreateObject("NetworkManager").AddComponent<game::NetworkModule>();
-    p.network->PlayerJwt = playerJwt;
-    p.network->StartClient();
-    if (version != 20250811) {
-      c.net.onSceneChanged = [&c, playerJwt, version](const std::string&) {
-        c.net.Ready();
-        c.net.Send(game::PlayerSpawnMessage{playerJwt, version, "test"});
-      };
-    }
-    Told& told = p.told;
-    c.net.RegisterHandler<game::IncorrectVersionMessage>(
-        [&told](const auto& m) { told.version.push_back(m); });
-    c.net.RegisterHandler<game::ConnectionFailureMessage>(
-        [&told](const auto& m) { told.failure.push_back(m); });
-    c.net.RegisterHandler<game::PlayerBannedMessage>(
-        [&told](const auto& m) { told.banned.push_back(m); });
-    c.net.RegisterHandler<game::PlayerAlreadyOnlineMessage>(
-        [&told](const auto& m) { told.otherOnline.push_back(m); });
-    c.net.RegisterHandler<game::SamePlayerAlreadyOnlineMessage>(
-        [&told](const auto&) { ++told.sameOnline; });
-    c.net.Connect(c.transport, "memory");
-    return p;
-  }
-
-  std::vector<std::unique_ptr<Player>> players;
-};
+using LoginWorld = testing_support::GameServerWorld;
+using game::ConnectionFailureMessage;
 
 }  // namespace
 
@@ -96,8 +45,8 @@ TEST(LoginRoad, ANewCharacterStartsAtTheDefaultRespawnSpotWithFullStatisticsAndF
   LoginWorld w;
   const std::string jwt = w.NewCharacter("Adalind");
   auto& player = w.Connect(jwt);
-  ASSERT_TRUE(w.WaitFor([&] { return player.client->net.localPlayer() != nullptr; }))
-      << player.told.failure.size();
+  ASSERT_TRUE(w.WaitFor([&] { return player.net.localPlayer() != nullptr; }))
+      << player.told.Total();
 
   game::PlayerModule* onServer = w.ServerPlayer("Adalind");
   ASSERT_NE(onServer, nullptr);
@@ -116,25 +65,36 @@ TEST(LoginRoad, ANewCharacterStartsAtTheDefaultRespawnSpotWithFullStatisticsAndF
       game::QuestIdentifier::FirstSteps));
   EXPECT_TRUE(onServer->GetComponent<game::ConditionModule>()->LoginProtected);
   EXPECT_EQ(onServer->GetComponent<game::PlayerMapModule>()->CurrentSceneName.Value(), "sample");
-  EXPECT_EQ(player.told.count(), 0u);
+  EXPECT_EQ(player.told.Total(), 0u);
 }
 
 TEST(LoginRoad, RefusesAnotherVersionBeforeAskingTheBackend) {
   LoginWorld w;
   auto& player = w.Connect("any token", 1);
-  ASSERT_TRUE(w.WaitFor([&] { return !player.told.version.empty(); }));
-  EXPECT_EQ(player.told.version[0].RequiredVersion, 20250811);
+  ASSERT_TRUE(w.WaitFor([&] { return player.Got<game::IncorrectVersionMessage>(); }));
+  EXPECT_EQ(player.Last<game::IncorrectVersionMessage>().RequiredVersion, 20250811);
   EXPECT_EQ(w.backend.server.CallCount("LoadPlayerFunction"), 0);
-  EXPECT_TRUE(player.client->net.isConnected());  // a refusal leaves the connection open
+  EXPECT_TRUE(player.net.isConnected());  // a refusal leaves the connection open
 }
 
-TEST(LoginRoad, ABackendRefusalPassesItsMessage) {
+TEST(LoginRoad, ABackendRefusalPassesItsMessageAndAdmitsNobody) {
   engine::ScopedLogCapture log;
   LoginWorld w;
-  auto& player = w.Connect("not a token");
-  ASSERT_TRUE(w.WaitFor([&] { return !player.told.failure.empty(); }));
-  EXPECT_FALSE(player.told.failure[0].ErrorMessage.empty());
+  // A real character whose token a save has spent: admitted with it, the character would be
+  // in the world.
+  const std::string spent = w.NewCharacter("Adalind");
+  game::ApiSavePlayerResource save;
+  save.Jwt = spent;
+  save.ServerSecretKey = w.backend.server.ServerSecretKey();
+  auto saved = w.Ask<game::ApiSavePlayerResult>("SavePlayerFunction", save);
+  ASSERT_FALSE(saved.HasErrors) << saved.Message;
+
+  auto& player = w.Connect(spent);
+  ASSERT_TRUE(w.WaitFor([&] { return player.Got<ConnectionFailureMessage>(); }));
+  EXPECT_EQ(player.Last<ConnectionFailureMessage>().ErrorMessage,
+            devbackend::kStalePlayerTokenMessage);
   EXPECT_EQ(w.ServerPlayer("Adalind"), nullptr);
+  EXPECT_EQ(player.net.localPlayer(), nullptr);
 }
 
 TEST(LoginRoad, LockdownAdmitsGameMastersOnly) {
@@ -147,8 +107,8 @@ TEST(LoginRoad, LockdownAdmitsGameMastersOnly) {
   auto& plain = w.Connect(playerJwt);
   auto& master = w.Connect(masterJwt);
   ASSERT_TRUE(
-      w.WaitFor([&] { return !plain.told.failure.empty() && master.client->net.localPlayer(); }));
-  EXPECT_EQ(plain.told.failure[0].ErrorMessage, "server_in_lockdown_mode_message");
+      w.WaitFor([&] { return plain.Got<ConnectionFailureMessage>() && master.net.localPlayer(); }));
+  EXPECT_EQ(plain.Last<ConnectionFailureMessage>().ErrorMessage, "server_in_lockdown_mode_message");
 }
 
 TEST(LoginRoad, ASecondLoginOfAConnectedCharacterSavesItAndSendsBothAway) {
@@ -156,12 +116,13 @@ TEST(LoginRoad, ASecondLoginOfAConnectedCharacterSavesItAndSendsBothAway) {
   LoginWorld w;
   const std::string jwt = w.NewCharacter("Twice");
   auto& first = w.Connect(jwt);
-  ASSERT_TRUE(w.WaitFor([&] { return first.client->net.localPlayer() != nullptr; }));
+  ASSERT_TRUE(w.WaitFor([&] { return first.net.localPlayer() != nullptr; }));
   const int savesBefore = w.backend.server.CallCount("SavePlayerFunction");
   auto& second = w.Connect(jwt);
-  ASSERT_TRUE(w.WaitFor([&] { return second.told.sameOnline == 1; }));
+  ASSERT_TRUE(
+      w.WaitFor([&] { return second.told.Count<game::SamePlayerAlreadyOnlineMessage>() == 1; }));
   EXPECT_GT(w.backend.server.CallCount("SavePlayerFunction"), savesBefore);
-  EXPECT_TRUE(w.WaitFor([&] { return !first.client->net.isConnected(); }));
+  EXPECT_TRUE(w.WaitFor([&] { return !first.net.isConnected(); }));
 }
 
 TEST(LoginRoad, ADisconnectEndsTheCharactersSessionWithAFinalSave) {
@@ -169,9 +130,9 @@ TEST(LoginRoad, ADisconnectEndsTheCharactersSessionWithAFinalSave) {
   LoginWorld w;
   const std::string jwt = w.NewCharacter("Leaver");
   auto& player = w.Connect(jwt);
-  ASSERT_TRUE(w.WaitFor([&] { return player.client->net.localPlayer() != nullptr; }));
+  ASSERT_TRUE(w.WaitFor([&] { return player.net.localPlayer() != nullptr; }));
   const int savesBefore = w.backend.server.CallCount("SavePlayerFunction");
-  player.client->net.Disconnect();
+  player.net.Disconnect();
   ASSERT_TRUE(w.WaitFor([&] { return w.ServerPlayer("Leaver") == nullptr; }));
   EXPECT_TRUE(
       w.WaitFor([&] { return w.backend.server.CallCount("SavePlayerFunction") > savesBefore; }));
@@ -196,9 +157,9 @@ TEST(LoginRoad, ABannedCharacterIsToldTheWholeDaysLeftAndWhy) {
       w.Post<game::ApiNoAnswer>(w.backend.server.FunctionUrl("SetPlayerBanFunction"), ban);
   ASSERT_FALSE(banned.HasErrors) << banned.Message;
   auto& player = w.Connect(jwt);
-  ASSERT_TRUE(w.WaitFor([&] { return !player.told.banned.empty(); }));
-  EXPECT_EQ(player.told.banned[0].DaysLeft, 3);
-  EXPECT_EQ(player.told.banned[0].Reason, "botting");
+  ASSERT_TRUE(w.WaitFor([&] { return player.Got<game::PlayerBannedMessage>(); }));
+  EXPECT_EQ(player.Last<game::PlayerBannedMessage>().DaysLeft, 3);
+  EXPECT_EQ(player.Last<game::PlayerBannedMessage>().Reason, "botting");
 }
 
 TEST(LoginRoad, ALogoutBlockedCharacterStaysAndIsTakenOverWithItsLiveState) {
@@ -206,21 +167,21 @@ TEST(LoginRoad, ALogoutBlockedCharacterStaysAndIsTakenOverWithItsLiveState) {
   LoginWorld w;
   const std::string jwt = w.NewCharacter("Brawler");
   auto& first = w.Connect(jwt);
-  ASSERT_TRUE(w.WaitFor([&] { return first.client->net.localPlayer() != nullptr; }));
+  ASSERT_TRUE(w.WaitFor([&] { return first.net.localPlayer() != nullptr; }));
   game::PlayerModule* kept = w.ServerPlayer("Brawler");
   kept->GetComponent<game::PlayerCombatModule>()->IsLogoutBlocked = true;
   kept->GetComponent<game::PlayerStatsModule>()->Level = 42;  // live state the backend never saw
-  first.client->net.Disconnect();
+  first.net.Disconnect();
   w.Frames(5);
   ASSERT_EQ(w.ServerPlayer("Brawler"), kept);
   EXPECT_EQ(kept->connectionToClient(), nullptr);
 
   auto& second = w.Connect(jwt);
-  ASSERT_TRUE(w.WaitFor([&] { return second.client->net.localPlayer() != nullptr; }));
+  ASSERT_TRUE(w.WaitFor([&] { return second.net.localPlayer() != nullptr; }));
   EXPECT_EQ(w.ServerPlayer("Brawler"), kept);
   EXPECT_EQ(kept->GetComponent<game::PlayerStatsModule>()->Level.Value(), 42);
   EXPECT_NE(kept->connectionToClient(), nullptr);
-  EXPECT_EQ(second.told.count(), 0u);
+  EXPECT_EQ(second.told.Total(), 0u);
 }
 
 TEST(LoginRoad, AnotherCharacterOfTheAccountWaitsUnlessTheFirstOnlyKeepsAMarket) {
@@ -230,15 +191,15 @@ TEST(LoginRoad, AnotherCharacterOfTheAccountWaitsUnlessTheFirstOnlyKeepsAMarket)
   const std::string alt = w.AddCharacter(account, "Tinker");
   ASSERT_FALSE(alt.empty());
   auto& trader = w.Connect(account.playerJwt);
-  ASSERT_TRUE(w.WaitFor([&] { return trader.client->net.localPlayer() != nullptr; }));
+  ASSERT_TRUE(w.WaitFor([&] { return trader.net.localPlayer() != nullptr; }));
 
   auto& refused = w.Connect(alt);
-  ASSERT_TRUE(w.WaitFor([&] { return !refused.told.otherOnline.empty(); }));
-  EXPECT_EQ(refused.told.otherOnline[0].PlayerName, "Trader");
+  ASSERT_TRUE(w.WaitFor([&] { return refused.Got<game::PlayerAlreadyOnlineMessage>(); }));
+  EXPECT_EQ(refused.Last<game::PlayerAlreadyOnlineMessage>().PlayerName, "Trader");
 
   w.ServerPlayer("Trader")->GetComponent<game::PlayerMarketModule>()->IsMarketActive = true;
   auto& admitted = w.Connect(alt);
-  EXPECT_TRUE(w.WaitFor([&] { return admitted.client->net.localPlayer() != nullptr; }));
+  EXPECT_TRUE(w.WaitFor([&] { return admitted.net.localPlayer() != nullptr; }));
 }
 
 TEST(Saves, TheAddressSaysWhereTheCharacterIsAndAnUnloadedOneIsNeverSaved) {
@@ -246,13 +207,13 @@ TEST(Saves, TheAddressSaysWhereTheCharacterIsAndAnUnloadedOneIsNeverSaved) {
   LoginWorld w;
   const std::string jwt = w.NewCharacter("Merchant");
   auto& player = w.Connect(jwt);
-  ASSERT_TRUE(w.WaitFor([&] { return player.client->net.localPlayer() != nullptr; }));
+  ASSERT_TRUE(w.WaitFor([&] { return player.net.localPlayer() != nullptr; }));
   game::PlayerModule* onServer = w.ServerPlayer("Merchant");
   EXPECT_EQ(onServer->BuildSaveRecord().Address, onServer->connectionToClient()->address());
   EXPECT_EQ(onServer->BuildSaveRecord().Stats.Name, "Merchant");
 
   onServer->GetComponent<game::PlayerCombatModule>()->IsLogoutBlocked = true;
-  player.client->net.Disconnect();
+  player.net.Disconnect();
   w.Frames(5);
   EXPECT_EQ(onServer->BuildSaveRecord().Address, "offline");
   onServer->GetComponent<game::PlayerMarketModule>()->IsMarketActive = true;
@@ -281,29 +242,40 @@ TEST(Saves, TheAddressSaysWhereTheCharacterIsAndAnUnloadedOneIsNeverSaved) {
   EXPECT_EQ(w.backend.server.CallCount("SavePlayerFunction"), saves);
 }
 
-TEST(LoginRoad, AFullServerRefusesBeforeAskingTheBackend) {
-  LoginWorld w;
-  // 499 links that never log in fill the server up to its limit with the newcomer.
-  std::vector<std::unique_ptr<engine::net::MemoryClientTransport>> crowd;
-  for (int i = 0; i < 499; ++i) {
-    crowd.push_back(std::make_unique<engine::net::MemoryClientTransport>(w.NetTestWorld::network));
-    crowd.back()->Connect("memory");
+TEST(LoginRoad, TheFiveHundredthConnectionIsRefusedBeforeAskingTheBackend) {
+  struct Case {
+    int others;  // connections that never log in
+    bool refused;
+  };
+  // The newcomer counts itself and the player it would add.
+  for (const Case c : {Case{498, false}, Case{499, true}}) {
+    engine::ScopedLogCapture log;
+    LoginWorld w;
+    std::vector<std::unique_ptr<engine::net::MemoryClientTransport>> crowd;
+    for (int i = 0; i < c.others; ++i) {
+      crowd.push_back(
+          std::make_unique<engine::net::MemoryClientTransport>(w.NetTestWorld::network));
+      crowd.back()->Connect("memory");
+    }
+    w.Frames(2);
+    auto& late = w.Connect("any token");
+    ASSERT_TRUE(w.WaitFor([&] { return late.Got<ConnectionFailureMessage>(); })) << c.others;
+    EXPECT_EQ(
+        late.Last<ConnectionFailureMessage>().ErrorMessage == "too_many_players_online_message",
+        c.refused)
+        << c.others;
+    EXPECT_EQ(w.backend.server.CallCount("LoadPlayerFunction"), c.refused ? 0 : 1) << c.others;
   }
-  w.Frames(2);
-  auto& late = w.Connect("any token");
-  ASSERT_TRUE(w.WaitFor([&] { return !late.told.failure.empty(); }));
-  EXPECT_EQ(late.told.failure[0].ErrorMessage, "too_many_players_online_message");
-  EXPECT_EQ(w.backend.server.CallCount("LoadPlayerFunction"), 0);
 }
 
 TEST(LoginRoad, ARefusedClientThatStaysIsClosedAfterTheGrace) {
   LoginWorld w;
   w.network->refusedConnectionGrace = 2;
   auto& player = w.Connect("any token", 7);
-  ASSERT_TRUE(w.WaitFor([&] { return !player.told.version.empty(); }));
-  EXPECT_TRUE(player.client->net.isConnected());
+  ASSERT_TRUE(w.WaitFor([&] { return player.Got<game::IncorrectVersionMessage>(); }));
+  EXPECT_TRUE(player.net.isConnected());
   w.Frames(150, 0.02);  // three seconds of game time
-  EXPECT_FALSE(player.client->net.isConnected());
+  EXPECT_FALSE(player.net.isConnected());
 }
 
 TEST(LoginRoad, ARepeatedLoginMessageIsIgnored) {
@@ -312,12 +284,12 @@ TEST(LoginRoad, ARepeatedLoginMessageIsIgnored) {
   const std::string jwt = w.NewCharacter("Eager");
   auto& player = w.Connect(jwt);
   // A second message while the first road runs.
-  player.client->net.Send(game::PlayerSpawnMessage{jwt, 20250811, "again"});
-  ASSERT_TRUE(w.WaitFor([&] { return player.client->net.localPlayer() != nullptr; }));
+  player.net.Send(game::PlayerSpawnMessage{jwt, 20250811, "again"});
+  ASSERT_TRUE(w.WaitFor([&] { return player.net.localPlayer() != nullptr; }));
   w.Frames(20);
   EXPECT_EQ(w.backend.server.CallCount("LoadPlayerFunction"), 1);
   EXPECT_EQ(w.server.engine.FindObjectsOfType<game::PlayerModule>(true).size(), 1u);
-  EXPECT_EQ(player.told.count(), 0u);
+  EXPECT_EQ(player.told.Total(), 0u);
 }
 
 TEST(LoginRoad, AFirstLoginWithoutARespawnSpotLeavesNothingAndSaysSo) {
@@ -326,8 +298,8 @@ TEST(LoginRoad, AFirstLoginWithoutARespawnSpotLeavesNothingAndSaysSo) {
   w.server.engine.DestroyImmediate(*w.server.engine.Find("default_respawn_spot"));
   const std::string jwt = w.NewCharacter("Lost");
   auto& player = w.Connect(jwt);
-  ASSERT_TRUE(w.WaitFor([&] { return !player.told.failure.empty(); }));
-  EXPECT_EQ(player.told.failure[0].ErrorMessage, "character_load_failed_message");
+  ASSERT_TRUE(w.WaitFor([&] { return player.Got<ConnectionFailureMessage>(); }));
+  EXPECT_EQ(player.Last<ConnectionFailureMessage>().ErrorMessage, "character_load_failed_message");
   EXPECT_EQ(w.ServerPlayer("Lost"), nullptr);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "default_respawn_spot"));
 }
@@ -346,6 +318,28 @@ TEST(LoginRoad, ConnectedPlayersArePostedEveryMinuteStartingAfterTheFirst) {
   (void)player;
 }
 
+TEST(LoginRoad, AdmittedCharactersSeeWhatIsSpawnedWithinRangeOfThemOnly) {
+  engine::ScopedLogCapture log;
+  LoginWorld w;
+  engine::ObjectTemplate marker;
+  marker.name = "Marker";
+  marker.components = {{"NetworkIdentity", {}}};
+  w.AddTemplate(marker);
+  auto& ada = w.LogIn("Ada");
+  auto& bram = w.LogIn("Bram");
+  const engine::Vector3 at = ada.object.transform().position();
+  auto& near = w.Spawn("Marker", {at.x + 2, at.y});
+  auto& far = w.Spawn("Marker", {at.x + 4 * w.net.visibilityRange, at.y});
+  w.Frames(3);
+  for (auto* client : {&ada.client, &bram.client}) {
+    auto netId = [](engine::GameObject& o) {
+      return o.GetComponent<engine::net::NetworkIdentity>()->netId();
+    };
+    EXPECT_NE(client->net.FindSpawned(netId(near)), nullptr);
+    EXPECT_EQ(client->net.FindSpawned(netId(far)), nullptr);
+  }
+}
+
 TEST(LoginRoad, AConnectionThatNeverSendsItsLoginIsClosedAtTheDeadlineWhileARealLoginGetsIn) {
   engine::ScopedLogCapture log;
   LoginWorld w;
@@ -354,8 +348,8 @@ TEST(LoginRoad, AConnectionThatNeverSendsItsLoginIsClosedAtTheDeadlineWhileAReal
   idle.net.onSceneChanged = [](const std::string&) {};  // connected, never logs in
   idle.net.Connect(idle.transport, "memory");
   auto& player = w.Connect(w.NewCharacter("Patient"));
-  ASSERT_TRUE(w.WaitFor([&] { return player.client->net.localPlayer() != nullptr; }));
+  ASSERT_TRUE(w.WaitFor([&] { return player.net.localPlayer() != nullptr; }));
   w.Frames(150, 0.02);  // three seconds of game time
   EXPECT_FALSE(idle.net.isConnected());
-  EXPECT_TRUE(player.client->net.isConnected());
+  EXPECT_TRUE(player.net.isConnected());
 }

@@ -21,6 +21,7 @@
 #include "game/economy/PlayerInventoryModule.h"
 #include "tests/engine/net/JoinedWorld.h"
 #include "tests/game/core/FakePlayerNotices.h"
+#include "tests/support/GameServerWorld.h"
 
 namespace {
 
@@ -73,21 +74,10 @@ struct ClassWorld : JoinedWorld {
   // A character already of the class and level when its client first sees it.
   PlayerModule& Join(Peer& peer, PlayerClassIdentifier playerClass, int32_t level,
                      engine::Vector2 at) {
-    EXPECT_TRUE(RunUntil([&] { return peer.client->net.isConnected() && Unjoined(); }));
-    engine::net::NetworkConnection& connection = *Unjoined();
-    engine::GameObject* object = server.engine.templates().Instantiate(playerTemplate);
-    object->transform().SetPosition(at);
-    object->SetScene(kMap);
-    auto& player = *object->GetComponent<PlayerModule>();
-    {
-      engine::Engine::Scope scope(server.engine);
-      player.SetPlayerClass(playerClass);
-      player.GetComponent<game::PlayerStatsModule>()->Level = level;
-    }
-    net.AddPlayerForConnection(connection, *object);
-    peer.client->net.Ready();
-    Frames(5);
-    return player;
+    return *JoinedWorld::Join(*peer.client, at, kMap, [&](engine::GameObject& object) {
+              object.GetComponent<PlayerModule>()->SetPlayerClass(playerClass);
+              object.GetComponent<game::PlayerStatsModule>()->Level = level;
+            }).GetComponent<PlayerModule>();
   }
 
   PlayerModule* Seen(Peer& peer, const PlayerModule& player) {
@@ -253,4 +243,17 @@ TEST(PlayerToasts, ReachOnlyTheOwnersClientTranslatedAndFilledIn) {
   }
   EXPECT_TRUE(other.notices.toasts.empty());
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "ShowInfoToastPopup"));
+}
+
+TEST(PlayerClassChange, APlayerStandingBySeesTheNewClass) {
+  engine::ScopedLogCapture log;
+  testing_support::GameServerWorld world;
+  auto& ada = world.LogIn("Ada");
+  auto& bram = world.LogIn("Bram");
+  ada.OnServer<game::PlayerStatsModule>().Level = 8;
+  ada.Cmd<&PlayerModule::CmdChangePlayerClass>(PlayerClassIdentifier::Mystic);
+  EXPECT_TRUE(world.RunUntil([&] {
+    return ada.SeenBy<PlayerModule>(bram.client).PlayerClassId.Value() ==
+           PlayerClassIdentifier::Mystic;
+  }));
 }

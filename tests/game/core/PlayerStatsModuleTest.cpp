@@ -22,10 +22,10 @@ struct PlayerStats : ::testing::Test, PlayerTestWorld {
     c.StaminaGainPerLevel = 2;
     return c;
   }();
-  PlayerStatsModule& stats = Server<PlayerStatsModule>();
+  PlayerStatsModule& stats = OnServer<PlayerStatsModule>();
 
   PlayerStats() {
-    Server<game::PlayerAttributeModule>().SetPlayerClass(&playerClass);
+    OnServer<game::PlayerAttributeModule>().SetPlayerClass(&playerClass);
     stats.Level = 5;
   }
 };

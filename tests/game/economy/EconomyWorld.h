@@ -9,10 +9,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/net/NetworkBehaviour.h"
-#include "engine/net/NetworkReader.h"
-#include "engine/net/NetworkWriter.h"
 #include "game/player/GameComponents.h"
 #include "tests/engine/net/JoinedWorld.h"
+#include "tests/support/PendingChanges.h"
 
 namespace economy_test {
 
@@ -35,22 +34,8 @@ struct LoadWorld : ::testing::Test {
   engine::GameObject& NewPlayer() { return *world.server.engine.templates().Instantiate("Player"); }
 };
 
-// What the next delta of a behaviour would name: a mask of collections, then one of fields. The
-// fields' mask is read only when no collection changed, since collection operations come first.
-struct PendingChange {
-  uint64_t collections = 0;
-  uint64_t fields = 0;
-};
-
-inline PendingChange Pending(engine::net::NetworkBehaviour& behaviour) {
-  engine::net::NetworkWriter writer;
-  behaviour.OnSerialize(writer, false);
-  engine::net::NetworkReader reader(writer.Data());
-  PendingChange pending;
-  pending.collections = reader.ReadVarUInt();
-  if (pending.collections == 0) pending.fields = reader.ReadVarUInt();
-  return pending;
-}
+// What the next delta of a behaviour would name: a mask of collections, then one of fields.
+using PendingChange = testing_support::ChangeMasks;
 
 // A server and one client whose player object carries the components.
 struct SyncWorld : ::testing::Test {
@@ -63,16 +48,8 @@ struct SyncWorld : ::testing::Test {
     PendingChange expected;
   };
 
-  // Like JoinedWorld::Join, with the object filled before the connection takes it.
   engine::GameObject& Join(const std::function<void(engine::GameObject&)>& fill = {}) {
-    EXPECT_TRUE(world.RunUntil([&] { return client.net.isConnected() && world.Unjoined(); }));
-    engine::net::NetworkConnection& connection = *world.Unjoined();
-    engine::GameObject& player = *world.server.engine.templates().Instantiate("Player");
-    if (fill) fill(player);
-    world.net.AddPlayerForConnection(connection, player);
-    client.net.Ready();
-    world.Frames(5);
-    return player;
+    return world.Join(client, {0, 0}, testing_support::JoinedWorld::kMap, fill);
   }
 
   template <typename T>
@@ -87,7 +64,7 @@ struct SyncWorld : ::testing::Test {
   void ExpectChanges(engine::net::NetworkBehaviour& server, const std::vector<Change>& changes) {
     for (const Change& change : changes) {
       change.make();
-      const PendingChange pending = Pending(server);
+      const PendingChange pending = testing_support::PendingChanges(server);
       EXPECT_EQ(pending.collections, change.expected.collections) << change.what;
       EXPECT_EQ(pending.fields, change.expected.fields) << change.what;
       world.Frames(10);

@@ -97,9 +97,10 @@ bool HasReceived(const Client& client, const Bytes& bytes, int channel) {
   return false;
 }
 
-bool HasData(const NativeServer& server, uint32_t id, const Bytes& bytes) {
+bool HasData(const NativeServer& server, uint32_t id, const Bytes& bytes,
+             uint8_t type = MASIOT_EVENT_DATA) {
   for (const auto& d : server.data)
-    if (d.connectionId == id && d.data == bytes) return true;
+    if (d.connectionId == id && d.data == bytes && d.type == type) return true;
   return false;
 }
 
@@ -248,7 +249,8 @@ TEST_P(AsioTransportClients, ExchangeBothChannelsAndEndWithTheServersDisconnect)
       [&] {
         client.transport->Send(small, engine::net::kUnreliable);
         server.Send(id, small, false);
-        return HasData(server, id, small) && HasReceived(client, small, 1);
+        return HasData(server, id, small, MASIOT_EVENT_UNRELIABLE_DATA) &&
+               HasReceived(client, small, 1);
       },
       updates));
 
@@ -355,9 +357,10 @@ TEST(AsioTransportLibrary, RefusesHostilePeersWithALogLine) {
     server.disconnected.clear();
     RawSocket raw(server.port);
     raw.Write(c.bytes);
-    ASSERT_TRUE(PollUntil([&] { return !server.disconnected.empty(); }, {[&] { server.Drain(); }}))
+    // A peer refused before its connected event was taken is not reported at all.
+    ASSERT_TRUE(PollUntil([&] { return server.Logged(MASIOT_LOG_WARNING, c.logged); },
+                          {[&] { server.Drain(); }}))
         << c.name;
-    EXPECT_TRUE(server.Logged(MASIOT_LOG_WARNING, c.logged)) << c.name;
     EXPECT_TRUE(raw.ReadToEnd().starts_with(c.answer)) << c.name;
   }
 }

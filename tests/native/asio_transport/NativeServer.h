@@ -68,7 +68,7 @@ struct NativeServer {
       if (onEvent) onEvent(event);
       if (type == MASIOT_EVENT_CONNECTED) connected.push_back(event);
       if (type == MASIOT_EVENT_DISCONNECTED) disconnected.push_back(id);
-      if (type == MASIOT_EVENT_DATA) data.push_back(event);
+      if (type == MASIOT_EVENT_DATA || type == MASIOT_EVENT_UNRELIABLE_DATA) data.push_back(event);
       if (type == MASIOT_EVENT_LOG) logs.push_back(event);
       if (type == MASIOT_EVENT_UDP_SOCKET_STATS) stats.push_back(event);
       order.push_back(event);

@@ -97,6 +97,7 @@ class AsioTransport::ServerSide final : public ServerTransport {
   std::size_t MaxPacketSize(int channel) const override { return owner_.GetMaxPacketSize(channel); }
   void EarlyUpdate() override { owner_.ServerEarlyUpdate(); }
   std::string Uri() const override { return owner_.ServerUri(); }
+  std::string BoundAddress() const override { return owner_.ServerBoundAddress(); }
 
   const Events& events() const { return events_; }
 
@@ -232,6 +233,12 @@ std::string AsioTransport::ServerUri() const {
   return std::string(TcpScheme) + "://" + host + ":" + std::to_string(Port);
 }
 
+std::string AsioTransport::ServerBoundAddress() const {
+  uint16_t port = 0;
+  const std::string address = _server->LocalEndpoint(port);
+  return port == 0 ? ServerUri() : EndpointText(TcpScheme, address, port);
+}
+
 std::size_t AsioTransport::GetMaxPacketSize(int channel) const {
   if (channel != kReliable && KcpEnabled) return kKcpUnreliableLimit;
   return MaxMessageSize;
@@ -284,11 +291,13 @@ void AsioTransport::ServerEarlyUpdate() {
         _clientAddresses.erase(id);
         break;
       case Types::Data:
+      case Types::UnreliableData:
         if (!_clientAddresses.contains(id)) {
           Log::Error("[AsioTransport] Got data for non-existant connection #{}", id);
           break;
         }
-        if (layer.data) layer.data(layerId, data, kReliable);
+        if (layer.data)
+          layer.data(layerId, data, _bufferEvent.Type == Types::Data ? kReliable : kUnreliable);
         break;
       case Types::Log: {
         const std::string text = data.empty() ? std::string() : Text(data.subspan(1));
@@ -402,6 +411,7 @@ void AsioTransport::ClientSetup(ClientProtocol protocol, uint16_t port) {
       options.noDelay = KcpNoDelay;
       options.receiveWindowSize = KcpReceiveWindowSize;
       options.sendWindowSize = KcpSendWindowSize;
+      options.maxMessageSize = MaxMessageSize;
       _clientTransport.reset();
       _clientTransport = std::make_unique<KcpClientTransport>(options);
       break;

@@ -86,6 +86,8 @@ class AsioTransport final : public TransportComponent {
   // Raises no disconnection callbacks.
   void ServerStop();
   std::string ServerUri() const;
+  // "tcp4://<address>:<port>" as bound, for the listening line; ServerUri() while stopped.
+  std::string ServerBoundAddress() const;
   std::size_t GetMaxPacketSize(int channel) const;
   // The per-frame drain of the library's events into the layer's callbacks.
   void ServerEarlyUpdate();

@@ -77,6 +77,7 @@ std::unique_ptr<AsioTransportLibrary> Open(const std::string& explicitPath) {
     RESOLVE(setKcpOptions, masiot_server_set_kcp_options);
     RESOLVE(loadSslCerts, masiot_server_load_ssl_certs);
     RESOLVE(listen, masiot_server_listen);
+    RESOLVE(localEndpoint, masiot_server_local_endpoint);
     RESOLVE(getData, masiot_server_get_data);
     RESOLVE(send, masiot_server_send);
     RESOLVE(sendMulti, masiot_server_send_multi);

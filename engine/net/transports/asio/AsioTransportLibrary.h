@@ -20,6 +20,7 @@ struct AsioTransportLibrary {
   uint32_t (*loadSslCerts)(void*, const char*, uint32_t, const char*, uint32_t, const char*,
                            uint32_t, const char*, uint32_t) = nullptr;
   uint32_t (*listen)(void*, uint32_t) = nullptr;
+  uint32_t (*localEndpoint)(void*, char*, uint32_t, uint32_t*) = nullptr;
   uint32_t (*getData)(void*, uint32_t*, uint8_t*, uint8_t*, uint32_t, uint32_t*) = nullptr;
   void (*send)(void*, uint32_t, const uint8_t*, uint32_t, uint32_t) = nullptr;
   void (*sendMulti)(void*, const uint32_t*, uint32_t, const uint8_t*, uint32_t, uint32_t) = nullptr;

@@ -64,6 +64,16 @@ void AsioTransportNativeServer::Listen(uint16_t port) {
   if (!library_->listen(AsHandle(_handle), port)) ThrowError();
 }
 
+std::string AsioTransportNativeServer::LocalEndpoint(uint16_t& port) const {
+  port = 0;
+  if (!Started()) return {};
+  char address[64] = {};
+  uint32_t written = 0;
+  port = static_cast<uint16_t>(
+      library_->localEndpoint(AsHandle(_handle), address, sizeof address, &written));
+  return std::string(address, written);
+}
+
 bool AsioTransportNativeServer::GetData(Event& event) {
   RequireRunning();
   ByteWindow& window = event.DataBuffer;

@@ -27,7 +27,8 @@ class AsioTransportNativeServer {
     Disconnected = 2,
     Data = 3,
     Log = 4,
-    UdpSocketStats = 5
+    UdpSocketStats = 5,
+    UnreliableData = 6
   };
   enum class LogSeverity : uint8_t { Info = 1, Warning = 2, Error = 3 };
 
@@ -67,6 +68,8 @@ class AsioTransportNativeServer {
   void LoadSslCerts(const std::string& privKey, const std::optional<std::string>& privKeyPassword,
                     const std::string& chainCert, const std::optional<std::string>& dhParam);
   void Listen(uint16_t port);
+  // The address listened on, and in `port` its port; empty and 0 before listening.
+  std::string LocalEndpoint(uint16_t& port) const;
   // False when nothing is pending (the event is left as it was). Throws std::invalid_argument
   // when the event's window has no buffer.
   bool GetData(Event& event);

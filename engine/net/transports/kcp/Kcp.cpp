@@ -126,6 +126,9 @@ bool Kcp::Input(std::span<const uint8_t> datagram) {
     if (Read32(datagram, at) != conversation_) return false;
     if (command < kCmdPush || command > kCmdWindowTell) return false;
     if (length > datagram.size() - at - kHeaderSize) return false;
+    // No segment of ours is longer; a longer one would let a peer park a datagram's worth of
+    // bytes in every slot of the receive window.
+    if (command == kCmdPush && length > mss_) return false;
     at += kHeaderSize + length;
   }
 

@@ -71,6 +71,8 @@ class Kcp {
   std::size_t WaitingToSend() const { return sendQueue_.size() + InFlight(); }
   std::size_t InFlight() const { return sendBuffer_.size() - ackedInBuffer_; }
   uint32_t RemoteWindow() const { return remoteWindow_; }
+  // Segments received and not yet read, in order or not: at most twice the receive window.
+  std::size_t Received() const { return receiveBuffer_.size() + receiveQueue_.size(); }
   bool Dead() const { return dead_; }
 
  private:

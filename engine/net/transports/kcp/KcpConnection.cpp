@@ -38,27 +38,33 @@ KcpConnection::KcpConnection(Role role, const KcpOptions& options, uint32_t cook
       cookie_(role == Role::Server ? cookie : 0),
       callbacks_(std::move(callbacks)),
       label_(std::move(label)),
-      kcp_(kConversation,
-           [this](std::span<const uint8_t> segments) {
-             outgoing_.clear();
-             WriteHeader(kChannelReliable, outgoing_);
-             outgoing_.insert(outgoing_.end(), segments.begin(), segments.end());
-             callbacks_.send(outgoing_);
-           }),
+      kcp_(NewKcp(nowMs)),
       timeoutMs_(std::max<uint32_t>(options.timeoutMs, 1)),
       // Several pings per time-out, so that one lost ping does not close the connection.
       pingIntervalMs_(std::clamp<uint32_t>(options.timeoutMs / 4, 1, kMaxPingIntervalMs)),
+      createdMs_(nowMs),
       lastReceived_(nowMs),
       lastPing_(nowMs) {
-  kcp_.SetNoDelay(options.noDelay, options.intervalMs,
-                  static_cast<uint32_t>(std::max(options.fastResend, 0)), options.congestionWindow);
-  kcp_.SetWindowSize(options.sendWindowSize, options.receiveWindowSize);
-  kcp_.SetMtu(EffectiveMtu(options) - static_cast<uint32_t>(kHeaderSize));
-  kcp_.Update(nowMs);
   if (role_ == Role::Client) {
     SendReliable(kHello, {});
     kcp_.Flush(nowMs);
   }
+}
+
+Kcp KcpConnection::NewKcp(uint32_t nowMs) {
+  Kcp kcp(kConversation, [this](std::span<const uint8_t> segments) {
+    outgoing_.clear();
+    WriteHeader(kChannelReliable, outgoing_);
+    outgoing_.insert(outgoing_.end(), segments.begin(), segments.end());
+    callbacks_.send(outgoing_);
+  });
+  kcp.SetNoDelay(options_.noDelay, options_.intervalMs,
+                 static_cast<uint32_t>(std::max(options_.fastResend, 0)),
+                 options_.congestionWindow);
+  kcp.SetWindowSize(options_.sendWindowSize, options_.receiveWindowSize);
+  kcp.SetMtu(EffectiveMtu(options_) - static_cast<uint32_t>(kHeaderSize));
+  kcp.Update(nowMs);
+  return kcp;
 }
 
 std::size_t KcpConnection::MaxPacketSize(const KcpOptions& options, int channel) {
@@ -97,9 +103,16 @@ void KcpConnection::OnDatagram(std::span<const uint8_t> datagram, uint32_t nowMs
   if (channel != kChannelReliable && channel != kChannelUnreliable) return;
   const uint32_t cookie = Read32(datagram, 1);
   if (role_ == Role::Server) {
-    if (cookie == cookie_ && helloAnswered_) {
+    if (cookie == cookie_ && helloReplies_ > 0) {
       if (state_ == State::Handshake) BecomeConnected();
-    } else if (cookie != 0 || state_ != State::Handshake) {
+    } else {
+      // Before the cookie comes back, a hello is answered and anything else is ignored: KCP is
+      // not even run, as its acknowledgements would outweigh what the sender spent.
+      if (cookie == 0 && state_ == State::Handshake && helloReplies_ < kHelloReplies &&
+          IsClientHello(datagram)) {
+        ++helloReplies_;
+        SendUnreliable(kHello, {});
+      }
       return;
     }
   } else if (state_ == State::Connected && cookie != cookie_) {
@@ -108,7 +121,7 @@ void KcpConnection::OnDatagram(std::span<const uint8_t> datagram, uint32_t nowMs
   // Only datagrams that passed the cookie keep the connection alive.
   lastReceived_ = nowMs;
   const auto payload = datagram.subspan(kHeaderSize);
-  if (channel == kChannelUnreliable) return OnUnreliable(payload);
+  if (channel == kChannelUnreliable) return OnUnreliable(payload, cookie);
 
   if (!kcp_.Input(payload)) return;
   while (state_ != State::Closed) {
@@ -127,18 +140,7 @@ void KcpConnection::OnReliableMessage(std::span<const uint8_t> message) {
   const auto payload = message.subspan(1);
   switch (kind) {
     case kHello:
-      if (role_ == Role::Server) {
-        if (helloAnswered_) return;
-        helloAnswered_ = true;
-        std::vector<uint8_t> cookie;
-        Put32(cookie, cookie_);
-        SendReliable(kHello, cookie);
-        return;
-      }
-      if (state_ == State::Connected) return;
-      if (payload.size() != 4) return Fail("hello without a cookie");
-      cookie_ = Read32(payload, 0);
-      BecomeConnected();
+      // The client's own hello reaching the server again, once the cookie came back.
       return;
     case kData:
       if (state_ != State::Connected) return Fail("data before the handshake");
@@ -149,7 +151,16 @@ void KcpConnection::OnReliableMessage(std::span<const uint8_t> message) {
   }
 }
 
-void KcpConnection::OnUnreliable(std::span<const uint8_t> payload) {
+void KcpConnection::OnUnreliable(std::span<const uint8_t> payload, uint32_t cookie) {
+  if (role_ == Role::Client && state_ == State::Handshake) {
+    if (payload.size() != 1 || payload[0] != kHello || cookie == 0) return;
+    cookie_ = cookie;
+    // The server never read the hello as KCP: both streams start afresh from here.
+    kcp_ = NewKcp(lastReceived_);
+    BecomeConnected();
+    SendUnreliable(kPing, {});  // brings the cookie back without waiting for a retransmission
+    return;
+  }
   // Unreliable datagrams are easy to forge or to replay late; before the handshake they count
   // for nothing, and unknown kinds are dropped.
   if (payload.empty() || state_ != State::Connected) return;
@@ -190,8 +201,15 @@ void KcpConnection::SendUnreliable(uint8_t kind, std::span<const uint8_t> payloa
 
 void KcpConnection::Tick(uint32_t nowMs) {
   if (state_ == State::Closed) return;
+  if (state_ == State::Handshake && role_ == Role::Server) {
+    if (Elapsed(nowMs, createdMs_, std::min(timeoutMs_, kHandshakeTimeoutMs)))
+      Close("handshake not finished");
+    return;
+  }
   kcp_.Update(nowMs);
   if (kcp_.Dead()) return Fail("dead link: a segment was never acknowledged");
+  if (options_.sendQueueLimit != 0 && kcp_.WaitingToSend() > options_.sendQueueLimit)
+    return Fail("send queue over " + std::to_string(options_.sendQueueLimit) + " segments");
   if (Elapsed(nowMs, lastReceived_, timeoutMs_))
     return Close("timed out after " + std::to_string(timeoutMs_) + " ms without a datagram");
   if (state_ == State::Connected && Elapsed(nowMs, lastPing_, pingIntervalMs_)) {

@@ -22,14 +22,17 @@ namespace engine::net {
 //   offset 5       reliable: KCP segments of conversation 0 (layout in Kcp.h)
 //                  unreliable: u8 message kind, then the message's payload
 // Message kinds, the first byte of a reliable KCP message or of an unreliable payload:
-//   1 hello       reliable; client to server empty, server to client the u32 cookie
+//   1 hello       client to server reliable and empty; server to client unreliable and empty,
+//                 its datagram's header carrying the cookie
 //   2 ping        unreliable, empty; keeps an idle connection from timing out
 //   3 data        either channel; the payload is the transport packet
 //   4 disconnect  unreliable, empty; sent several times on a clean close
-// Handshake: the client sends hello with cookie 0. The server answers with a fresh cookie and
-// takes the client as connected when a datagram brings that cookie back, which proves the client
-// receives at the address it sends from. From then on both ends drop datagrams with any other
-// cookie. The client is connected when the server's hello arrives.
+// Handshake: the client sends hello with cookie 0. The server answers each hello, a few times at
+// most, with a fresh cookie in a datagram smaller than the hello, so that a forged sender cannot
+// use it to amplify; it reads nothing else until a datagram brings that cookie back, which
+// proves the client receives at the address it sends from, and then takes the client as
+// connected. From then on both ends drop datagrams with any other cookie. The client is
+// connected when the server's hello arrives, and answers it with a ping at once.
 class KcpConnection {
  public:
   static constexpr uint8_t kChannelReliable = 1;
@@ -40,6 +43,10 @@ class KcpConnection {
   static constexpr uint8_t kDisconnect = 4;
   static constexpr std::size_t kHeaderSize = 5;
   static constexpr int kDisconnectRepeats = 5;
+  // Hellos a server answers before it stays silent.
+  static constexpr int kHelloReplies = 4;
+  // A handshake not finished after this long is given up, whatever the time-out.
+  static constexpr uint32_t kHandshakeTimeoutMs = 5000;
 
   enum class Role { Client, Server };
   enum class State { Handshake, Connected, Closed };
@@ -76,8 +83,9 @@ class KcpConnection {
   static bool IsClientHello(std::span<const uint8_t> datagram);
 
  private:
+  Kcp NewKcp(uint32_t nowMs);
   void OnReliableMessage(std::span<const uint8_t> message);
-  void OnUnreliable(std::span<const uint8_t> payload);
+  void OnUnreliable(std::span<const uint8_t> payload, uint32_t cookie);
   void SendUnreliable(uint8_t kind, std::span<const uint8_t> payload);
   void SendReliable(uint8_t kind, std::span<const uint8_t> payload);
   void BecomeConnected();
@@ -92,9 +100,10 @@ class KcpConnection {
   std::string label_;
   Kcp kcp_;
   State state_ = State::Handshake;
-  bool helloAnswered_ = false;
+  int helloReplies_ = 0;  // server: hellos answered during the handshake
   uint32_t timeoutMs_;
   uint32_t pingIntervalMs_;
+  uint32_t createdMs_;
   uint32_t lastReceived_;
   uint32_t lastPing_;
   std::vector<uint8_t> outgoing_;  // reused for every datagram this side builds

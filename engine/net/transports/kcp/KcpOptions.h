@@ -23,6 +23,13 @@ struct KcpOptions {
   uint32_t mtu = 1200;
   // The largest reliable packet; further bounded by what the windows let KCP fragment.
   uint32_t maxMessageSize = 32768;
+  // Reliable segments waiting to be sent or acknowledged beyond which a connection is
+  // closed, as a peer that stops acknowledging (or shows a closed window) would otherwise make
+  // them pile up without end; 0 for no limit.
+  uint32_t sendQueueLimit = 4096;
+  // Server: handshakes begun and not finished, from one address and in all.
+  uint32_t maxHandshakesPerAddress = 8;
+  uint32_t maxHandshakes = 1024;
   // Tests and benchmarks only: the share of outgoing datagrams dropped on purpose.
   float simulatedLoss = 0;
   uint64_t lossSeed = 1;

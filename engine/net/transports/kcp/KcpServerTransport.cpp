@@ -1,4 +1,5 @@
 #include <array>
+#include <deque>
 #include <map>
 #include <random>
 
@@ -36,6 +37,7 @@ struct KcpServerTransport::Worker {
     int id = 0;
     std::unique_ptr<KcpConnection> connection;
     bool announced = false;  // the main thread has been told of it
+    bool handshaking = true;
   };
 
   explicit Worker(const KcpOptions& options) : options(options), thread(options) {}
@@ -59,7 +61,9 @@ struct KcpServerTransport::Worker {
       return false;
     }
     thread.SizeBuffers(options);
-    boundPort = socket.local_endpoint(error).port();
+    const udp::endpoint bound = socket.local_endpoint(error);
+    boundPort = bound.port();
+    boundAddress = bound.address().to_string();
     return true;
   }
 
@@ -82,23 +86,57 @@ struct KcpServerTransport::Worker {
     const uint32_t now = thread.NowMs();
     auto it = peers.find(from);
     if (it == peers.end()) {
-      if (!KcpConnection::IsClientHello(datagram)) return;
+      if (!KcpConnection::IsClientHello(datagram) || !RoomForHandshake(from.address())) return;
       it = Accept(from, now);
     }
     it->second.connection->OnDatagram(datagram, now);
     Sweep(it);
   }
 
+  // Unfinished handshakes are capped per address, where a newcomer is refused, and overall,
+  // where the oldest gives way: forged senders cannot keep real clients out for long.
+  bool RoomForHandshake(const asio::ip::address& address) {
+    auto count = handshakesFrom.find(address);
+    if (count != handshakesFrom.end() &&
+        count->second >= static_cast<int>(options.maxHandshakesPerAddress))
+      return false;
+    while (handshaking >= options.maxHandshakes && !handshakeOrder.empty()) {
+      const int oldest = handshakeOrder.front();
+      handshakeOrder.pop_front();
+      auto found = byId.find(oldest);
+      if (found == byId.end()) continue;
+      auto it = peers.find(found->second);
+      if (!it->second.handshaking) continue;
+      it->second.connection->Disconnect(thread.NowMs());
+      Sweep(it);
+    }
+    return handshaking < options.maxHandshakes;
+  }
+
+  void HandshakeEnded(Peer& peer, const udp::endpoint& endpoint) {
+    if (!peer.handshaking) return;
+    peer.handshaking = false;
+    --handshaking;
+    auto count = handshakesFrom.find(endpoint.address());
+    if (count != handshakesFrom.end() && --count->second == 0) handshakesFrom.erase(count);
+  }
+
   std::map<udp::endpoint, Peer>::iterator Accept(const udp::endpoint& endpoint, uint32_t now) {
     const int id = nextId++;
     Peer& peer = peers[endpoint];
     peer.id = id;
+    ++handshaking;
+    ++handshakesFrom[endpoint.address()];
+    handshakeOrder.push_back(id);
+    // Those the main thread gave up on still fill the queue for a moment; keep it short.
+    while (handshakeOrder.size() > 2 * options.maxHandshakes + 16) handshakeOrder.pop_front();
     const std::string address = AddressText(endpoint);
     KcpConnection::Callbacks callbacks;
     callbacks.send = [this, endpoint](std::span<const uint8_t> bytes) {
       thread.SendTo(endpoint, bytes);
     };
-    callbacks.connected = [this, &peer, address] {
+    callbacks.connected = [this, &peer, address, endpoint] {
+      HandshakeEnded(peer, endpoint);
       peer.announced = true;
       events.Push({KcpEventQueue::Kind::Connected, peer.id, 0, {}, address});
     };
@@ -119,6 +157,7 @@ struct KcpServerTransport::Worker {
   // Forgets a peer whose connection has closed, telling the main thread if it knew of it.
   void Sweep(std::map<udp::endpoint, Peer>::iterator it) {
     if (it->second.connection->state() != KcpConnection::State::Closed) return;
+    HandshakeEnded(it->second, it->first);
     if (it->second.announced)
       events.Push({KcpEventQueue::Kind::Disconnected, it->second.id, 0, {}, {}});
     byId.erase(it->second.id);
@@ -158,8 +197,12 @@ struct KcpServerTransport::Worker {
   KcpIoThread thread;
   KcpEventQueue events;
   uint16_t boundPort = 0;
+  std::string boundAddress;
   std::map<udp::endpoint, Peer> peers;
   std::map<int, udp::endpoint> byId;
+  std::size_t handshaking = 0;
+  std::map<asio::ip::address, int> handshakesFrom;
+  std::deque<int> handshakeOrder;  // ids in the order their handshakes began
   int nextId = 1;
   std::array<uint8_t, 65536> buffer{};
   udp::endpoint from;
@@ -188,6 +231,10 @@ void KcpServerTransport::Stop() {
 }
 
 uint16_t KcpServerTransport::BoundPort() const { return worker_ ? worker_->boundPort : 0; }
+
+std::string KcpServerTransport::BoundAddress() const {
+  return worker_ ? EndpointText("kcp", worker_->boundAddress, worker_->boundPort) : Uri();
+}
 
 std::string KcpServerTransport::Uri() const {
   asio::error_code error;

@@ -31,6 +31,7 @@ class KcpServerTransport final : public ServerTransport {
   // Sends the reliable data queued this frame without waiting for the next interval.
   void LateUpdate() override;
   std::string Uri() const override;
+  std::string BoundAddress() const override;
 
   // The port listened on (the one picked when the options said 0), 0 when not listening.
   uint16_t BoundPort() const;

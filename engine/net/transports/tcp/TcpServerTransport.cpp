@@ -86,7 +86,9 @@ bool TcpServerTransport::Start() {
     Log::Error("TCP: cannot listen on port {}: {}", options.port, ec.message());
     return false;
   }
-  boundPort_ = io->acceptor.local_endpoint().port();
+  const auto bound = io->acceptor.local_endpoint(ec);
+  boundPort_ = bound.port();
+  boundAddress_ = bound.address().to_string();
   maxMessageSize_ = options.maxMessageSize;
   queue_->Clear();
   io->Accept();
@@ -105,6 +107,7 @@ void TcpServerTransport::Stop() {
   addresses_.clear();
   closing_.clear();
   boundPort_ = 0;
+  boundAddress_.clear();
 }
 
 bool TcpServerTransport::Active() const { return io_ != nullptr; }
@@ -169,6 +172,10 @@ void TcpServerTransport::EarlyUpdate() {
         break;
     }
   }
+}
+
+std::string TcpServerTransport::BoundAddress() const {
+  return io_ ? EndpointText("tcp4", boundAddress_, boundPort_) : Uri();
 }
 
 std::string TcpServerTransport::Uri() const {

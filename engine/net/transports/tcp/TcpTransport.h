@@ -55,6 +55,7 @@ class TcpServerTransport final : public ServerTransport {
   std::size_t MaxPacketSize(int channel) const override;
   void EarlyUpdate() override;
   std::string Uri() const override;
+  std::string BoundAddress() const override;
 
   // The port actually listened on (0 while stopped).
   uint16_t Port() const { return boundPort_; }
@@ -66,6 +67,7 @@ class TcpServerTransport final : public ServerTransport {
   std::unordered_map<int, std::string> addresses_;  // connections announced and not yet gone
   std::set<int> closing_;                           // asked to disconnect, not yet gone
   uint16_t boundPort_ = 0;
+  std::string boundAddress_;
   uint32_t maxMessageSize_ = 0;
   uint64_t generation_ = 0;  // changes when a handler stops the transport
 };

@@ -112,6 +112,11 @@ void WebSocketServerTransport::EarlyUpdate() {
   }
 }
 
+// The service listens on every IPv4 interface.
+std::string WebSocketServerTransport::BoundAddress() const {
+  return service_ ? EndpointText(options.secure ? "wss" : "ws", "0.0.0.0", boundPort_) : Uri();
+}
+
 std::string WebSocketServerTransport::Uri() const {
   char host[256] = {};
   if (gethostname(host, sizeof host - 1) != 0) host[0] = '\0';

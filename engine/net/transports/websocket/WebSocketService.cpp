@@ -59,6 +59,22 @@ double Seconds(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double>(d).count();
 }
 
+// Bytes for a raw link's outbox: room for the library's header, then the bytes.
+std::vector<uint8_t> WithRoom(std::span<const uint8_t> bytes) {
+  std::vector<uint8_t> out(LWS_PRE + bytes.size());
+  std::copy(bytes.begin(), bytes.end(), out.begin() + LWS_PRE);
+  return out;
+}
+
+std::span<const uint8_t> AsBytes(std::string_view text) {
+  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+// Seconds a raw link on its way out has to take its last bytes before it is cut off.
+constexpr int kCloseGraceSeconds = 2;
+// Seconds a new connection has to finish its upgrade request.
+constexpr int kUpgradeSeconds = 5;
+
 void CloseWith(lws* wsi, lws_close_status status, const std::string& why) {
   // A close frame's reason is limited to 123 bytes.
   const std::size_t n = std::min<std::size_t>(why.size(), 123);
@@ -107,7 +123,7 @@ bool WebSocketService::Listen(uint16_t port, bool secure, const std::string& cer
   std::memset(&info, 0, sizeof info);
   info.port = port;
   info.protocols = kProtocols;
-  info.options = LWS_SERVER_OPTION_DISABLE_IPV6;
+  info.options = LWS_SERVER_OPTION_DISABLE_IPV6 | LWS_SERVER_OPTION_ONLY_RAW;
   if (secure) {
     info.options |= LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT;
     info.ssl_cert_filepath = certificatePath.c_str();
@@ -212,13 +228,21 @@ void WebSocketService::Drop(Link& link, int id, std::string reason) {
 }
 
 void WebSocketService::Send(int linkId, std::span<const uint8_t> packet, int channel) {
-  std::vector<uint8_t> message(LWS_PRE + 1 + packet.size());
-  message[LWS_PRE] = static_cast<uint8_t>(channel);
-  std::copy(packet.begin(), packet.end(), message.begin() + LWS_PRE + 1);
+  const uint8_t lead = static_cast<uint8_t>(channel);
+  std::vector<uint8_t> message;
+  if (client_) {
+    message.resize(LWS_PRE + 1 + packet.size());
+    message[LWS_PRE] = lead;
+    std::copy(packet.begin(), packet.end(), message.begin() + LWS_PRE + 1);
+  } else {
+    message = WithRoom(websocket::EncodeFrame(websocket::kBinary, packet, std::span(&lead, 1)));
+  }
   {
     std::lock_guard lock(mutex_);
     auto it = links_.find(linkId);
-    if (it == links_.end() || it->second.closeRequested || !it->second.dropReason.empty()) return;
+    if (it == links_.end() || it->second.closeRequested || it->second.closing ||
+        !it->second.dropReason.empty())
+      return;
     Queue(it->second, linkId, std::move(message));
   }
   lws_cancel_service(context_);
@@ -249,13 +273,30 @@ int WebSocketService::Add(lws* wsi, const std::string& address) {
   return id;
 }
 
+int WebSocketService::AddRaw(lws* wsi, const std::string& address) {
+  std::lock_guard lock(mutex_);
+  const int id = nextId_++;
+  Link& link = links_[id];
+  link.wsi = wsi;
+  link.raw = true;
+  link.open = false;
+  link.address = address;
+  link.name = "connection " + std::to_string(id) + " (" + address + ")";
+  link.lastReceive = link.lastSend = link.lastWriteProgress = Clock::now();
+  lws_set_timeout(wsi, PENDING_TIMEOUT_HTTP_CONTENT, kUpgradeSeconds);
+  return id;
+}
+
 void WebSocketService::Remove(int id) {
+  bool open = false;
   {
     std::lock_guard lock(mutex_);
+    if (auto it = links_.find(id); it != links_.end()) open = it->second.open;
     links_.erase(id);
   }
   if (client_) clientEnded_ = true;
-  queue_.Push(PeerEventQueue::Event::Disconnected(id));
+  // A connection that never finished its upgrade was never announced.
+  if (open) queue_.Push(PeerEventQueue::Event::Disconnected(id));
 }
 
 void WebSocketService::ClientFailed(const char* why) {
@@ -301,40 +342,156 @@ int WebSocketService::Receive(int id, lws* wsi, const uint8_t* data, std::size_t
   return 0;
 }
 
+int WebSocketService::ReceiveRaw(int id, std::span<const uint8_t> bytes) {
+  std::lock_guard lock(mutex_);
+  auto it = links_.find(id);
+  if (it == links_.end()) return -1;
+  Link& link = it->second;
+  if (link.closing || !link.dropReason.empty()) return 0;  // on its way out: nothing more is read
+  link.lastReceive = Clock::now();
+  if (link.open)
+    ReadFrames(link, id, bytes);
+  else
+    Upgrade(link, id, bytes);
+  return 0;
+}
+
+void WebSocketService::Upgrade(Link& link, int id, std::span<const uint8_t> bytes) {
+  link.head.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const websocket::Handshake handshake = websocket::ReadHandshake(link.head);
+  switch (handshake.status) {
+    case websocket::Handshake::Status::Incomplete:
+      return;
+    case websocket::Handshake::Status::Refused: {
+      Log::Warning("WebSocket: refusing {}: {}", link.name, handshake.error);
+      const auto answer = AsBytes(handshake.response);
+      return Finish(link, {answer.begin(), answer.end()});
+    }
+    case websocket::Handshake::Status::Accepted:
+      break;
+  }
+  lws_set_timeout(link.wsi, NO_PENDING_TIMEOUT, 0);
+  link.outbox.push_back(WithRoom(AsBytes(handshake.response)));
+  lws_callback_on_writable(link.wsi);
+  link.open = true;
+  link.reader.emplace(limits_.maxPacketSize + 1);  // the channel byte and the packet
+  const std::string rest = link.head.substr(handshake.consumed);
+  std::string().swap(link.head);
+  queue_.Push(PeerEventQueue::Event::Connected(id, link.address));
+  if (!rest.empty()) ReadFrames(link, id, AsBytes(rest));
+}
+
+void WebSocketService::ReadFrames(Link& link, int id, std::span<const uint8_t> bytes) {
+  uint16_t faultCode = 0;
+  std::string fault;
+  bool peerClosed = false;
+  uint16_t peerCode = 0;
+  websocket::FrameReader::Handlers handlers;
+  handlers.message = [&](std::span<const uint8_t> message) {
+    if (message.empty()) return true;  // a keep-alive
+    const uint8_t channel = message[0];
+    if (channel > 1) {
+      faultCode = websocket::kCloseInvalidPayload;
+      fault = "message names unknown channel " + std::to_string(channel);
+      return false;
+    }
+    if (!queue_.PushData(id, {message.begin() + 1, message.end()}, channel,
+                         limits_.receiveQueueLimit)) {
+      faultCode = websocket::kClosePolicyViolation;
+      fault = "receive queue limit reached";
+      return false;
+    }
+    return true;
+  };
+  // A pong waits in the send queue like any message, and counts against its limit.
+  handlers.ping = [&](std::span<const uint8_t> payload) {
+    Queue(link, id, WithRoom(websocket::EncodeFrame(websocket::kPong, payload)));
+  };
+  handlers.close = [&](uint16_t code) {
+    peerClosed = true;
+    peerCode = code;
+  };
+  if (link.reader->Feed(bytes, handlers)) return;
+  if (peerClosed)
+    return Finish(link, websocket::EncodeClose(
+                            peerCode == 1005 || peerCode == 1006 ? websocket::kCloseNormal
+                                                                 : peerCode));
+  if (fault.empty()) {
+    faultCode = link.reader->closeCode();
+    // The reader's limit counts the channel byte; the packet limit is what the peer knows.
+    fault = faultCode == websocket::kCloseTooBig
+                ? "message exceeds the maximum of " + std::to_string(limits_.maxPacketSize)
+                : link.reader->error();
+  }
+  Log::Warning("WebSocket: dropping {}: {}", link.name, fault);
+  Finish(link, websocket::EncodeClose(faultCode, fault));
+}
+
+void WebSocketService::Finish(Link& link, std::vector<uint8_t> last) {
+  link.outbox.clear();
+  link.outbox.push_back(WithRoom(last));
+  link.closing = true;
+  lws_callback_on_writable(link.wsi);
+  if (!link.deadlineSet) {
+    link.deadlineSet = true;
+    lws_set_timeout(link.wsi, PENDING_TIMEOUT_CLOSE_SEND, kCloseGraceSeconds);
+  }
+}
+
 int WebSocketService::Writeable(int id, lws* wsi) {
   std::vector<uint8_t> message;
+  bool raw = false;
   {
     std::lock_guard lock(mutex_);
     auto it = links_.find(id);
     if (it == links_.end()) return -1;
     Link& link = it->second;
-    if (!link.dropReason.empty()) {
+    raw = link.raw;
+    if (!link.dropReason.empty() && !link.closing) {
       Log::Warning("WebSocket: dropping {}: {}", link.name, link.dropReason);
-      CloseWith(wsi, LWS_CLOSE_STATUS_POLICY_VIOLATION, link.dropReason);
-      return -1;
+      if (!raw) {
+        CloseWith(wsi, LWS_CLOSE_STATUS_POLICY_VIOLATION, link.dropReason);
+        return -1;
+      }
+      Finish(link, websocket::EncodeClose(websocket::kClosePolicyViolation, link.dropReason));
     }
     if (link.outbox.empty()) {
+      if (link.closing) return -1;
       if (!link.closeRequested) return 0;
-      CloseWith(wsi, LWS_CLOSE_STATUS_NORMAL, {});
-      return -1;
+      if (!raw || !link.open) {
+        CloseWith(wsi, LWS_CLOSE_STATUS_NORMAL, {});
+        return -1;
+      }
+      Finish(link, websocket::EncodeClose(websocket::kCloseNormal));
     }
     message = std::move(link.outbox.front());
     link.outbox.pop_front();
     link.lastWriteProgress = link.lastSend = Clock::now();
   }
   const std::size_t n = message.size() - LWS_PRE;
-  if (lws_write(wsi, message.data() + LWS_PRE, n, LWS_WRITE_BINARY) < 0) return -1;
+  if (lws_write(wsi, message.data() + LWS_PRE, n, raw ? LWS_WRITE_RAW : LWS_WRITE_BINARY) < 0)
+    return -1;
   std::lock_guard lock(mutex_);
   auto it = links_.find(id);
-  if (it != links_.end() && (!it->second.outbox.empty() || it->second.closeRequested))
+  if (it != links_.end() &&
+      (!it->second.outbox.empty() || it->second.closeRequested || it->second.closing))
     lws_callback_on_writable(wsi);
   return 0;
 }
 
 void WebSocketService::Wake() {
   std::lock_guard lock(mutex_);
-  for (int id : wantWrite_)
-    if (auto it = links_.find(id); it != links_.end()) lws_callback_on_writable(it->second.wsi);
+  for (int id : wantWrite_) {
+    auto it = links_.find(id);
+    if (it == links_.end()) continue;
+    Link& link = it->second;
+    lws_callback_on_writable(link.wsi);
+    // A dropped peer that stops reading never makes the socket writable for its close frame.
+    if (link.raw && !link.dropReason.empty() && !link.deadlineSet) {
+      link.deadlineSet = true;
+      lws_set_timeout(link.wsi, PENDING_TIMEOUT_CLOSE_SEND, kCloseGraceSeconds);
+    }
+  }
   wantWrite_.clear();
 }
 
@@ -374,8 +531,17 @@ int WebSocketService::Callback(lws* wsi, int reason, void* user, void* in, std::
       return id && *id ? self->Writeable(*id, wsi) : 0;
     case LWS_CALLBACK_CLOSED:
     case LWS_CALLBACK_CLIENT_CLOSED:
+    case LWS_CALLBACK_RAW_CLOSE:
       if (id && *id) self->Remove(std::exchange(*id, 0));
       return 0;
+    case LWS_CALLBACK_RAW_ADOPT:
+      if (!id) return -1;
+      *id = self->AddRaw(wsi, PeerAddress(wsi));
+      return 0;
+    case LWS_CALLBACK_RAW_RX:
+      return id && *id ? self->ReceiveRaw(*id, {static_cast<const uint8_t*>(in), len}) : -1;
+    case LWS_CALLBACK_RAW_WRITEABLE:
+      return id && *id ? self->Writeable(*id, wsi) : 0;
     case LWS_CALLBACK_CLIENT_CONNECTION_ERROR:
       self->ClientFailed(in ? static_cast<const char*>(in) : "connection failed");
       return 0;

@@ -61,6 +61,7 @@ class WebSocketServerTransport final : public ServerTransport {
   std::string Address(int connectionId) const override;
   std::size_t MaxPacketSize(int channel) const override;
   void EarlyUpdate() override;
+  std::string BoundAddress() const override;
   std::string Uri() const override;
 
   uint16_t Port() const { return boundPort_; }

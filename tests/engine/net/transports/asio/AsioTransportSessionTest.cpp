@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -141,3 +145,80 @@ TEST(AsioTransportSession, ServesSecureWebSocketsWithTheCertificatesOfItsConfig)
 }
 
 }  // namespace
+
+namespace {
+
+// True when a socket of the type cannot be bound to the port on every IPv4 interface: someone
+// listens there.
+bool PortTaken(int port, int type) {
+  const int probe = socket(AF_INET, type, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_ANY);
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  const bool taken = bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0;
+  close(probe);
+  return taken;
+}
+
+}  // namespace
+
+// Asked for any port, each server transport's listening line names the address and the port the
+// system gave, one nobody else can take while it listens.
+TEST(ServerListeningLine, NamesTheBoundAddressAndThePortTheSystemGave) {
+  struct Case {
+    const char* name;
+    std::function<engine::net::ServerTransport&(AsioWorld&)> make;
+    int socketType;  // of the port's main socket
+  };
+  std::unique_ptr<engine::net::ServerTransport> own;
+  const Case cases[] = {
+      {"native",
+       [](AsioWorld& w) -> engine::net::ServerTransport& {
+         w.transport->Port = 0;
+         return w.transport->AsServerTransport();
+       },
+       SOCK_STREAM},
+      {"kcp",
+       [&own](AsioWorld&) -> engine::net::ServerTransport& {
+         engine::net::KcpOptions options;
+         options.port = 0;
+         own = std::make_unique<engine::net::KcpServerTransport>(options);
+         return *own;
+       },
+       SOCK_DGRAM},
+      {"tcp",
+       [&own](AsioWorld&) -> engine::net::ServerTransport& {
+         engine::net::TcpTransportOptions options;
+         options.port = 0;
+         own = std::make_unique<engine::net::TcpServerTransport>(options);
+         return *own;
+       },
+       SOCK_STREAM},
+      {"websocket",
+       [&own](AsioWorld&) -> engine::net::ServerTransport& {
+         engine::net::WebSocketTransportOptions options;
+         options.port = 0;
+         own = std::make_unique<engine::net::WebSocketServerTransport>(options);
+         return *own;
+       },
+       SOCK_STREAM},
+  };
+  const std::regex line(
+      R"(Server listening on (tcp4|kcp|ws)://(\[[0-9a-f:.]+\]|[0-9.]+):([0-9]+))");
+  for (const Case& c : cases) {
+    engine::ScopedLogCapture log;
+    AsioWorld w;
+    engine::net::NetworkServer& net = engine::net::NetworkServer::Of(w.server.engine);
+    ASSERT_TRUE(net.Listen(c.make(w))) << c.name;
+    int port = 0;
+    for (const engine::LogLine& l : log.Lines()) {
+      std::smatch m;
+      if (std::regex_search(l.text, m, line)) port = std::stoi(m[3].str());
+    }
+    EXPECT_NE(port, 0) << c.name;
+    EXPECT_TRUE(PortTaken(port, c.socketType)) << c.name << " on " << port;
+    net.Shutdown();
+    own.reset();
+  }
+}

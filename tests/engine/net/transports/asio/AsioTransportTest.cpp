@@ -123,10 +123,11 @@ TEST_F(ScriptedAsioTransport, TracksConnectionsAndTheirAddresses) {
   EXPECT_TRUE(log.Contains(LogLevel::Info, "[AsioTransport] New connection #3 from 10.0.0.7"));
 
   script.Push(3, MASIOT_EVENT_DATA, {1, 2, 3});
+  script.Push(3, MASIOT_EVENT_UNRELIABLE_DATA, {4});
   script.Push(3, MASIOT_EVENT_DISCONNECTED);
   transport->ServerEarlyUpdate();
-  EXPECT_EQ(data, (std::vector<Bytes>{{1, 2, 3}}));
-  EXPECT_EQ(channels, std::vector<int>{engine::net::kReliable});
+  EXPECT_EQ(data, (std::vector<Bytes>{{1, 2, 3}, {4}}));
+  EXPECT_EQ(channels, (std::vector<int>{engine::net::kReliable, engine::net::kUnreliable}));
   EXPECT_EQ(disconnected, std::vector<int>{3});
   EXPECT_EQ(addressWhenGone, "10.0.0.7");
   EXPECT_EQ(transport->ServerGetClientAddress(3), "");

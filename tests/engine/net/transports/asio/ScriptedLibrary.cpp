@@ -75,6 +75,16 @@ SCRIPTED_API uint32_t masiot_server_listen(void*, uint32_t port) {
   return 0;
 }
 
+// Bound where it was asked to listen, or on 7777 when asked for any port.
+SCRIPTED_API uint32_t masiot_server_local_endpoint(void*, char* buffer, uint32_t bufferSize,
+                                                   uint32_t* written) {
+  const std::string address = "0.0.0.0";
+  *written = std::min(static_cast<uint32_t>(address.size()), bufferSize);
+  std::memcpy(buffer, address.data(), *written);
+  if (State().listenedPort < 0) return 0;
+  return State().listenedPort == 0 ? 7777 : static_cast<uint32_t>(State().listenedPort);
+}
+
 SCRIPTED_API uint32_t masiot_server_get_data(void*, uint32_t* connectionId, uint8_t* type,
                                              uint8_t* buffer, uint32_t bufferSize,
                                              uint32_t* written) {

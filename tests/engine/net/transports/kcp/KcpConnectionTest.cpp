@@ -120,6 +120,20 @@ TEST(KcpConnection, TheServerTakesAClientOnlyWhenItEchoesTheCookie) {
   EXPECT_TRUE(pair.clientSeen.data.empty());
 }
 
+// Whoever forges a client's address gets back less than it sent, a few times, then nothing.
+TEST(KcpConnection, AnUnfinishedHandshakeCannotAmplifyAndIsGivenUp) {
+  Pair pair({.timeoutMs = 60000});
+  pair.clientHears = false;
+  pair.Step(KcpConnection::kHandshakeTimeoutMs + 100);
+  ASSERT_GT(pair.fromClient.size(), static_cast<std::size_t>(KcpConnection::kHelloReplies));
+  std::size_t smallestHello = SIZE_MAX;
+  for (const auto& d : pair.fromClient) smallestHello = std::min(smallestHello, d.size());
+  EXPECT_EQ(pair.fromServer.size(), static_cast<std::size_t>(KcpConnection::kHelloReplies));
+  for (const auto& d : pair.fromServer) EXPECT_LE(d.size(), smallestHello);
+  EXPECT_EQ(pair.server.state(), KcpConnection::State::Closed);
+  EXPECT_EQ(pair.serverSeen.closed, "handshake not finished");
+}
+
 TEST(KcpConnection, PingsKeepAnIdleConnectionAliveAndSilenceClosesIt) {
   Pair pair;  // one second of time-out
   pair.Step(5000);
@@ -162,10 +176,6 @@ TEST(KcpConnection, AClientThatBreaksTheProtocolIsDroppedWithALogLine) {
   const Case cases[] = {
       {"empty message", {}, true, "empty reliable message"},
       {"unknown kind", {9, 1}, true, "unknown reliable message kind 9"},
-      {"data before the cookie came back",
-       {KcpConnection::kData, 1},
-       false,
-       "before the handshake"},
       {"over the size limit", std::vector<uint8_t>(400, KcpConnection::kData), true,
        "over the limit"},
   };
@@ -190,7 +200,7 @@ TEST(KcpConnection, AClientThatBreaksTheProtocolIsDroppedWithALogLine) {
     kcp.Update(now);
     const uint8_t hello[] = {KcpConnection::kHello};
     kcp.Send(hello);
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 60; ++i) {
       now += 10;
       kcp.Update(now);
       server.Tick(now);

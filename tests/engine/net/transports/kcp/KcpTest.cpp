@@ -378,6 +378,35 @@ TEST(Kcp, ALinkThatLosesEverythingIsDeclaredDead) {
   EXPECT_FALSE(link.b().Dead());  // it has sent nothing that went unanswered
 }
 
+// A peer that never sends the segment everything waits for can fill the receive window, and no
+// more, whatever serials it makes up.
+TEST(Kcp, OutOfOrderSegmentsNeverHoldMoreThanTheWindow) {
+  Kcp receiver(kConversation, [](std::span<const uint8_t>) {});
+  receiver.SetWindowSize(32, 128);
+  receiver.SetMtu(1200);
+  receiver.Update(0);
+  std::vector<uint8_t> push(24 + receiver.Mss(), 7);
+  push[0] = kConversation, push[1] = push[2] = push[3] = 0;
+  push[4] = Kcp::kCmdPush;
+  push[5] = 200;  // always more fragments to come
+  push[20] = static_cast<uint8_t>(receiver.Mss()),
+  push[21] = static_cast<uint8_t>(receiver.Mss() >> 8);
+  push[22] = push[23] = 0;
+  for (uint32_t serial = 1; serial < 20'000; ++serial) {
+    for (int i = 0; i < 4; ++i) push[12 + i] = static_cast<uint8_t>(serial >> (8 * i));
+    receiver.Input(push);
+    if (serial % 100 == 0) receiver.Update(serial);
+  }
+  EXPECT_LE(receiver.Received(), 128u);
+  // The one segment they all wait for arrives: in order now, still bounded by the window.
+  for (uint32_t serial = 0; serial < 20'000; ++serial) {
+    for (int i = 0; i < 4; ++i) push[12 + i] = static_cast<uint8_t>(serial >> (8 * i));
+    receiver.Input(push);
+  }
+  EXPECT_LE(receiver.Received(), 2 * 128u);
+  EXPECT_EQ(receiver.PeekSize(), -1);
+}
+
 TEST(Kcp, MalformedOrForeignDatagramsAreRefusedAndChangeNothing) {
   std::vector<uint8_t> valid;
   {
@@ -393,6 +422,10 @@ TEST(Kcp, MalformedOrForeignDatagramsAreRefusedAndChangeNothing) {
     bytes[at] = value;
     return bytes;
   };
+  // A push longer than any segment of the receiver's MTU.
+  auto overlong = valid;
+  overlong.resize(24 + 1400, 1);
+  overlong[20] = static_cast<uint8_t>(1400), overlong[21] = static_cast<uint8_t>(1400 >> 8);
   auto truncatedSecond = valid;
   truncatedSecond.insert(truncatedSecond.end(), valid.begin(), valid.begin() + 10);
   struct Case {
@@ -407,6 +440,7 @@ TEST(Kcp, MalformedOrForeignDatagramsAreRefusedAndChangeNothing) {
       {"length past the end", with(20, 2)},
       {"huge length", with(23, 0xff)},
       {"a good segment, then a cut one", truncatedSecond},
+      {"longer than a segment", overlong},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,11 +1,11 @@
-#include "native/asio_transport/WebSocketProtocol.h"
+#include "engine/net/transports/websocket/WebSocketProtocol.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
-namespace websocket = masiot::websocket;
+namespace websocket = engine::net::websocket;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
@@ -79,6 +79,38 @@ TEST(WebSocketFrameReader, CountsTheLimitOverAllFragmentsOfAMessage) {
   stream.insert(stream.end(), rest.begin(), rest.end());
   EXPECT_FALSE(reader.Feed(stream, {}));
   EXPECT_EQ(reader.closeCode(), websocket::kCloseTooBig);
+}
+
+// Each fault ends the stream with the code the close frame is to carry.
+TEST(WebSocketFrameReader, RefusesMalformedFramesWithTheirCloseCode) {
+  Bytes unmasked = ClientFrame(0x82, {0, 1, 2});
+  unmasked[1] &= 0x7F;
+  unmasked.erase(unmasked.begin() + 2, unmasked.begin() + 6);
+  const struct {
+    const char* name;
+    Bytes stream;
+    uint16_t code;
+  } cases[] = {
+      {"unmasked", unmasked, websocket::kCloseProtocolError},
+      {"close of one byte", ClientFrame(0x88, {0x03}), websocket::kCloseProtocolError},
+      {"reserved bits", ClientFrame(0xC2, {1}), websocket::kCloseProtocolError},
+      {"text", ClientFrame(0x81, {'a'}), websocket::kCloseUnsupportedData},
+      {"long ping", ClientFrame(0x89, Bytes(126, 1)), websocket::kCloseProtocolError},
+      {"lone continuation", ClientFrame(0x80, {1}), websocket::kCloseProtocolError},
+  };
+  for (const auto& c : cases) {
+    websocket::FrameReader reader(100);
+    EXPECT_FALSE(reader.Feed(c.stream, {})) << c.name;
+    EXPECT_EQ(reader.closeCode(), c.code) << c.name;
+  }
+  // A close with a code is the peer's goodbye, not a fault.
+  websocket::FrameReader reader(100);
+  uint16_t closed = 0;
+  websocket::FrameReader::Handlers handlers;
+  handlers.close = [&](uint16_t code) { closed = code; };
+  EXPECT_FALSE(reader.Feed(ClientFrame(0x88, {0x03, 0xE8}), handlers));
+  EXPECT_EQ(closed, websocket::kCloseNormal);
+  EXPECT_TRUE(reader.error().empty());
 }
 
 TEST(WebSocketHandshake, AnswersWithTheKeyAndTheOfferedProtocol) {

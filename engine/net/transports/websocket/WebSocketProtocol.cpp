@@ -1,4 +1,4 @@
-#include "native/asio_transport/WebSocketProtocol.h"
+#include "engine/net/transports/websocket/WebSocketProtocol.h"
 
 #include <openssl/evp.h>
 
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <map>
 
-namespace masiot::websocket {
+namespace engine::net::websocket {
 namespace {
 
 constexpr std::string_view kGuid = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
@@ -208,6 +208,8 @@ std::size_t FrameReader::Parse(const Handlers& handlers, bool& ok) {
       case kPong:
         continue;
       case kClose:
+        // A code is two bytes; one byte is no code at all.
+        if (body.size() == 1) return fail(kCloseProtocolError, "close frame of one byte");
         closed_ = true;
         closeCode_ =
             body.size() >= 2 ? static_cast<uint16_t>(body[0] << 8 | body[1]) : kCloseNormal;
@@ -239,4 +241,4 @@ std::size_t FrameReader::Parse(const Handlers& handlers, bool& ok) {
   return at;
 }
 
-}  // namespace masiot::websocket
+}  // namespace engine::net::websocket

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace masiot {
+namespace engine::net {
 
 // The server's half of the WebSocket opening handshake and framing, without sockets.
 namespace websocket {
@@ -22,6 +22,8 @@ inline constexpr uint8_t kPong = 0xA;
 inline constexpr uint16_t kCloseNormal = 1000;
 inline constexpr uint16_t kCloseProtocolError = 1002;
 inline constexpr uint16_t kCloseUnsupportedData = 1003;
+inline constexpr uint16_t kCloseInvalidPayload = 1007;
+inline constexpr uint16_t kClosePolicyViolation = 1008;
 inline constexpr uint16_t kCloseTooBig = 1009;
 
 // A request head larger than this is refused before it is complete.
@@ -78,4 +80,4 @@ class FrameReader {
 };
 
 }  // namespace websocket
-}  // namespace masiot
+}  // namespace engine::net
