@@ -1,0 +1,123 @@
+#include "app/ClientCommand.h"
+
+#include <SDL.h>
+
+#include <exception>
+#include <memory>
+
+#include "engine/assets/MapLoader.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/ClientLoop.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/sdl/SdlInput.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FollowCamera.h"
+#include "engine/render/Light2D.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/TileLayerRenderer.h"
+#include "engine/render/Window.h"
+#include "game/core/GameSettings.h"
+
+namespace app {
+
+namespace {
+
+using namespace engine::render;
+
+constexpr float kPixelsPerUnit = 32;  // one map tile
+constexpr int kCharacterCell = 64;    // pixels of one frame of a character sheet
+
+void BuildScene(engine::Engine& engine, RenderWorld& world, const ClientOptions& options) {
+  engine::GameObject& map = engine::assets::LoadMap(
+      engine, std::filesystem::path(options.map), {.content = options.content});
+  AddTileLayerRenderers(map, world.textures());
+
+  auto& character = engine.CreateObject("Character");
+  character.transform().SetPosition({20, 7.5f, 0});
+  auto& body = character.AddComponent<SpriteRenderer>();
+  if (auto sheet = world.textures().Load("sprites/characters/body_male.png")) {
+    auto frames = SliceGrid(sheet, kCharacterCell, kCharacterCell, {0.5f, 0.2f}, kPixelsPerUnit);
+    if (!frames.empty()) body.Sprite = frames.front();
+  }
+  body.SortingOrder = 10;
+  auto& torch = character.AddComponent<Light2D>();
+  torch.Type = LightType::Point;
+  torch.Color = {1, 0.85f, 0.6f, 1};
+  torch.InnerRadius = 1.5f;
+  torch.OuterRadius = 6;
+
+  auto& ambient = engine.CreateObject("GlobalLight").AddComponent<Light2D>();
+  ambient.Type = LightType::Global;
+  ambient.Color = {0.35f, 0.35f, 0.5f, 1};
+
+  auto& cameraObject = engine.CreateObject("Main Camera");
+  cameraObject.SetTag(std::string(kMainCameraTag));
+  auto& camera = cameraObject.AddComponent<Camera>();
+  camera.OrthographicSize = static_cast<float>(world.window().height()) / (2 * kPixelsPerUnit);
+  auto& follow = cameraObject.AddComponent<FollowCamera>();
+  follow.Target = &character;
+  follow.Snap();
+}
+
+}  // namespace
+
+int RunClient(const ClientOptions& options) {
+  // Offscreen there is no video subsystem; events (quit) still come through SDL's queue.
+  if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+    engine::Log::Error("Client: cannot start SDL events: {}", SDL_GetError());
+    return 1;
+  }
+  int status = 0;
+  try {
+    engine::Engine engine({.name = "client"});
+    engine::Engine::Scope current(engine);
+    game::GameSettings::Runtime(engine).IsMobile = options.mobile;
+    Window window({.width = options.width,
+                   .height = options.height,
+                   .vsync = !options.offscreen,
+                   .offscreen = options.offscreen});
+    auto& world = engine.AddSubsystem<RenderWorld>(window, options.content);
+    engine::audio::Audio::Of(engine);
+    auto& input = engine::input::Input::Of(engine);
+    engine::input::SdlInput sdlInput(input, window.width(), window.height());
+    sdlInput.SetMouseAsTouch(options.mobile);
+    BuildScene(engine, world, options);
+
+    engine::ClientLoop loop(engine, {.frameLimit = options.frameLimit});
+    loop.beforeStep = [&] {
+      SDL_Event event;
+      while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_QUIT) loop.RequestStop();
+        window.HandleEvent(event);
+        sdlInput.Handle(event);
+      }
+      if (input.GetKeyDown(engine::input::KeyCode::Escape)) loop.RequestStop();
+    };
+    long frames = 0;
+    loop.afterStep = [&] {
+      world.Render();
+      if (++frames == options.screenshotAfter) {
+        if (!window.Screenshot(options.screenshot)) {
+          engine::Log::Error("Client: cannot write the screenshot {}", options.screenshot);
+          status = 1;
+        }
+        loop.RequestStop();
+      }
+      window.Present();
+    };
+    loop.Run();
+  } catch (const std::exception& e) {
+    engine::Log::Error("Client: {}", e.what());
+    status = 1;
+  }
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  return status;
+}
+
+}  // namespace app

@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+namespace app {
+
+struct ClientOptions {
+  std::string content = "content";
+  std::string map = "content/maps/sample.tmj";
+  bool offscreen = false;  // draw into memory: no window, no display needed
+  bool mobile = false;     // the mobile layout and controls on any platform
+  int width = 1280;        // pixels
+  int height = 720;
+  int frameLimit = 60;
+  long screenshotAfter = -1;  // frames; -1 for none
+  std::string screenshot;     // PNG written after that many frames, then the client ends
+};
+
+// Runs the client: a window (or offscreen surface) showing the map with a character under a
+// follow camera, until the window closes, Escape is pressed or the screenshot is written.
+// Returns the process exit status.
+int RunClient(const ClientOptions& options);
+
+}  // namespace app
