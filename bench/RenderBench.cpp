@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/Light2D.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -122,5 +123,36 @@ BENCHMARK(BM_RenderScene)
     ->Args({1, 4})
     ->Args({0, 2})
     ->Unit(benchmark::kMillisecond);
+
+// The same scene, unlit, under rain: one emitter keeping about 2000 drops alive over the view,
+// simulated and drawn each frame.
+void BM_RenderSceneInRain(benchmark::State& state) {
+  Scene scene(false);
+  auto& object = scene.engine.CreateObject("rain");
+  object.transform().SetPosition({50, 58});
+  auto& rain = object.AddComponent<ParticleEmitter>();
+  rain.SortingLayer = "Overhead";
+  rain.EmissionRate = 3000;
+  rain.Lifetime = 0.7f;
+  rain.MaxParticles = 4000;
+  rain.MinSpeed = 20;
+  rain.MaxSpeed = 25;
+  rain.Direction = 260;
+  rain.Spread = 4;
+  rain.EmitBox = {32, 1};
+  rain.StartColor = {0.6f, 0.7f, 1, 0.6f};
+  rain.EndColor = {0.6f, 0.7f, 1, 0.3f};
+  rain.StartSize = rain.EndSize = 0.1f;
+  for (int i = 0; i < 60; ++i) rain.Simulate(1.0f / 60);
+  for (auto _ : state) {
+    rain.Simulate(1.0f / 60);
+    scene.world.Render();
+    scene.window.Present();
+  }
+  state.counters["particles"] = static_cast<double>(rain.particleCount());
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RenderSceneInRain)->Unit(benchmark::kMillisecond);
 
 }  // namespace
