@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the game and the dev backend, starts the backend on 127.0.0.1:8080 (data in
 # build/dev-data), writes Assets/Settings/server.json pointing at it and runs a dedicated server on
-# the sample map (KCP on port 7777) until Ctrl+C.
+# the sample map (KCP on port 7777) until Ctrl+C, with a client window beside it where there is a
+# display.
 set -eu
 cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null
@@ -14,7 +15,8 @@ rm -f Assets/Settings/server.json
 build/release/tools/devbackend/emberveil-devbackend --data build/dev-data \
   --server-settings Assets/Settings/server.json >build/dev-data/backend.log 2>&1 &
 backend=$!
-trap 'kill $backend 2>/dev/null || true' EXIT INT TERM
+client=""
+trap 'kill $backend $client 2>/dev/null || true' EXIT INT TERM
 i=0
 while [ ! -s Assets/Settings/server.json ]; do
   if ! kill -0 $backend 2>/dev/null || [ $i -ge 100 ]; then
@@ -26,5 +28,12 @@ while [ ! -s Assets/Settings/server.json ]; do
   i=$((i + 1))
 done
 echo "Dev backend: http://127.0.0.1:8080 (its access codes and log: build/dev-data/backend.log)"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  build/release/app/emberveil client >build/dev-data/client.log 2>&1 &
+  client=$!
+  echo "Client: a window on the sample map (close it or press Escape; its log: build/dev-data/client.log)"
+else
+  echo "No display, so no client window; 'build/release/app/emberveil client --offscreen --screenshot-after 60 shot.png' draws the sample map into shot.png."
+fi
 echo "Game server: 127.0.0.1:7777 (KCP over UDP, TCP and WebSocket); clients sign in against the dev backend, then connect there."
 build/release/app/emberveil server "$@"
