@@ -14,6 +14,7 @@
 #include "engine/net/transports/websocket/WebSocketTransport.h"
 #include "tests/engine/net/transports/SelfSignedCertificate.h"
 #include "tests/native/asio_transport/NativeServer.h"
+#include "tests/support/WebSocketClientFrame.h"
 
 using asio::ip::tcp;
 using testing_support::NativeEvent;
@@ -134,23 +135,7 @@ std::string Upgrade(
          extraHeaders + "\r\n";
 }
 
-// A client frame, masked unless told otherwise.
-Bytes WsFrame(uint8_t firstByte, const Bytes& payload, bool masked = true) {
-  Bytes frame{firstByte};
-  const uint8_t maskBit = masked ? 0x80 : 0;
-  if (payload.size() < 126) {
-    frame.push_back(static_cast<uint8_t>(maskBit | payload.size()));
-  } else {
-    frame.push_back(maskBit | 126);
-    frame.push_back(static_cast<uint8_t>(payload.size() >> 8));
-    frame.push_back(static_cast<uint8_t>(payload.size()));
-  }
-  const uint8_t mask[4] = {0x11, 0x22, 0x33, 0x44};
-  if (masked) frame.insert(frame.end(), mask, mask + 4);
-  for (std::size_t i = 0; i < payload.size(); ++i)
-    frame.push_back(masked ? payload[i] ^ mask[i % 4] : payload[i]);
-  return frame;
-}
+using testing_support::WebSocketClientFrame;
 
 Bytes Concat(std::string text, const Bytes& tail) {
   Bytes all(text.begin(), text.end());
@@ -340,15 +325,15 @@ TEST(AsioTransportLibrary, RefusesHostilePeersWithALogLine) {
       // Refused before the rest is read, so the answer may be lost to the reset.
       {"endless request head", Concat("GET / HTTP/1.1\r\n" + std::string(9000, 'x'), {}),
        "handshake refused", ""},
-      {"unmasked frame", Concat(head, WsFrame(0x82, {0, 1, 2}, false)), "unmasked", "HTTP/1.1 101"},
-      {"text message", Concat(head, WsFrame(0x81, {'h', 'i'})), "text messages", "HTTP/1.1 101"},
-      {"message over the limit", Concat(head, WsFrame(0x82, Bytes(3000, 0))), "message over",
+      {"unmasked frame", Concat(head, WebSocketClientFrame(0x82, {0, 1, 2}, false)), "unmasked", "HTTP/1.1 101"},
+      {"text message", Concat(head, WebSocketClientFrame(0x81, {'h', 'i'})), "text messages", "HTTP/1.1 101"},
+      {"message over the limit", Concat(head, WebSocketClientFrame(0x82, Bytes(3000, 0))), "message over",
        "HTTP/1.1 101"},
-      {"continuation of nothing", Concat(head, WsFrame(0x80, {0, 1})), "continuation",
+      {"continuation of nothing", Concat(head, WebSocketClientFrame(0x80, {0, 1})), "continuation",
        "HTTP/1.1 101"},
-      {"unknown channel byte", Concat(head, WsFrame(0x82, {9, 1})), "unknown channel",
+      {"unknown channel byte", Concat(head, WebSocketClientFrame(0x82, {9, 1})), "unknown channel",
        "HTTP/1.1 101"},
-      {"fragmented ping", Concat(head, WsFrame(0x09, {1})), "control frame", "HTTP/1.1 101"},
+      {"fragmented ping", Concat(head, WebSocketClientFrame(0x09, {1})), "control frame", "HTTP/1.1 101"},
   };
   NativeServer server(2048);
   ASSERT_TRUE(server.Listen());
@@ -369,9 +354,9 @@ TEST(AsioTransportLibrary, AcceptsAFragmentedMessageAndAnswersPingAndClose) {
   NativeServer server;
   ASSERT_TRUE(server.Listen());
   RawSocket raw(server.port);
-  Bytes bytes = Concat(Upgrade(), WsFrame(0x02, {0, 'a', 'b'}));  // first part, no FIN
-  const Bytes ping = WsFrame(0x89, {'p'}), rest = WsFrame(0x80, {'c'}),
-              close = WsFrame(0x88, {0x03, 0xE8});
+  Bytes bytes = Concat(Upgrade(), WebSocketClientFrame(0x02, {0, 'a', 'b'}));  // first part, no FIN
+  const Bytes ping = WebSocketClientFrame(0x89, {'p'}), rest = WebSocketClientFrame(0x80, {'c'}),
+              close = WebSocketClientFrame(0x88, {0x03, 0xE8});
   bytes.insert(bytes.end(), ping.begin(), ping.end());  // a control frame between fragments
   bytes.insert(bytes.end(), rest.begin(), rest.end());
   bytes.insert(bytes.end(), close.begin(), close.end());

@@ -16,6 +16,7 @@
 #include "engine/net/transports/websocket/WebSocketTransport.h"
 #include "tests/native/asio_transport/NativeServer.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/WebSocketClientFrame.h"
 
 using engine::net::kReliable;
 using Bytes = std::vector<uint8_t>;
@@ -166,22 +167,7 @@ std::string Upgrade() {
          "Sec-WebSocket-Version: 13\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n";
 }
 
-Bytes WsFrame(uint8_t first, const Bytes& payload, bool masked = true) {
-  Bytes frame{first};
-  const uint8_t bit = masked ? 0x80 : 0;
-  if (payload.size() < 126) {
-    frame.push_back(static_cast<uint8_t>(bit | payload.size()));
-  } else {
-    frame.push_back(bit | 126);
-    frame.push_back(static_cast<uint8_t>(payload.size() >> 8));
-    frame.push_back(static_cast<uint8_t>(payload.size()));
-  }
-  const uint8_t mask[4] = {0x11, 0x22, 0x33, 0x44};
-  if (masked) frame.insert(frame.end(), mask, mask + 4);
-  for (std::size_t i = 0; i < payload.size(); ++i)
-    frame.push_back(masked ? payload[i] ^ mask[i % 4] : payload[i]);
-  return frame;
-}
+using testing_support::WebSocketClientFrame;
 
 struct StreamPeer {
   StreamPeer(Target& target) : socket(io) {
@@ -347,7 +333,7 @@ void NeverReads(Target& t, Outcome& out) {
 void PingsWithoutReading(Target& t, Outcome& out) {
   StreamPeer& peer = t.Hold<StreamPeer>(t);
   REQUIRE(peer.upgraded);
-  const Bytes ping = WsFrame(0x89, Bytes(125, 'p'));
+  const Bytes ping = WebSocketClientFrame(0x89, Bytes(125, 'p'));
   Bytes burst;
   for (int i = 0; i < 500; ++i) burst.insert(burst.end(), ping.begin(), ping.end());
   for (int i = 0; i < 400 && peer.Write(burst); ++i) t.Pump();
@@ -375,7 +361,7 @@ void SendsUnmaskedFrames(Target& t, Outcome& out) {
   StreamPeer& peer = t.Hold<StreamPeer>(t);
   REQUIRE(peer.upgraded);
   peer.pump = [&] { t.Pump(); };
-  peer.Write(WsFrame(0x82, {0, 1, 2}, false));
+  peer.Write(WebSocketClientFrame(0x82, {0, 1, 2}, false));
   const Bytes answer = peer.ReadToEnd();
   // A close frame with 1002, and the connection gone.
   REQUIRE(answer.size() >= 4 && answer[0] == 0x88 && answer[2] == 0x03 && answer[3] == 0xEA);
@@ -386,7 +372,7 @@ void ClosesWithOneByte(Target& t, Outcome& out) {
   StreamPeer& peer = t.Hold<StreamPeer>(t);
   REQUIRE(peer.upgraded);
   peer.pump = [&] { t.Pump(); };
-  peer.Write(WsFrame(0x88, {0x03}));
+  peer.Write(WebSocketClientFrame(0x88, {0x03}));
   const Bytes answer = peer.ReadToEnd();
   REQUIRE(answer.size() >= 4 && answer[0] == 0x88 && answer[2] == 0x03 && answer[3] == 0xEA);
   REQUIRE(peer.hungUp);
