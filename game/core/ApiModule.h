@@ -48,6 +48,23 @@ std::string AddressForLog(const std::string& url, const ApiRequestOptions& optio
 Outcome Decode(const engine::http::HttpResponse& response, const Request& request,
                AnswerReader read, void* answer);
 
+// Decode, with a failure folded into the envelope: HasErrors set, the Message, LocalFailure.
+template <typename T>
+ApiResponse<T> DecodeAnswer(const engine::http::HttpResponse& response, const Request& request,
+                            AnswerReader read) {
+  ApiResponse<T> answer;
+  Outcome outcome = Decode(response, request, read, &answer);
+  if (outcome.Failure) {
+    answer = ApiResponse<T>{};
+    answer.HasErrors = true;
+    answer.Message = std::move(*outcome.Failure);
+    answer.LocalFailure = true;
+  } else if (outcome.ForceErrors) {
+    answer.HasErrors = true;
+  }
+  return answer;
+}
+
 }  // namespace api_detail
 
 // One backend request, awaited by a routine:
@@ -67,24 +84,13 @@ class [[nodiscard]] ApiCall {
   bool await_ready() const noexcept { return awaiter_.await_ready(); }
   void await_suspend(engine::Routine::Handle routine) const { awaiter_.await_suspend(routine); }
   ApiResponse<T> await_resume() const {
-    ApiResponse<T> answer;
     api_detail::AnswerReader read = nullptr;
     if constexpr (!std::is_same_v<T, ApiNoAnswer>) {
       read = [](const nlohmann::ordered_json& json, void* into) {
         ReadJson(json, *static_cast<ApiResponse<T>*>(into));
       };
     }
-    api_detail::Outcome outcome =
-        api_detail::Decode(awaiter_.await_resume(), request_, read, &answer);
-    if (outcome.Failure) {
-      answer = ApiResponse<T>{};
-      answer.HasErrors = true;
-      answer.Message = std::move(*outcome.Failure);
-      answer.LocalFailure = true;
-    } else if (outcome.ForceErrors) {
-      answer.HasErrors = true;
-    }
-    return answer;
+    return api_detail::DecodeAnswer<T>(awaiter_.await_resume(), request_, read);
   }
 
  private:

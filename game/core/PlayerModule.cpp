@@ -67,18 +67,8 @@ class TextAnswerCall {
   bool await_ready() const noexcept { return awaiter_.await_ready(); }
   void await_suspend(engine::Routine::Handle routine) const { awaiter_.await_suspend(routine); }
   ApiResponse<std::string> await_resume() const {
-    ApiResponse<std::string> answer;
-    api_detail::Outcome outcome =
-        api_detail::Decode(awaiter_.await_resume(), request_, &ReadTextAnswer, &answer);
-    if (outcome.Failure) {
-      answer = ApiResponse<std::string>{};
-      answer.HasErrors = true;
-      answer.Message = std::move(*outcome.Failure);
-      answer.LocalFailure = true;
-    } else if (outcome.ForceErrors) {
-      answer.HasErrors = true;
-    }
-    return answer;
+    return api_detail::DecodeAnswer<std::string>(awaiter_.await_resume(), request_,
+                                                 &ReadTextAnswer);
   }
 
  private:

@@ -40,22 +40,12 @@ class SaveCall {
   SaveAnswer await_resume() const {
     const engine::http::HttpResponse response = awaiter_.await_resume();
     SaveAnswer out;
-    api_detail::Outcome outcome = api_detail::Decode(
-        response, request_,
-        [](const nlohmann::ordered_json& json, void* into) {
+    out.answer = api_detail::DecodeAnswer<ApiSavePlayerResult>(
+        response, request_, [](const nlohmann::ordered_json& json, void* into) {
           ReadJson(json, *static_cast<ApiResponse<ApiSavePlayerResult>*>(into));
-        },
-        &out.answer);
-    if (outcome.Failure) {
-      out.answer = {};
-      out.answer.HasErrors = true;
-      out.answer.Message = std::move(*outcome.Failure);
-      out.answer.LocalFailure = true;
-    } else if (outcome.ForceErrors) {
-      out.answer.HasErrors = true;
-    }
+        });
     const int status = response.status;
-    out.retry = outcome.Failure.has_value() || !response.transportOk || status == 408 ||
+    out.retry = out.answer.LocalFailure || !response.transportOk || status == 408 ||
                 status == 429 || status >= 500;
     return out;
   }
