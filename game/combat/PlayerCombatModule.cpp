@@ -14,6 +14,11 @@ void PlayerCombatModule::SetRespawnSpot(const std::string& spotName) {
   RespawnSpot = spotName;
 }
 
+void PlayerCombatModule::SetOnProtectionZone(bool inside) {
+  SERVER_ONLY();
+  IsOnProtectionZone = inside;
+}
+
 void PlayerCombatModule::OnIsLogoutBlocked(bool /*oldValue*/, bool /*newValue*/) {}
 
 bool PlayerCombatModule::LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext&,

@@ -2,13 +2,16 @@
 #include <string>
 
 #include "engine/net/SyncVar.h"
+#include "game/core/IProtectionZoneGuest.h"
 #include "game/core/PlayerRecordPart.h"
 
 namespace game {
 
 // Targets, combat mode and logout block of a player character. Every observer receives its
 // synchronised state.
-class PlayerCombatModule final : public engine::net::NetworkBehaviour, public PlayerRecordPart {
+class PlayerCombatModule final : public engine::net::NetworkBehaviour,
+                                 public PlayerRecordPart,
+                                 public IProtectionZoneGuest {
  public:
   // Its part of the character's record (server).
   bool LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext& at,
@@ -27,6 +30,11 @@ class PlayerCombatModule final : public engine::net::NetworkBehaviour, public Pl
   std::string GetRespawnSpot() const;
   // Server: respawn totems and teleport dialogs, and the login.
   void SetRespawnSpot(const std::string& spotName);
+
+  // Set by the protection zones while the character stands in at least one (kept the last of
+  // the synchronised fields).
+  engine::net::SyncVar<bool> IsOnProtectionZone{this};
+  void SetOnProtectionZone(bool inside) override;
 
  private:
   // Blocking the protection-zone entrance on clients comes with the protection zones.

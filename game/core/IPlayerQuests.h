@@ -1,0 +1,16 @@
+#pragma once
+
+#include "game/core/Identifiers.h"
+
+namespace game {
+
+// What the world's quest triggers need of the character's quests.
+class IPlayerQuests {
+ public:
+  virtual ~IPlayerQuests() = default;
+  // Server: nothing unless the quest is under way.
+  virtual void CompleteQuest(QuestIdentifier quest) = 0;
+  virtual bool HasOngoingQuest(QuestIdentifier quest) const = 0;
+};
+
+}  // namespace game
