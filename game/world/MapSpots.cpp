@@ -58,7 +58,9 @@ std::vector<std::string> CheckSpotNames(const engine::assets::TiledMap& map) {
   for (const auto* object : objects) {
     if (object->name.empty()) continue;
     byName[object->name].push_back(object->id);
-    if (object->shape == engine::assets::TiledShape::Point) spots[object->name] = true;
+    // A plain point marks a place; points of a class are things placed there (spawners).
+    if (object->shape == engine::assets::TiledShape::Point && object->className.empty())
+      spots[object->name] = true;
   }
   for (const auto* object : objects)
     for (std::string_view property : kSpotProperties)

@@ -23,8 +23,8 @@ engine::GameObject* FindSpot(engine::Engine& engine, std::string_view map, std::
 std::vector<engine::GameObject*> FindSpots(engine::Engine& engine, std::string_view name);
 
 // What is wrong with the spot names of a map, one line per problem: a name that a teleport or a
-// respawn totem of the map leads to, or that a point object carries, must name one object of the
-// map.
+// respawn totem of the map leads to, or that a plain point object (no class) carries, must name
+// one object of the map.
 std::vector<std::string> CheckSpotNames(const engine::assets::TiledMap& map);
 
 }  // namespace game

@@ -69,6 +69,8 @@ TEST_F(MapSpots, ASpotNameThatNamesTwoObjectsOfAMapRefusesTheMap) {
        Box(1, "gate") + "," + Box(2, "gate") + "," + Teleport(3, "door", 96, 96, "gate"),
        "spot 'gate' is the name of 2 objects (ids 1, 2)"},
       {"names that lead nowhere may repeat", Box(1, "torch") + "," + Box(2, "torch"), ""},
+      {"things placed at points may repeat",
+       Teleport(1, "door", 32, 32, "") + "," + Teleport(2, "door", 64, 64, ""), ""},
       {"one spot of each name", Point(1, "arrival", 32, 32) + "," + Point(2, "exit", 64, 64), ""},
   };
   for (const Case& c : cases) {
