@@ -48,9 +48,11 @@ engine::Routine TeleportValidatorModule::BuildWhenWorldIsLoaded() {
     co_return;
   }
   // Without a world root the maps were loaded by the start-up, before any object started.
-  if (auto* world = gameObject().engine().FindObjectOfType<WorldModule>(true))
-    co_await engine::WaitUntil(
-        [world = engine::Ref<WorldModule>(world)] { return !world || world->WorldIsLoaded; });
+  if (auto* found = gameObject().engine().FindObjectOfType<WorldModule>(true)) {
+    // A frame at a time: a handle held in the frame, never in an awaited temporary.
+    const engine::Ref<WorldModule> world(found);
+    while (world && !world->WorldIsLoaded) co_await engine::NextFrame();
+  }
   BuildAllowedTeleports();
 }
 
