@@ -87,8 +87,8 @@ void BuildScene(engine::Engine& engine, RenderWorld& world, const ClientOptions&
       least = {std::min(least.x, p.x), std::min(least.y, p.y)};
       most = {std::max(most.x, p.x), std::max(most.y, p.y)};
     }
-    camera.OrthographicSize = std::min(
-        {camera.OrthographicSize, (most.y - least.y) / 2, (most.x - least.x) * height / (2 * width)});
+    camera.OrthographicSize = std::min({camera.OrthographicSize, (most.y - least.y) / 2,
+                                        (most.x - least.x) * height / (2 * width)});
   }
   follow.Target = &character;
   follow.Snap();

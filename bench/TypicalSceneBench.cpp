@@ -28,8 +28,8 @@ using bench_scene::Pattern;
 enum class Output { Offscreen = 0, SoftwareWindow = 1, AcceleratedWindow = 2 };
 
 WindowOptions OptionsFor(Output output) {
-  WindowOptions options{.title = "render bench", .width = 1920, .height = 1080,
-                        .resizable = false, .vsync = false};
+  WindowOptions options{
+      .title = "render bench", .width = 1920, .height = 1080, .resizable = false, .vsync = false};
   options.offscreen = output == Output::Offscreen;
   options.software = output == Output::SoftwareWindow;
   return options;
@@ -52,9 +52,9 @@ struct TypicalScene {
     // all at the character's place, drawn in the order they were put on.
     std::vector<std::vector<Sprite>> sheets;
     for (uint32_t layer = 0; layer < 6; ++layer)
-      sheets.push_back(SliceGrid(
-          Texture::FromImage(window.renderer(), Pattern(13 * 64, 28 * 64, 10 + layer)), 64, 64,
-          {0.5f, 0.2f}, 32));
+      sheets.push_back(
+          SliceGrid(Texture::FromImage(window.renderer(), Pattern(13 * 64, 28 * 64, 10 + layer)),
+                    64, 64, {0.5f, 0.2f}, 32));
     for (int i = 0; i < 40; ++i) {
       GameObject& character = Place("character");
       for (size_t layer = 0; layer < sheets.size(); ++layer) {
@@ -153,12 +153,14 @@ void BM_TypicalScene(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 // Offscreen (the tests' and screenshots' renderer), a window drawn in software, and a window
-// with SDL's accelerated renderer: the target is under 16 ms there.
+// with SDL's accelerated renderer: the target is under 16 ms there. Wall time, since a GPU driver
+// does part of the work on threads of its own.
 BENCHMARK(BM_TypicalScene)
     ->ArgName("output")
     ->Arg(static_cast<int>(Output::Offscreen))
     ->Arg(static_cast<int>(Output::SoftwareWindow))
     ->Arg(static_cast<int>(Output::AcceleratedWindow))
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -70,7 +70,7 @@ class ParticleEmitter final : public Renderer {
 
   std::vector<Particle> particles_;
   engine::Random random_;
-  double due_ = 0;  // particles owed by the rate, carried between frames
+  double due_ = 0;      // particles owed by the rate, carried between frames
   float playTime_ = 0;  // emitter time since Play, for the bursts
   bool playing_ = true;
 };

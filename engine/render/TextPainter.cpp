@@ -41,8 +41,7 @@ Texture* TextPainter::TextureOf(const font::GlyphAtlas& atlas) {
   return upload.texture.get();
 }
 
-void TextPainter::Draw(const font::TextLayout& layout, Vector2 topLeft, float pixels,
-                       float alpha) {
+void TextPainter::Draw(const font::TextLayout& layout, Vector2 topLeft, float pixels, float alpha) {
   if (!(pixels > 0) || !(alpha > 0)) return;
   // At one output pixel per text pixel glyphs sit on whole pixels, as the atlas has them.
   if (pixels == 1) topLeft = {std::round(topLeft.x), std::round(topLeft.y)};

@@ -46,11 +46,11 @@ TEST(MapPlaces, ShapesTurnWithTheirObjectsAndPointsConfineNothing) {
     const std::vector<Vector2>* expected;
   };
   const Case cases[] = {
-      {{100.5f, 8}, &places.confiners[0]},    // inside the turned rectangle
-      {{102, 8.5f}, nullptr},                 // where it lay before turning
-      {{100.5f, 0.5f}, &places.confiners[1]}, // the triangle
-      {{101.5f, 1.5f}, nullptr},              // beyond its long side
-      {{0.5f, 0.5f}, nullptr},                // without the map's offset
+      {{100.5f, 8}, &places.confiners[0]},     // inside the turned rectangle
+      {{102, 8.5f}, nullptr},                  // where it lay before turning
+      {{100.5f, 0.5f}, &places.confiners[1]},  // the triangle
+      {{101.5f, 1.5f}, nullptr},               // beyond its long side
+      {{0.5f, 0.5f}, nullptr},                 // without the map's offset
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.point.x << ", " << c.point.y);

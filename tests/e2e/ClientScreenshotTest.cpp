@@ -83,14 +83,14 @@ TEST(ClientCommand, WindowUnderXvfbShowsTheMap) {
   const std::string size = "--size 640 360 --screenshot-after 60 ";
   const fs::path windowed = work.path / "window.png";
   const fs::path offscreen = work.path / "offscreen.png";
-  ASSERT_EQ(RunClient("xvfb-run -a -s '-screen 0 1280x800x24'", size + "'" + windowed.string() + "'",
-                      work.path / "window.log"),
+  ASSERT_EQ(RunClient("xvfb-run -a -s '-screen 0 1280x800x24'",
+                      size + "'" + windowed.string() + "'", work.path / "window.log"),
             0)
       << "see " << (work.path / "window.log");
-  ASSERT_EQ(RunClient("SDL_VIDEODRIVER=dummy",
-                      "--offscreen " + size + "'" + offscreen.string() + "'",
-                      work.path / "offscreen.log"),
-            0);
+  ASSERT_EQ(
+      RunClient("SDL_VIDEODRIVER=dummy", "--offscreen " + size + "'" + offscreen.string() + "'",
+                work.path / "offscreen.log"),
+      0);
   const Image window = Load(windowed);
   const Image reference = Load(offscreen);
   ASSERT_EQ(window.width, 640);
