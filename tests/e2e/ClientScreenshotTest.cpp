@@ -15,13 +15,16 @@ namespace {
 
 using engine::render::Image;
 
-// A folder of the test's own under the temporary folder, removed at the end.
+// A folder of the test's own under the temporary folder, removed at the end unless the test
+// failed (its logs and pictures are there).
 struct Work {
   Work() : path(fs::temp_directory_path() / ("emberveil-client-" + std::to_string(getpid()))) {
     fs::remove_all(path);
     fs::create_directories(path);
   }
-  ~Work() { fs::remove_all(path); }
+  ~Work() {
+    if (!testing::Test::HasFailure()) fs::remove_all(path);
+  }
   fs::path path;
 };
 
@@ -83,7 +86,9 @@ TEST(ClientCommand, WindowUnderXvfbShowsTheMap) {
   const std::string size = "--size 640 360 --screenshot-after 60 ";
   const fs::path windowed = work.path / "window.png";
   const fs::path offscreen = work.path / "offscreen.png";
-  ASSERT_EQ(RunClient("xvfb-run -a -s '-screen 0 1280x800x24'",
+  // The X and GL libraries keep a few allocations to the end, some in drivers already unloaded
+  // when a sanitizer's leak check runs; the offscreen run checks the client's own.
+  ASSERT_EQ(RunClient("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x800x24'",
                       size + "'" + windowed.string() + "'", work.path / "window.log"),
             0)
       << "see " << (work.path / "window.log");
