@@ -104,7 +104,7 @@ int RunClient(const ClientOptions& options) {
   }
   int status = 0;
   try {
-    engine::Engine engine({.name = "client"});
+    engine::Engine engine({.name = "client", .clock = nullptr});
     engine::Engine::Scope current(engine);
     game::GameSettings::Runtime(engine).IsMobile = options.mobile;
     Window window({.width = options.width,
