@@ -8,6 +8,7 @@
 #include "engine/net/SyncVar.h"
 #include "game/core/Identifiers.h"
 #include "game/core/PlayerRecordPart.h"
+#include "game/core/PlayerStatsNeighbours.h"
 
 namespace game {
 
@@ -16,7 +17,9 @@ struct ApiSavePlayerResource;
 
 // The character's quests under way and completed, each with its progress, and the one quest
 // tracked with the place it leads to.
-class PlayerQuestModule final : public engine::net::NetworkBehaviour, public PlayerRecordPart {
+class PlayerQuestModule final : public engine::net::NetworkBehaviour,
+                                public PlayerRecordPart,
+                                public IPlayerQuestLog {
  public:
   // Its part of the character's record (server).
   bool LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext& at,
@@ -35,7 +38,7 @@ class PlayerQuestModule final : public engine::net::NetworkBehaviour, public Pla
 
   // Server: a completed quest is never taken again, and one under way keeps its progress. The
   // quest is tracked when nothing else is.
-  void AddQuest(QuestIdentifier quest);
+  void AddQuest(QuestIdentifier quest) override;
   // Server.
   void SetTrackingDestination(QuestIdentifier quest);
   void RemoveTrackingDestination();
