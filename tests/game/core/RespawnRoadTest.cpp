@@ -1,7 +1,11 @@
 // Death and the way back, as the game builds the player, between a server and two clients.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/net/NetworkTransform.h"
 #include "game/core/PlayerStatsModule.h"
 #include "game/economy/PlayerInventoryModule.h"
 #include "tests/support/GameServerWorld.h"
@@ -41,12 +45,24 @@ struct RespawnRoad : ::testing::Test {
   }
 };
 
-TEST_F(RespawnRoad, AnotherPlayerSeesTheDeathAndTheRespawn) {
+TEST_F(RespawnRoad, AnotherPlayerSeesTheDeathAndTheRespawnAtTheRespawnSpot) {
+  const engine::Vector3 spot =
+      world.server.engine.Find("default_respawn_spot")->transform().position();
+  {
+    engine::Engine::Scope scope(world.server.engine);
+    ada.OnServer<engine::net::NetworkTransform>().ServerTeleport({spot.x + 3, spot.y});
+  }
+  auto seenAt = [&](float x, float y) {
+    const engine::Vector3 seen = ada.SeenBy<PlayerStatsModule>(bram.client).transform().position();
+    return std::abs(seen.x - x) < 0.01f && std::abs(seen.y - y) < 0.01f;
+  };
+  ASSERT_TRUE(world.WaitFor([&] { return seenAt(spot.x + 3, spot.y); }));
   Kill();
   EXPECT_EQ(seenByBram().Health, 0);
 
   ada.Cmd<&PlayerStatsModule::CmdRespawnPlayer>();
   ASSERT_TRUE(world.WaitFor([&] { return seenByBram().Alive.Value(); }));
+  ASSERT_TRUE(world.WaitFor([&] { return seenAt(spot.x, spot.y); }));
   EXPECT_EQ(seenByBram().Health, (stats().MaxHealth() + 3) / 4);
   EXPECT_EQ(seenByBram().Stamina, stats().MaxStamina());
 }
