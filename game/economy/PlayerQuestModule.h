@@ -9,6 +9,7 @@
 #include "game/core/IPlayerQuests.h"
 #include "game/core/Identifiers.h"
 #include "game/core/PlayerRecordPart.h"
+#include "game/core/PlayerStatsNeighbours.h"
 
 namespace game {
 
@@ -38,7 +39,7 @@ class PlayerQuestModule final : public engine::net::NetworkBehaviour,
 
   // Server: a completed quest is never taken again, and one under way keeps its progress. The
   // quest is tracked when nothing else is.
-  void AddQuest(QuestIdentifier quest);
+  void AddQuest(QuestIdentifier quest) override;
   // Server.
   void SetTrackingDestination(QuestIdentifier quest);
   void RemoveTrackingDestination();

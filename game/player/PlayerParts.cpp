@@ -9,6 +9,7 @@
 #include "game/combat/ConditionModule.h"
 #include "game/combat/PlayerAttributeModule.h"
 #include "game/combat/PlayerCombatModule.h"
+#include "game/combat/PlayerDetectorModule.h"
 #include "game/combat/PlayerPvPModule.h"
 #include "game/core/PlayerMapModule.h"
 #include "game/core/PlayerModule.h"
@@ -70,6 +71,7 @@ void RegisterPlayerParts(PlayerParts& parts) {
   parts.Add<PlayerMapModule>("PlayerMapModule");
   parts.Add<ConditionModule>("ConditionModule");
   parts.Add<PlayerPetModule>("PlayerPetModule");
+  parts.Add<PlayerDetectorModule>("PlayerDetectorModule");
 }
 
 }  // namespace
