@@ -150,6 +150,16 @@ TEST_F(EncryptedFileTest, WithoutAKeyringTheUserStoreIsTheEncryptedFile) {
   for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find(kSecret), std::string::npos);
 }
 
+TEST_F(EncryptedFileTest, ABusWithoutAKeyringIsNoKeyring) {
+  NoSessionBus noBus;
+  ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (root / "no-bus").string()).c_str(), 1);
+  ScopedLogCapture log;
+  // libsecret loads (setup-deps installs it), asks, and gets no answer.
+  EXPECT_EQ(SecretServiceCredentialStore::Connect("emberveil-test"), nullptr);
+  EXPECT_EQ(OpenUserCredentialStore(folder, "emberveil-test")->Kind(), "encrypted file");
+  ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
 TEST(MemoryCredentialStore, ReadsWritesAndRemoves) {
   MemoryCredentialStore store;
   EXPECT_EQ(store.Read("a"), std::nullopt);
