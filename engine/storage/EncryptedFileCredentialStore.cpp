@@ -82,17 +82,15 @@ std::optional<std::string> Open(const unsigned char* key, std::string_view name,
   CipherContext ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
   std::string aad = Associated(name);
   int n = 0;
-  bool ok = ctx &&
-            EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, key, sealed.data()) == 1 &&
-            EVP_DecryptUpdate(ctx.get(), nullptr, &n,
-                              reinterpret_cast<const unsigned char*>(aad.data()),
-                              static_cast<int>(aad.size())) == 1 &&
-            EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &n,
-                              sealed.data() + kNonceBytes, static_cast<int>(length)) == 1 &&
-            EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagBytes,
-                                sealed.data() + kNonceBytes + length) == 1 &&
-            EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + n, &n) ==
-                1;
+  bool ok =
+      ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, key, sealed.data()) == 1 &&
+      EVP_DecryptUpdate(ctx.get(), nullptr, &n, reinterpret_cast<const unsigned char*>(aad.data()),
+                        static_cast<int>(aad.size())) == 1 &&
+      EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &n,
+                        sealed.data() + kNonceBytes, static_cast<int>(length)) == 1 &&
+      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagBytes,
+                          sealed.data() + kNonceBytes + length) == 1 &&
+      EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + n, &n) == 1;
   if (!ok) {
     OPENSSL_cleanse(out.data(), out.size());
     return std::nullopt;
@@ -142,9 +140,10 @@ bool EncryptedFileCredentialStore::LoadKey() {
   }
   if (!sound) {
     // Others may have read it, or it is cut short: what it sealed is given up.
-    Log::Warning("Credentials: the key {} was readable by others or broken; a new one is made and "
-                 "the remembered password is forgotten",
-                 file.string());
+    Log::Warning(
+        "Credentials: the key {} was readable by others or broken; a new one is made and "
+        "the remembered password is forgotten",
+        file.string());
     std::error_code ec;
     std::filesystem::remove(file, ec);
     std::filesystem::remove(folder_ / std::string(StoreFileName), ec);
@@ -168,8 +167,8 @@ bool EncryptedFileCredentialStore::CreateKey() {
     Log::Warning("Credentials: cannot create the key {}: {}", file.string(), std::strerror(errno));
     return false;
   }
-  bool ok = ::write(fd, key_.data(), kKeyBytes) == static_cast<ssize_t>(kKeyBytes) &&
-            ::fsync(fd) == 0;
+  bool ok =
+      ::write(fd, key_.data(), kKeyBytes) == static_cast<ssize_t>(kKeyBytes) && ::fsync(fd) == 0;
   ::close(fd);
   if (!ok) {
     std::error_code ec;
@@ -195,7 +194,8 @@ std::map<std::string, std::string, std::less<>> EncryptedFileCredentialStore::Lo
     return entries;
   }
   for (const auto& [name, sealed] : json.items()) {
-    if (sealed.is_string() && entries.size() < MaxEntries) entries.emplace(name, sealed.get<std::string>());
+    if (sealed.is_string() && entries.size() < MaxEntries)
+      entries.emplace(name, sealed.get<std::string>());
   }
   return entries;
 }

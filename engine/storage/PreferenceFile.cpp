@@ -70,7 +70,9 @@ void PreferenceFile::Load() {
   }
 }
 
-bool PreferenceFile::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool PreferenceFile::HasKey(std::string_view key) const {
+  return values_.find(key) != values_.end();
+}
 
 int32_t PreferenceFile::GetInt(std::string_view key, int32_t defaultValue) const {
   auto found = values_.find(key);

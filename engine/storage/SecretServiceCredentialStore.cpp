@@ -53,7 +53,8 @@ const SecretServiceCredentialStore::Api* LoadApi() {
 
 // Without a session bus GLib would try to start one through X11; there is no keyring then.
 bool SessionBusKnown() {
-  if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) return true;
+  if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address)
+    return true;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   std::error_code ec;
   return runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "bus", ec);
@@ -93,7 +94,8 @@ std::optional<std::string> SecretServiceCredentialStore::Read(std::string_view n
   gchar* found = api_.lookup(&api_.schema, nullptr, &error, "application", application_.c_str(),
                              "name", key.c_str(), nullptr);
   if (error) {
-    Log::Warning("Credentials: the keyring did not give \"{}\": {}", name, TakeMessage(api_, error));
+    Log::Warning("Credentials: the keyring did not give \"{}\": {}", name,
+                 TakeMessage(api_, error));
     return std::nullopt;
   }
   if (!found) return std::nullopt;
@@ -106,12 +108,13 @@ bool SecretServiceCredentialStore::Write(std::string_view name, std::string_view
   GError* error = nullptr;
   std::string key(name), value(secret);
   std::string label = application_ + ": " + key;
-  gboolean ok = api_.store(&api_.schema, SECRET_COLLECTION_DEFAULT, label.c_str(), value.c_str(),
-                           nullptr, &error, "application", application_.c_str(), "name",
-                           key.c_str(), nullptr);
+  gboolean ok =
+      api_.store(&api_.schema, SECRET_COLLECTION_DEFAULT, label.c_str(), value.c_str(), nullptr,
+                 &error, "application", application_.c_str(), "name", key.c_str(), nullptr);
   std::fill(value.begin(), value.end(), '\0');
   if (error || !ok) {
-    Log::Warning("Credentials: the keyring did not keep \"{}\": {}", name, TakeMessage(api_, error));
+    Log::Warning("Credentials: the keyring did not keep \"{}\": {}", name,
+                 TakeMessage(api_, error));
     return false;
   }
   return true;
@@ -123,7 +126,8 @@ bool SecretServiceCredentialStore::Remove(std::string_view name) {
   api_.clear(&api_.schema, nullptr, &error, "application", application_.c_str(), "name",
              key.c_str(), nullptr);
   if (error) {
-    Log::Warning("Credentials: the keyring did not forget \"{}\": {}", name, TakeMessage(api_, error));
+    Log::Warning("Credentials: the keyring did not forget \"{}\": {}", name,
+                 TakeMessage(api_, error));
     return false;
   }
   return true;

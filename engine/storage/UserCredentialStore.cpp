@@ -8,7 +8,8 @@ namespace engine::storage {
 
 std::unique_ptr<ICredentialStore> OpenUserCredentialStore(const std::filesystem::path& folder,
                                                           std::string application) {
-  std::unique_ptr<ICredentialStore> store = SecretServiceCredentialStore::Connect(std::move(application));
+  std::unique_ptr<ICredentialStore> store =
+      SecretServiceCredentialStore::Connect(std::move(application));
   if (!store) store = std::make_unique<EncryptedFileCredentialStore>(folder);
   Log::Info("Credentials: kept in the {}", store->Kind());
   return store;

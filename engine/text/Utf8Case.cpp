@@ -8,7 +8,9 @@ namespace {
 
 // Latin Extended-A pairs upper and lower case even-odd, except in these two runs, odd-even.
 bool OddUpperRun(char32_t c) { return (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E); }
-bool UnpairedLatinA(char32_t c) { return c == 0x130 || c == 0x131 || c == 0x138 || c == 0x149 || c == 0x178 || c == 0x17F; }
+bool UnpairedLatinA(char32_t c) {
+  return c == 0x130 || c == 0x131 || c == 0x138 || c == 0x149 || c == 0x178 || c == 0x17F;
+}
 
 // The code point at text[i] and its length in bytes; length 0 for a byte that starts no
 // well-formed sequence.

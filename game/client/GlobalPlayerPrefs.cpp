@@ -54,8 +54,8 @@ std::optional<int> Digits(std::string_view text, size_t at, size_t count) {
 
 // "yyyy-MM-dd HH:mm:ss" and nothing else.
 std::optional<engine::DateTime> ParseDate(std::string_view text) {
-  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' ||
-      text[13] != ':' || text[16] != ':') {
+  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' ||
+      text[16] != ':') {
     return std::nullopt;
   }
   for (size_t i : {0u, 5u, 8u, 11u, 14u, 17u}) {
@@ -134,10 +134,18 @@ void GlobalPlayerPrefs::SetPremiumNotificationDate(const engine::DateTime& value
                    engine::text::TextFormat::Format("{0:yyyy-MM-dd HH:mm:ss}", {utc}));
 }
 
-bool GlobalPlayerPrefs::FollowTargetEnabled() const { return GetBool(FollowTargetEnabledKey, true); }
-void GlobalPlayerPrefs::SetFollowTargetEnabled(bool value) { SetBool(FollowTargetEnabledKey, value); }
-bool GlobalPlayerPrefs::DisableBloodEffects() const { return GetBool(DisableBloodEffectsKey, false); }
-void GlobalPlayerPrefs::SetDisableBloodEffects(bool value) { SetBool(DisableBloodEffectsKey, value); }
+bool GlobalPlayerPrefs::FollowTargetEnabled() const {
+  return GetBool(FollowTargetEnabledKey, true);
+}
+void GlobalPlayerPrefs::SetFollowTargetEnabled(bool value) {
+  SetBool(FollowTargetEnabledKey, value);
+}
+bool GlobalPlayerPrefs::DisableBloodEffects() const {
+  return GetBool(DisableBloodEffectsKey, false);
+}
+void GlobalPlayerPrefs::SetDisableBloodEffects(bool value) {
+  SetBool(DisableBloodEffectsKey, value);
+}
 
 float GlobalPlayerPrefs::SoundFXVolume() const {
   return file_->GetFloat(SoundFXVolumeKey, DefaultSoundFXVolume);
@@ -153,7 +161,9 @@ void GlobalPlayerPrefs::SetFpsLimit(int32_t value) { file_->SetInt(FpsLimitKey, 
 int32_t GlobalPlayerPrefs::CameraDistance() const {
   return file_->GetInt(CameraDistanceKey, static_cast<int32_t>(game::CameraDistance::Medium));
 }
-void GlobalPlayerPrefs::SetCameraDistance(int32_t value) { file_->SetInt(CameraDistanceKey, value); }
+void GlobalPlayerPrefs::SetCameraDistance(int32_t value) {
+  file_->SetInt(CameraDistanceKey, value);
+}
 int32_t GlobalPlayerPrefs::HudSize() const { return file_->GetInt(HudSizeKey, DefaultHudSize); }
 void GlobalPlayerPrefs::SetHudSize(int32_t value) { file_->SetInt(HudSizeKey, value); }
 
@@ -180,9 +190,10 @@ void GlobalPlayerPrefs::MovePlainPassword() {
   const std::string plain = file_->GetString(SavedLoginPasswordKey, "");
   if (!plain.empty() && !credentials_->Write(SavedLoginPasswordKey, plain)) {
     // Forgotten rather than left readable: the player types it once more.
-    engine::Log::Warning("Preferences: the remembered password could not be moved to the {}; it "
-                         "is forgotten",
-                         credentials_->Kind());
+    engine::Log::Warning(
+        "Preferences: the remembered password could not be moved to the {}; it "
+        "is forgotten",
+        credentials_->Kind());
   }
   file_->DeleteKey(SavedLoginPasswordKey);
   // At once, not when the changes settle: the plain copy must not stay on disk.
@@ -204,7 +215,9 @@ void GlobalPlayerPrefs::SetSavedLoginPassword(std::string_view value) {
   }
 }
 
-std::string GlobalPlayerPrefs::GameLanguage() const { return file_->GetString(GameLanguageKey, ""); }
+std::string GlobalPlayerPrefs::GameLanguage() const {
+  return file_->GetString(GameLanguageKey, "");
+}
 void GlobalPlayerPrefs::SetGameLanguage(std::string_view value) {
   file_->SetString(GameLanguageKey, value);
 }

@@ -72,9 +72,9 @@ KeyMapTable BuildDefaults() {
       const int digit = (i + 1) % 10;
       std::snprintf(name, sizeof name, "Ability %02d", bar * 10 + i + 1);
       std::string display = (bar == 0 ? "" : "C+") + std::to_string(digit);
-      table.Set(name, Binding(bar == 0 ? KeyCode::None : KeyCode::LeftControl,
-                              Offset(KeyCode::Alpha0, digit), Offset(KeyCode::Keypad0, digit),
-                              display));
+      table.Set(name,
+                Binding(bar == 0 ? KeyCode::None : KeyCode::LeftControl,
+                        Offset(KeyCode::Alpha0, digit), Offset(KeyCode::Keypad0, digit), display));
     }
   }
   return table;

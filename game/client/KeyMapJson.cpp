@@ -76,8 +76,7 @@ std::optional<KeyMapTable> KeyMapJson::Read(std::string_view text, std::string& 
     auto key = ReadKey(binding, "KeyCode");
     auto alt = ReadKey(binding, "AltKeyCode");
     auto configurable = binding.find("IsConfigurable");
-    if (!modifier || !key || !alt || configurable == binding.end() ||
-        !configurable->is_boolean()) {
+    if (!modifier || !key || !alt || configurable == binding.end() || !configurable->is_boolean()) {
       error = "the binding \"" + name + "\" lacks a key number or IsConfigurable";
       return std::nullopt;
     }

@@ -31,7 +31,8 @@ void TranslationModule::Awake() {
   onServer_ = OnDedicatedServer(*this);
   if (onServer_) return;
   for (TranslatableText* text : gameObject().GetComponents<TranslatableText>()) {
-    auto& slot = text->TextSpace() == TranslatableText::Space::Interface ? interfaceText_ : worldText_;
+    auto& slot =
+        text->TextSpace() == TranslatableText::Space::Interface ? interfaceText_ : worldText_;
     if (!slot) slot = text;
   }
   Register();

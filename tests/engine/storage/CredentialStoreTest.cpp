@@ -92,8 +92,9 @@ TEST_F(EncryptedFileTest, KeyAndFolderAreTheOwnersOnly) {
     fs::path path;
     unsigned mode;
   };
-  for (const auto& [path, mode] : {Expected{folder, 0700}, Expected{folder / "credentials.key", 0600},
-                                    Expected{folder / "credentials.json", 0600}}) {
+  for (const auto& [path, mode] :
+       {Expected{folder, 0700}, Expected{folder / "credentials.key", 0600},
+        Expected{folder / "credentials.json", 0600}}) {
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0) << path;
     EXPECT_EQ(info.st_mode & 0777, mode) << path;
@@ -134,7 +135,8 @@ TEST_F(EncryptedFileTest, ASealedSecretOpensOnlyUnderItsOwnNameAndIntact) {
 TEST_F(EncryptedFileTest, RefusesOversizedSecrets) {
   ScopedLogCapture log;
   EncryptedFileCredentialStore store(folder);
-  EXPECT_FALSE(store.Write("a", std::string(EncryptedFileCredentialStore::MaxSecretBytes + 1, 'x')));
+  EXPECT_FALSE(
+      store.Write("a", std::string(EncryptedFileCredentialStore::MaxSecretBytes + 1, 'x')));
   EXPECT_TRUE(store.Write("a", std::string(EncryptedFileCredentialStore::MaxSecretBytes, 'x')));
 }
 

@@ -38,11 +38,17 @@ TEST(Utf8Case, KeepsBytesThatAreNotUtf8) {
     std::string in, upper;
   };
   const Case cases[] = {
-      {"a\xFF" "b", "A\xFF" "B"},   // a byte no sequence starts with
-      {"\xC3", "\xC3"},            // cut short
-      {"\xC3" "a", "\xC3" "A"},    // lead byte without its continuation
-      {"\xE2\x82", "\xE2\x82"},    // a three-byte sequence cut short
-      {"\xC0\xAF", "\xC0\xAF"},    // overlong
+      {"a\xFF"
+       "b",
+       "A\xFF"
+       "B"},             // a byte no sequence starts with
+      {"\xC3", "\xC3"},  // cut short
+      {"\xC3"
+       "a",
+       "\xC3"
+       "A"},                     // lead byte without its continuation
+      {"\xE2\x82", "\xE2\x82"},  // a three-byte sequence cut short
+      {"\xC0\xAF", "\xC0\xAF"},  // overlong
   };
   for (const auto& c : cases) EXPECT_EQ(ToUpper(c.in), c.upper);
 }

@@ -80,7 +80,8 @@ class GlobalPlayerPrefsTest : public ::testing::Test {
   // An engine whose preferences live in the test folder, the password in memory.
   struct Client {
     explicit Client(const fs::path& file, engine::storage::MemoryCredentialStore*& store)
-        : clock(std::make_shared<engine::ManualClock>()), engine({.name = "client", .clock = clock}) {
+        : clock(std::make_shared<engine::ManualClock>()),
+          engine({.name = "client", .clock = clock}) {
       auto owned = std::make_unique<engine::storage::MemoryCredentialStore>();
       store = owned.get();
       prefs = &GlobalPlayerPrefs::Install(engine, file, std::move(owned));
@@ -170,9 +171,9 @@ TEST_F(GlobalPlayerPrefsTest, DatesAreWrittenInUniversalTimeToTheSecond) {
   EXPECT_EQ(read, engine::DateTime(2025, 8, 11, 12, 34, 56));
   EXPECT_EQ(read.Kind(), engine::DateTimeKind::Utc);
   // Unparseable texts read as the smallest date.
-  for (const char* text : {"", "yesterday", "2025-13-01 00:00:00", "2025-02-30 10:00:00",
-                           "2025-08-11T12:34:56", "2025-08-11 12:34:5", "+025-08-11 12:34:56",
-                           "2025-08-11 12:34:56Z"}) {
+  for (const char* text :
+       {"", "yesterday", "2025-13-01 00:00:00", "2025-02-30 10:00:00", "2025-08-11T12:34:56",
+        "2025-08-11 12:34:5", "+025-08-11 12:34:56", "2025-08-11 12:34:56Z"}) {
     prefs.file().SetString(GlobalPlayerPrefs::PremiumNotificationDateKey, text);
     EXPECT_EQ(prefs.PremiumNotificationDate(), engine::DateTime()) << text;
   }
@@ -216,8 +217,8 @@ TEST_F(GlobalPlayerPrefsTest, ASavedPasswordIsInNeitherTheFileNorTheLog) {
 }
 
 TEST_F(GlobalPlayerPrefsTest, APasswordLeftInThePlainFileMovesToTheCredentialStore) {
-  WriteFile(std::string(R"({"saved-login-email": "a@b.c", "saved-login-password": ")") +
-            kPassword + "\"}");
+  WriteFile(std::string(R"({"saved-login-email": "a@b.c", "saved-login-password": ")") + kPassword +
+            "\"}");
   engine::ScopedLogCapture log;
   Client client(file, store);
   EXPECT_EQ(client.prefs->SavedLoginPassword(), kPassword);
@@ -284,11 +285,14 @@ TEST(PreferenceLimits, MapsStoredValuesIntoTheirRanges) {
                                  Clamp{240, 240}, Clamp{100000, 240}}) {
     EXPECT_EQ(PreferenceLimits::FrameLimit(stored), applied) << stored;
   }
-  for (auto [stored, applied] : {Clamp{-1, 2}, Clamp{0, 0}, Clamp{4, 4}, Clamp{5, 2}, Clamp{7, 2}}) {
+  for (auto [stored, applied] :
+       {Clamp{-1, 2}, Clamp{0, 0}, Clamp{4, 4}, Clamp{5, 2}, Clamp{7, 2}}) {
     EXPECT_EQ(PreferenceLimits::HudSizeStep(stored), applied) << stored;
   }
-  for (auto [stored, applied] : {Clamp{0, 0}, Clamp{1, 1}, Clamp{2, 2}, Clamp{3, 1}, Clamp{-1, 1}}) {
-    EXPECT_EQ(static_cast<int32_t>(PreferenceLimits::CameraDistanceStep(stored)), applied) << stored;
+  for (auto [stored, applied] :
+       {Clamp{0, 0}, Clamp{1, 1}, Clamp{2, 2}, Clamp{3, 1}, Clamp{-1, 1}}) {
+    EXPECT_EQ(static_cast<int32_t>(PreferenceLimits::CameraDistanceStep(stored)), applied)
+        << stored;
   }
   EXPECT_EQ(PreferenceLimits::Volume(7.0f), 1.0f);
   EXPECT_EQ(PreferenceLimits::Volume(-1.0f), 0.0f);

@@ -101,14 +101,14 @@ TEST_F(InputControllerTest, DisplayNamesAreTheHudsCaptions) {
   controller.SetKey("Walk Up", Keys(KeyCode::None, KeyCode::None, KeyCode::DownArrow));
   controller.SetKey("Toggle Map", Keys(KeyCode::None, KeyCode::None, KeyCode::None));
   controller.SetKey("Action", Keys(KeyCode::None, KeyCode::F, KeyCode::None, ""));
-  for (auto [binding, shown] : {DisplayCase{"Ability 11", "C+1"}, DisplayCase{"Ability 10", "0"},
-                                DisplayCase{"Toggle Inventory", "I"}, DisplayCase{"Walk Down", "S"},
-                                DisplayCase{"Walk Up", "DownArrow"}, DisplayCase{"Toggle Map", "<?>"},
-                                DisplayCase{"Action", "F"}, DisplayCase{"Send Message", "Return"},
-                                DisplayCase{"Left Mouse Button", "Left Click"},
-                                DisplayCase{"Change Ability Bar", "BackQuote"},
-                                DisplayCase{"No Such Binding", "<nf>"},
-                                DisplayCase{"walk down", "<nf>"}}) {
+  for (auto [binding, shown] :
+       {DisplayCase{"Ability 11", "C+1"}, DisplayCase{"Ability 10", "0"},
+        DisplayCase{"Toggle Inventory", "I"}, DisplayCase{"Walk Down", "S"},
+        DisplayCase{"Walk Up", "DownArrow"}, DisplayCase{"Toggle Map", "<?>"},
+        DisplayCase{"Action", "F"}, DisplayCase{"Send Message", "Return"},
+        DisplayCase{"Left Mouse Button", "Left Click"},
+        DisplayCase{"Change Ability Bar", "BackQuote"}, DisplayCase{"No Such Binding", "<nf>"},
+        DisplayCase{"walk down", "<nf>"}}) {
     EXPECT_EQ(controller.GetKeyDisplayName(binding), shown) << binding;
   }
 }
@@ -123,8 +123,8 @@ struct ClashCase {
 
 TEST_F(InputControllerTest, TheClashRuleNamesTheOtherBindingsKey) {
   const ClashCase cases[] = {
-      {"plain bindings share keys freely", "Toggle Map", Keys(KeyCode::None, KeyCode::I, KeyCode::None),
-       SetKeyResult::Stored, nullptr},
+      {"plain bindings share keys freely", "Toggle Map",
+       Keys(KeyCode::None, KeyCode::I, KeyCode::None), SetKeyResult::Stored, nullptr},
       {"the first clash in table order is named", "Ability 01",
        Keys(KeyCode::LeftControl, KeyCode::Alpha1, KeyCode::Keypad1, "1"), SetKeyResult::Clash,
        "Key already bound to C+1"},
@@ -140,7 +140,8 @@ TEST_F(InputControllerTest, TheClashRuleNamesTheOtherBindingsKey) {
        Keys(KeyCode::LeftControl, KeyCode::Alpha1, KeyCode::Keypad1, "C+1"), SetKeyResult::Stored,
        nullptr},
       {"another modifier does not clash", "Ability 01",
-       Keys(KeyCode::LeftAlt, KeyCode::Alpha1, KeyCode::Keypad1, "1"), SetKeyResult::Stored, nullptr},
+       Keys(KeyCode::LeftAlt, KeyCode::Alpha1, KeyCode::Keypad1, "1"), SetKeyResult::Stored,
+       nullptr},
       {"no main key never clashes", "Ability 02",
        Keys(KeyCode::LeftControl, KeyCode::None, KeyCode::Alpha3), SetKeyResult::Stored, nullptr},
       {"an unknown name", "Ability 21", Keys(KeyCode::None, KeyCode::Z, KeyCode::None),
@@ -178,12 +179,18 @@ TEST_F(InputControllerTest, ABindingWithAModifierClaimsItsKeyFromThePlainOne) {
       {"1 alone", {KeyCode::Alpha1}, {"Ability 01"}, {"Ability 11"}},
       {"Ctrl+1", {KeyCode::LeftControl, KeyCode::Alpha1}, {"Ability 11"}, {"Ability 01"}},
       {"Ctrl+keypad 1", {KeyCode::LeftControl, KeyCode::Keypad1}, {"Ability 11"}, {"Ability 01"}},
-      {"right Ctrl is not the modifier", {KeyCode::RightControl, KeyCode::Alpha1}, {"Ability 01"},
+      {"right Ctrl is not the modifier",
+       {KeyCode::RightControl, KeyCode::Alpha1},
+       {"Ability 01"},
        {"Ability 11"}},
-      {"Ctrl with a key no modified binding has", {KeyCode::LeftControl, KeyCode::I},
-       {"Toggle Inventory"}, {}},
-      {"Space serves both plain bindings", {KeyCode::Space},
-       {"Default Attack", "Change And Attack Target"}, {}},
+      {"Ctrl with a key no modified binding has",
+       {KeyCode::LeftControl, KeyCode::I},
+       {"Toggle Inventory"},
+       {}},
+      {"Space serves both plain bindings",
+       {KeyCode::Space},
+       {"Default Attack", "Change And Attack Target"},
+       {}},
       {"the mouse", {KeyCode::Mouse0}, {"Left Mouse Button"}, {"Right Mouse Button"}},
   };
   auto& controller = Controller();
@@ -264,8 +271,11 @@ TEST_F(InputControllerTest, ABrokenStoredTableFallsBackToTheDefaults) {
   // Too many bindings for a table the player could have made.
   nlohmann::json many = nlohmann::json::object();
   for (size_t i = 0; i <= KeyMapJson::MaxBindings; ++i) {
-    many["B" + std::to_string(i)] = {{"ShortcutDisplay", nullptr}, {"ModifierKeyCode", 0},
-                                     {"KeyCode", 97}, {"AltKeyCode", 0}, {"IsConfigurable", true}};
+    many["B" + std::to_string(i)] = {{"ShortcutDisplay", nullptr},
+                                     {"ModifierKeyCode", 0},
+                                     {"KeyCode", 97},
+                                     {"AltKeyCode", 0},
+                                     {"IsConfigurable", true}};
   }
   std::string error;
   EXPECT_EQ(KeyMapJson::Read(many.dump(), error), std::nullopt);

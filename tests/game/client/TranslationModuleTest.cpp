@@ -76,10 +76,10 @@ struct FontCase {
 };
 
 TEST(TranslationModuleFont, PicksTheSmallestDefaultAssetThatHoldsTheSize) {
-  for (auto [size, asset] : {FontCase{10, 32}, FontCase{32, 32}, FontCase{33, 40}, FontCase{40, 40},
-                             FontCase{45, 50}, FontCase{50.5f, 54}, FontCase{54, 54}, FontCase{60, 64},
-                             FontCase{72, 72}, FontCase{100, 120}, FontCase{210, 210},
-                             FontCase{211, 40}}) {
+  for (auto [size, asset] :
+       {FontCase{10, 32}, FontCase{32, 32}, FontCase{33, 40}, FontCase{40, 40}, FontCase{45, 50},
+        FontCase{50.5f, 54}, FontCase{54, 54}, FontCase{60, 64}, FontCase{72, 72},
+        FontCase{100, 120}, FontCase{210, 210}, FontCase{211, 40}}) {
     engine::Engine engine(testing_client::ClientOptions());
     auto& object = engine.CreateObject("Label");
     object.AddComponent<RecordingText>(TranslatableText::Space::Interface, size);
