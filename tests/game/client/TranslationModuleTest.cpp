@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "game/client/TranslatableText.h"
+#include "tests/support/NetTestWorld.h"
 
 namespace game {
 namespace {
@@ -180,6 +181,24 @@ TEST_F(TranslationModuleTest, ALanguageModuleThatComesLaterIsWaitedFor) {
   testing_client::AddLanguage(engine, folder.path).LoadItems("portuguese.json");
   engine.Step();
   EXPECT_EQ(interfaceText->text, "CERTO");
+}
+
+TEST(TranslationModuleOnServer, DoesNothingOnADedicatedServer) {
+  TestFolder folder;
+  testing_client::WritePack(folder.path, "english.json", {{"ok", "ok"}});
+  testing_support::NetTestWorld world;
+  world.Listen();
+  engine::Engine& server = world.server.engine;
+  testing_client::AddLanguage(server, folder.path).LoadItems("english.json");
+  auto& object = server.CreateObject("Label");
+  auto& text = object.AddComponent<RecordingText>(TranslatableText::Space::Interface, 36);
+  auto& label = object.AddComponent<TranslationModule>();
+  label.key = "ok";
+  world.server.Frames(3);
+  EXPECT_FALSE(label.enabled());
+  EXPECT_EQ(text.text, "designed");
+  server.FindSingleton<LanguageModule>()->UpdateTextAndLabels();
+  EXPECT_EQ(text.sets, 0);
 }
 
 }  // namespace
