@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/render/Texture.h"
 
 namespace game {
@@ -65,9 +67,17 @@ bool CutCharacterSheet(const std::shared_ptr<engine::render::Texture>& texture,
   const int cell = texture->width() / columns;
   const int cellCount = columns * (texture->height() / cell);
   int highest = -1;
+  int lowest = 0;
   for (const auto* facings : uses)
     for (const auto& frames : *facings)
-      for (int frame : frames) highest = std::max(highest, frame);
+      for (int frame : frames) {
+        highest = std::max(highest, frame);
+        lowest = std::min(lowest, frame);
+      }
+  if (lowest < 0) {
+    error = fmt::format("character sheet '{}' is given frame {}", path, lowest);
+    return false;
+  }
   if (highest >= cellCount) {
     error = fmt::format("character sheet '{}' has {} frames of {} pixels, too few for frame {}",
                         path, cellCount, cell, highest);

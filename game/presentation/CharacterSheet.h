@@ -49,7 +49,7 @@ struct CharacterSheet {
 
 // Cuts the sheet and checks that every frame the lists name lies on it. False with the reason,
 // naming the file, when the texture is missing, the width does not split into `columns` cells or
-// a frame lies past the sheet's end.
+// a frame lies outside the sheet.
 bool CutCharacterSheet(const std::shared_ptr<engine::render::Texture>& texture,
                        const std::string& path, int columns, float pixelsPerUnit,
                        const std::vector<const FacingFrames*>& uses, CharacterSheet& sheet,

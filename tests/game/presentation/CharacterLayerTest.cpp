@@ -265,6 +265,14 @@ TEST(CharacterLayers, ASheetTooSmallForItsFramesIsRefusedAtLoad) {
     c.Run(0.1);  // no frame read, nothing drawn
     EXPECT_EQ(body.shownFrame(), -1);
   }
+  Character c;
+  auto& outfit = c.Outfit();
+  outfit.customWalkAnimation.use = true;
+  outfit.customWalkAnimation.LeftSpritesheet = {-1};
+  engine::ScopedLogCapture log;
+  c.scene.test.Frame();
+  EXPECT_FALSE(outfit.loaded());
+  EXPECT_NE(outfit.loadError().find("frame -1"), std::string::npos) << outfit.loadError();
 }
 
 TEST(CharacterLayers, ABodyAndItsClothesFromTheGeneratedSheets) {
