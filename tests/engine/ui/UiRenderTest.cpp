@@ -134,8 +134,8 @@ TEST(UiRender, ScrollsToTheBottomAfterAForcedRebuildAndClipsToTheViewport) {
   auto& scroll = viewport.gameObject().AddComponent<engine::ui::ScrollRect>();
   scroll.SetContent(&content);
   for (int i = 0; i < 10; ++i) {
-    auto& row = ui.Box("Row", {0, 0}, {100, 20}, i == 9 ? Color{0, 1, 0, 1} : Color{1, 0, 0, 1},
-                       &content);
+    auto& row =
+        ui.Box("Row", {0, 0}, {100, 20}, i == 9 ? Color{0, 1, 0, 1} : Color{1, 0, 0, 1}, &content);
     row.gameObject().AddComponent<engine::ui::LayoutElement>().SetPreferredSize(-1, 20);
   }
   engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(content);
@@ -200,7 +200,8 @@ TEST(UiRender, MatchesTheGoldenOfAHudTree) {
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x) gradient->SetPixel(x, y, {x / 3.0f, y / 3.0f, 1, 1});
   gradient->Apply();
-  auto& raw = ui.Node("Picker", {260, 20}, {48, 48}).gameObject().AddComponent<engine::ui::RawImage>();
+  auto& raw =
+      ui.Node("Picker", {260, 20}, {48, 48}).gameObject().AddComponent<engine::ui::RawImage>();
   raw.SetPixelTexture(gradient);
 
   auto& turned = ui.Box("Turned", {230, 120}, {20, 20}, {1, 1, 0, 1});
