@@ -83,6 +83,25 @@ TEST(UiRender, DrawsInHierarchyOrderAndSetAsLastSiblingBringsToFront) {
   EXPECT_EQ(Rgb(ui.Frame().At(50, 129)), 0x0000ffu) << "an inactive node draws nothing";
 }
 
+TEST(UiRender, CanvasesDrawBySortingOrderThenAge) {
+  RenderedUi ui;
+  ui.Box("Desktop", {0, 0}, {100, 100}, {1, 0, 0, 1});
+  auto& second = ui.scene->test.engine.CreateObject("Popups");
+  second.AddComponent<RectTransform>();
+  auto& popups = second.AddComponent<engine::ui::Canvas>();
+  auto& scaler = second.AddComponent<engine::ui::CanvasScaler>();
+  scaler.SetReferenceResolution({320, 180});
+  auto& box = ui.scene->test.engine.CreateObject("Popup");
+  box.SetParent(&second, false);
+  auto& image = box.AddComponent<Image>();
+  image.SetColor({0, 1, 0, 1});
+  image.rectTransform().Stretch();
+  EXPECT_EQ(Rgb(ui.Frame().At(50, 129)), 0x00ff00u) << "the newer canvas on top";
+  popups.SetSortingOrder(-1);
+  EXPECT_EQ(Rgb(ui.Frame().At(50, 129)), 0xff0000u) << "a lower sorting order goes below";
+  EXPECT_EQ(ui.scene->ui.canvases().front(), &popups);
+}
+
 TEST(UiRender, AFrameThatChangesNothingLaysOutNothing) {
   RenderedUi ui;
   auto& label = ui.Node("Label", {10, 10}, {200, 40}).gameObject().AddComponent<Text>();
