@@ -5,6 +5,7 @@
 
 #include "engine/net/SyncDictionary.h"
 #include "game/core/IPlayerClassFollower.h"
+#include "game/core/IPlayerSpeed.h"
 #include "game/core/IVitalMaxima.h"
 #include "game/core/Identifiers.h"
 #include "game/core/PlayerRecordPart.h"
@@ -22,7 +23,8 @@ struct ApiPlayerAttributeResult;
 class PlayerAttributeModule final : public engine::net::NetworkBehaviour,
                                     public PlayerRecordPart,
                                     public IVitalMaxima,
-                                    public IPlayerClassFollower {
+                                    public IPlayerClassFollower,
+                                    public IPlayerSpeed {
  public:
   // Its part of the character's record (server).
   bool LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext& at,
@@ -46,6 +48,9 @@ class PlayerAttributeModule final : public engine::net::NetworkBehaviour,
   int32_t MaxHealth() const override;
   int32_t MaxMana() const override;
   int32_t MaxStamina() const override;
+  // Base speed and the condition boosts, nothing while paralysed; the attributes' own share
+  // comes with the speed rules.
+  float Speed() const override;
 
  protected:
   void Awake() override;

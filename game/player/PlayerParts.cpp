@@ -11,6 +11,7 @@
 #include "game/combat/PlayerPvPModule.h"
 #include "game/core/PlayerMapModule.h"
 #include "game/core/PlayerModule.h"
+#include "game/core/PlayerMovementModule.h"
 #include "game/core/PlayerRecordPart.h"
 #include "game/core/PlayerStatsModule.h"
 #include "game/economy/PlayerChestModule.h"
@@ -67,6 +68,7 @@ void RegisterPlayerParts(PlayerParts& parts) {
   // After the player component, whose connection address it replaces for an offline market.
   parts.Add<PlayerMarketModule>("PlayerMarketModule");
   parts.Add<PlayerMapModule>("PlayerMapModule");
+  parts.Add<PlayerMovementModule>("PlayerMovementModule");
   parts.Add<ConditionModule>("ConditionModule");
   parts.Add<PlayerPetModule>("PlayerPetModule");
 }
@@ -111,6 +113,8 @@ engine::ObjectTemplate MakePlayerTemplate(const std::string& name) {
   for (const PlayerParts::Entry& entry : PlayerParts::All().entries())
     player.components.push_back({entry.type, {}});
   player.components.push_back({"NetworkTransform", {}});
+  // A plain server check, after the synchronisation whose moves it checks.
+  player.components.push_back({"PlayerMovementValidatorModule", {}});
   return player;
 }
 
