@@ -100,10 +100,13 @@ void PlayerMovementValidatorModule::Violation(float distance, float limit, doubl
   // Each refused move already put the owner back; this shows every observer the same place
   // and drops whatever the owner sent before hearing of it.
   if (sync_) sync_->ServerTeleport(lastValidPosition_);
-  PostInvalidMovement(distance, limit, rtt);
+  PostInvalidMovement(distance, limit, rtt, now);
 }
 
-void PlayerMovementValidatorModule::PostInvalidMovement(float distance, float limit, double rtt) {
+void PlayerMovementValidatorModule::PostInvalidMovement(float distance, float limit, double rtt,
+                                                        double now) {
+  if (now < nextLogTime_) return;
+  nextLogTime_ = now + kLogInterval;
   const std::string name = stats_ ? stats_->PlayerName.Value() : gameObject().name();
   const std::string line =
       "[INVALID MOVEMENT DETECTED] Player " + name + " moved. " +

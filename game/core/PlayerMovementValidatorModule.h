@@ -24,6 +24,9 @@ class PlayerMovementValidatorModule final : public engine::Component {
   static constexpr int32_t maxViolationsBeforePenalty = 5;
   // A violation is forgotten after this long without another (server seconds).
   static constexpr double kViolationMemory = 5.0;
+  // One server log line per character at most this often (server seconds): a cheater must not
+  // flood the webhook; the pull-backs go on meanwhile.
+  static constexpr double kLogInterval = 30.0;
   // Where a character that cannot move may still be nudged (units).
   static constexpr float kStandStill = 0.05f;
 
@@ -47,13 +50,14 @@ class PlayerMovementValidatorModule final : public engine::Component {
   float UnitsPerSecond() const;
   bool CrossesWall(engine::Vector2 from, engine::Vector2 to) const;
   void Violation(float distance, float limit, double rtt, double now);
-  void PostInvalidMovement(float distance, float limit, double rtt);
+  void PostInvalidMovement(float distance, float limit, double rtt, double now);
 
   engine::net::NetworkTransform* sync_ = nullptr;
   const IPlayerSpeed* speed_ = nullptr;
   const PlayerStatsModule* stats_ = nullptr;
   int32_t violationCount_ = 0;
   double lastViolationTime_ = 0;
+  double nextLogTime_ = 0;
   engine::Vector2 lastValidPosition_;
   MoveBudget budget_;
 };

@@ -75,16 +75,19 @@ struct MovementWorld : testing_support::GameServerWorld {
     }
   }
 
-  bool Logged(const std::string& name) {
+  // The server log lines about the character's movement, once at least one has come.
+  int Logged(const std::string& name) {
     const std::string line = "[INVALID MOVEMENT DETECTED] Player " + name + " moved. ";
-    return WaitFor([&] {
+    int lines = 0;
+    WaitFor([&] {
+      lines = 0;
       for (const auto& post : backend.server.WebhookPosts("server-log"))
-        if (post.Content.find(line) != std::string::npos &&
-            post.Content.find("Distance Per Frame: ") != std::string::npos &&
-            post.Content.find("Player's RTT: ") != std::string::npos)
-          return true;
-      return false;
+        lines += post.Content.find(line) != std::string::npos &&
+                 post.Content.find("Distance Per Frame: ") != std::string::npos &&
+                 post.Content.find("Player's RTT: ") != std::string::npos;
+      return lines > 0;
     });
+    return lines;
   }
 };
 
@@ -193,7 +196,8 @@ TEST(MovementValidation, ACheatIsPulledBackLoggedAndNeverShownWhereItCheated) {
     EXPECT_LT(
         Vector2::Distance(MovementWorld::Seen(cheater, viewer), MovementWorld::Server(cheater)),
         1e-3f);
-    EXPECT_TRUE(w.Logged("cheater"));
+    // However often it was pulled back, one line.
+    EXPECT_EQ(w.Logged("cheater"), 1);
   }
 }
 
