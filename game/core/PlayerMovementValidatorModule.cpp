@@ -24,7 +24,7 @@ namespace game {
 
 void PlayerMovementValidatorModule::Start() {
   if (!engine::net::ServerActive(*this)) return;
-  sync_ = GetComponent<engine::net::NetworkTransform>();
+  sync_ = engine::Ref<engine::net::NetworkTransform>(GetComponent<engine::net::NetworkTransform>());
   speed_ = GetComponent<IPlayerSpeed>();
   stats_ = GetComponent<PlayerStatsModule>();
   if (wallLayerMask == 0) {
@@ -41,6 +41,10 @@ void PlayerMovementValidatorModule::Start() {
   sync_->validateMove = [this](engine::Vector2 from, engine::Vector2 to, double sentAt) {
     return ValidateMove(from, to, sentAt);
   };
+}
+
+void PlayerMovementValidatorModule::OnDestroy() {
+  if (auto* sync = sync_.Get()) sync->validateMove = nullptr;
 }
 
 void PlayerMovementValidatorModule::ResetViolations() {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "game/core/MoveBudget.h"
 
 namespace engine::net {
@@ -45,6 +46,7 @@ class PlayerMovementValidatorModule final : public engine::Component {
 
  protected:
   void Start() override;
+  void OnDestroy() override;
 
  private:
   float UnitsPerSecond() const;
@@ -52,7 +54,7 @@ class PlayerMovementValidatorModule final : public engine::Component {
   void Violation(float distance, float limit, double rtt, double now);
   void PostInvalidMovement(float distance, float limit, double rtt, double now);
 
-  engine::net::NetworkTransform* sync_ = nullptr;
+  engine::Ref<engine::net::NetworkTransform> sync_;  // holds the hook into this
   const IPlayerSpeed* speed_ = nullptr;
   const PlayerStatsModule* stats_ = nullptr;
   int32_t violationCount_ = 0;

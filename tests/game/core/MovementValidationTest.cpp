@@ -15,6 +15,7 @@
 #include "engine/net/NetworkTransform.h"
 #include "game/core/PlayerMovementModule.h"
 #include "game/core/PlayerMovementValidatorModule.h"
+#include "game/core/PlayerStatsModule.h"
 #include "tests/support/GameServerWorld.h"
 
 namespace {
@@ -147,6 +148,19 @@ void DelayPongs(MovementWorld& w, Player& cheater) {
             0.9);
 }
 
+// An honest pace along the bottom row.
+std::vector<Vector2> Walk(Vector2 start) {
+  std::vector<Vector2> path;
+  for (int i = 1; i <= 20; ++i) path.push_back(start + Vector2{0.1f * static_cast<float>(i), 0});
+  return path;
+}
+
+// A dead character does not move until the server respawns it.
+void Die(MovementWorld& w, Player& cheater) {
+  engine::Engine::Scope scope(w.server.engine);
+  cheater.OnServer<game::PlayerStatsModule>().Alive = false;
+}
+
 std::vector<Vector2> FarAway(Vector2 start) {
   return {start + Vector2{0, 500},  {5000, 5000},       {-4000, 3},       {1e6f, 0},
           start + Vector2{0.1f, 0}, {kMap.x + 15, 900}, {kMap.x - 50, 5}, {3e4f, -3e4f},
@@ -168,6 +182,8 @@ const Cheat kCheats[] = {
     {"with delayed pongs", OnMap(3, 0.5f), Sprint, [](Vector2 p) { return p.x > kMap.x + 3 + 12; },
      DelayPongs},
     {"far outside the map", OnMap(3, 0.5f), FarAway, OffTheMap},
+    {"walking while dead", OnMap(3, 0.5f), Walk, [](Vector2 p) { return p.x > kMap.x + 3 + 0.3f; },
+     Die},
 };
 
 TEST(MovementValidation, ACheatIsPulledBackLoggedAndNeverShownWhereItCheated) {
