@@ -9,6 +9,7 @@
 #include "game/core/IVitalMaxima.h"
 #include "game/core/Identifiers.h"
 #include "game/core/PlayerRecordPart.h"
+#include "game/core/PlayerStatsNeighbours.h"
 #include "game/core/WireRecords.h"
 
 namespace game {
@@ -24,6 +25,7 @@ class PlayerAttributeModule final : public engine::net::NetworkBehaviour,
                                     public PlayerRecordPart,
                                     public IVitalMaxima,
                                     public IPlayerClassFollower,
+                                    public IPlayerAttributeLoss,
                                     public IPlayerSpeed {
  public:
   // Its part of the character's record (server).
@@ -51,6 +53,10 @@ class PlayerAttributeModule final : public engine::net::NetworkBehaviour,
   // Base speed and the condition boosts, nothing while paralysed; the attributes' own share
   // comes with the speed rules.
   float Speed() const override;
+
+  // Server, at death. The attributes' own experience curve and its loss come with attribute
+  // training; until then death costs the attributes nothing.
+  void LooseExperienceInAllAttributes() override {}
 
  protected:
   void Awake() override;

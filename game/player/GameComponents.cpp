@@ -16,6 +16,7 @@
 #include "game/core/SideRootModules.h"
 #include "game/player/PlayerAssembly.h"
 #include "game/player/PlayerParts.h"
+#include "game/world/WorldComponents.h"
 
 namespace game {
 
@@ -38,6 +39,7 @@ void RegisterGameComponents() {
     registry.Register<PlayerMinimapPointModule>("PlayerMinimapPointModule");
     registry.Register<ServerRootModule>("ServerRootModule");
     registry.Register<ClientRootModule>("ClientRootModule");
+    RegisterWorldComponents();
   });
 }
 
