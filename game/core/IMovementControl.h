@@ -8,7 +8,7 @@ namespace game {
 class IMovementControl {
  public:
   virtual ~IMovementControl() = default;
-  virtual game::Direction Direction() const = 0;
+  virtual game::Direction Facing() const = 0;
   virtual void StopMovements() = 0;
   virtual void ResumeMovements() = 0;
 };

@@ -3,6 +3,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/net/NetworkBehaviour.h"
+#include "game/core/IMovementControl.h"
 #include "game/core/Identifiers.h"
 #include "game/core/definitions/PlayerContext.h"
 
@@ -28,7 +29,9 @@ class PlayerMovementValidatorModule;
 // The owning client's movement of its character, and the server's teleports. The client moves
 // and reports; the server checks each report (PlayerMovementValidatorModule) and alone moves the
 // character to another place.
-class PlayerMovementModule final : public engine::net::NetworkBehaviour, public IPlayerMovement {
+class PlayerMovementModule final : public engine::net::NetworkBehaviour,
+                                   public IPlayerMovement,
+                                   public IMovementControl {
  public:
   static constexpr float ghostModeMinDuration = 1.5f;
   static constexpr float ghostModeDistance = 1.5f;
@@ -48,8 +51,9 @@ class PlayerMovementModule final : public engine::net::NetworkBehaviour, public 
 
   // Owning client.
   void SetMoveInput(engine::Vector2 input);
-  void StopMovements();
-  void ResumeMovements();
+  void StopMovements() override;
+  void ResumeMovements() override;
+  game::Direction Facing() const override { return Direction; }
   void StartWaitingLocationChange();
   void StartWaitingSceneChange();
   void FinishWaitingLocationChange();

@@ -17,7 +17,7 @@ float PlayerAnimationDriver::WalkSpeed() const {
 
 game::Direction PlayerAnimationDriver::Facing() const {
   const auto* movement = GetComponent<IMovementControl>();
-  return movement ? movement->Direction() : facing;
+  return movement ? movement->Facing() : facing;
 }
 
 void PlayerAnimationDriver::AnimateAttack() {

@@ -13,7 +13,7 @@ struct FakeMovement final : engine::Component, game::IMovementControl {
   game::Direction facing = game::Direction::Bottom;
   int stops = 0;
   int resumes = 0;
-  game::Direction Direction() const override { return facing; }
+  game::Direction Facing() const override { return facing; }
   void StopMovements() override { ++stops; }
   void ResumeMovements() override { ++resumes; }
 };
