@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/events/EventHandlers.h"
 #include "engine/ui/events/ExecuteEvents.h"
+#include "engine/ui/events/GraphicRaycaster.h"
 #include "engine/ui/events/Raycaster.h"
 
 namespace engine::ui {
@@ -42,7 +43,8 @@ EventSystem& EventSystem::Of(Engine& engine) {
 
 EventSystem* EventSystem::Find(Engine& engine) { return engine.FindSubsystem<EventSystem>(); }
 
-EventSystem::EventSystem(Engine& engine, input::Input& input) : engine_(engine), input_(input) {}
+EventSystem::EventSystem(Engine& engine, input::Input& input)
+    : engine_(engine), input_(input), interface_(std::make_unique<GraphicRaycaster>(engine)) {}
 EventSystem::~EventSystem() = default;
 
 void EventSystem::AddRaycaster(const Raycaster& raycaster) {
@@ -62,6 +64,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const {
 
 void EventSystem::RaycastInto(Vector2 screenPoint, std::vector<RaycastResult>& hits) const {
   hits.clear();
+  interface_->Raycast(screenPoint, hits);
   for (const Raycaster* raycaster : raycasters_) raycaster->Raycast(screenPoint, hits);
   if (GameObject* top = modal())
     std::erase_if(hits, [&](const RaycastResult& hit) { return !IsUnder(hit.gameObject, top); });

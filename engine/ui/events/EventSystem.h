@@ -39,7 +39,8 @@ class EventSystem final : public Subsystem {
   EventSystem(Engine& engine, input::Input& input);
   ~EventSystem() override;
 
-  // Raycasters are not owned; each removes itself before it dies.
+  // The interface's canvases are always raycast; others (the world) are added. They are not
+  // owned; each removes itself before it dies.
   void AddRaycaster(const Raycaster& raycaster);
   void RemoveRaycaster(const Raycaster& raycaster);
 
@@ -110,6 +111,7 @@ class EventSystem final : public Subsystem {
 
   Engine& engine_;
   input::Input& input_;
+  std::unique_ptr<Raycaster> interface_;  // the screen canvases
   std::vector<const Raycaster*> raycasters_;
   std::vector<std::unique_ptr<PointerState>> pointers_;
   std::vector<Ref<GameObject>> modals_;
