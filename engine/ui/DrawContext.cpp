@@ -104,6 +104,7 @@ SDL_Texture* DrawContext::AtlasTextureFor(const font::GlyphAtlas& atlas, float& 
                                   surface->w, surface->h);
     if (!t.texture) return nullptr;
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);  // texts scale with the canvas
     t.width = surface->w;
     t.height = surface->h;
     t.version = atlas.Version() - 1;
