@@ -5,6 +5,8 @@
 #include <exception>
 #include <memory>
 
+#include "app/ClientInterface.h"
+#include "app/GalleryCommand.h"
 #include "engine/assets/MapLoader.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/ClientLoop.h"
@@ -34,8 +36,8 @@ constexpr float kPixelsPerUnit = 32;  // one map tile
 constexpr int kCharacterCell = 64;    // pixels of one frame of a character sheet
 
 void BuildScene(engine::Engine& engine, RenderWorld& world, const ClientOptions& options) {
-  engine::GameObject& map = engine::assets::LoadMap(
-      engine, std::filesystem::path(options.map), {.content = options.content});
+  engine::GameObject& map = engine::assets::LoadMap(engine, std::filesystem::path(options.map),
+                                                    {.content = options.content});
   AddTileLayerRenderers(map, world.textures());
 
   auto& character = engine.CreateObject("Character");
@@ -68,6 +70,7 @@ void BuildScene(engine::Engine& engine, RenderWorld& world, const ClientOptions&
 }  // namespace
 
 int RunClient(const ClientOptions& options) {
+  if (options.gallery) return RunGallery(options);
   // Offscreen there is no video subsystem; events (quit) still come through SDL's queue.
   if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
     engine::Log::Error("Client: cannot start SDL events: {}", SDL_GetError());
@@ -87,6 +90,8 @@ int RunClient(const ClientOptions& options) {
     auto& input = engine::input::Input::Of(engine);
     engine::input::SdlInput sdlInput(input, window.width(), window.height());
     sdlInput.SetMouseAsTouch(options.mobile);
+    input.SetTextInputHandler(&sdlInput);
+    SetUpInterface(engine, window);
     BuildScene(engine, world, options);
 
     engine::ClientLoop loop(engine, {.frameLimit = options.frameLimit});
@@ -97,6 +102,7 @@ int RunClient(const ClientOptions& options) {
         window.HandleEvent(event);
         sdlInput.Handle(event);
       }
+      FollowWindowSize(engine, window);
       if (input.GetKeyDown(engine::input::KeyCode::Escape)) loop.RequestStop();
     };
     long frames = 0;

@@ -5,6 +5,8 @@ SUDO=""
 [ "$(id -u)" = 0 ] || SUDO=sudo
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
+# xvfb and xauth give the client's window tests a display; Mesa's GL drivers give SDL's accelerated
+# renderer something to run on there.
 $SUDO apt-get install -y -qq --no-install-recommends \
   g++ cmake ninja-build pkg-config git clang libclang-rt-14-dev \
   nlohmann-json3-dev libbox2d-dev libasio-dev libssl-dev libcurl4-openssl-dev \
@@ -12,4 +14,5 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   zlib1g-dev libzstd-dev libpugixml-dev \
   libgtest-dev libgmock-dev libbenchmark-dev libwebsockets-dev \
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core \
+  xvfb xauth libgl1-mesa-dri \
   python3

@@ -1,0 +1,41 @@
+#include "app/ClientInterface.h"
+
+#include "engine/core/Engine.h"
+#include "engine/font/FontSet.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/events/EventSystem.h"
+#include "game/core/GameSettings.h"
+
+namespace app {
+
+namespace {
+
+// The fonts of the interface, for as long as the program runs.
+engine::font::FontSet& Fonts() {
+  static engine::font::FontSet fonts;
+  return fonts;
+}
+
+}  // namespace
+
+void SetUpInterface(engine::Engine& engine, const engine::render::Window& window) {
+  auto& events = engine::ui::EventSystem::Of(engine);
+  auto& settings = game::GameSettings::Runtime(engine);
+  // On a phone (and in the mobile layout on a desktop) the mouse arrives as a finger.
+  events.processMouse = !settings.IsMobile;
+  events.onKeyboardCaptureChanged.AddListener(
+      [&engine](bool captured) { game::GameSettings::Runtime(engine).InputsEnabled = !captured; });
+  auto& ui = engine::ui::UiSystem::Of(engine);
+  ui.SetFonts(&Fonts());
+  FollowWindowSize(engine, window);
+}
+
+void FollowWindowSize(engine::Engine& engine, const engine::render::Window& window) {
+  const engine::Vector2 size{static_cast<float>(window.width()),
+                             static_cast<float>(window.height())};
+  auto& ui = engine::ui::UiSystem::Of(engine);
+  if (ui.screenSize() != size) ui.SetScreenSize(size);
+}
+
+}  // namespace app
