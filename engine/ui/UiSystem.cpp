@@ -58,6 +58,8 @@ DrawContext& UiSystem::drawContext(SDL_Renderer* renderer) {
   return *draw_;
 }
 
+void UiSystem::ReleaseDrawing() { draw_.reset(); }
+
 void UiSystem::Render(SDL_Renderer* renderer) {
   if (!renderer) return;
   DrawContext& context = drawContext(renderer);

@@ -49,6 +49,8 @@ class UiSystem final : public Subsystem {
   void Render(SDL_Renderer* renderer);
   // The drawing state kept between frames (textures of glyph atlases and pixel textures).
   DrawContext& drawContext(SDL_Renderer* renderer);
+  // Frees the drawing state's textures: call before the renderer goes.
+  void ReleaseDrawing();
 
  private:
   friend class Canvas;

@@ -225,6 +225,22 @@ TEST(Hierarchy, InstantiatesATemplateUnderAParentAtLocalZero) {
   EXPECT_NEAR(row->GetComponent<RectTransform>()->size().x, 120, 0.01f);
   EXPECT_EQ(engine::ui::InstantiateUnder("Missing", list.gameObject(), &error), nullptr);
   EXPECT_FALSE(error.empty());
+
+  // A list rebuilt keeping its first rows: the rest go at once, the kept ones stay in order.
+  auto* second = engine::ui::InstantiateUnder("Row", list.gameObject());
+  auto* third = engine::ui::InstantiateUnder("Row", list.gameObject());
+  ASSERT_TRUE(second && third);
+  engine::ui::DestroyChildrenFrom(list.gameObject(), 2);
+  EXPECT_EQ(list.gameObject().children(), (std::vector<engine::GameObject*>{row, second}));
+
+  // Windows are found while hidden: by tag, and their parts by type and up the hierarchy.
+  list.gameObject().SetTag("HUD_Window");
+  list.gameObject().SetActive(false);
+  EXPECT_EQ(scene.test.engine.FindWithTag("HUD_Window"), nullptr);
+  EXPECT_EQ(scene.test.engine.FindWithTag("HUD_Window", true), &list.gameObject());
+  EXPECT_EQ(row->GetComponentInParent<engine::ui::Canvas>(), scene.canvas);
+  scene.test.Frame();  // the removed row is gone at the frame's end
+  EXPECT_EQ(scene.test.engine.FindObjectsOfType<RectTransform>(true).size(), 4u);
 }
 
 }  // namespace
