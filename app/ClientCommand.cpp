@@ -13,9 +13,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/font/FontSet.h"
 #include "engine/input/Input.h"
 #include "engine/input/sdl/SdlInput.h"
-#include "engine/font/FontSet.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/render/Light2D.h"
@@ -90,13 +90,12 @@ int RunClient(const ClientOptions& options) {
                    .offscreen = options.offscreen});
     auto& world = engine.AddSubsystem<RenderWorld>(window, options.content);
     auto& ui = engine::ui::UiSystem::Of(engine);
-    ui.SetFonts(&fonts);
     engine::audio::Audio::Of(engine);
     auto& input = engine::input::Input::Of(engine);
     engine::input::SdlInput sdlInput(input, window.width(), window.height());
     sdlInput.SetMouseAsTouch(options.mobile);
     input.SetTextInputHandler(&sdlInput);
-    SetUpInterface(engine, window);
+    SetUpInterface(engine, window, fonts);
     BuildScene(engine, world, options);
 
     engine::ClientLoop loop(engine, {.frameLimit = options.frameLimit});
@@ -113,7 +112,7 @@ int RunClient(const ClientOptions& options) {
     long frames = 0;
     loop.afterStep = [&] {
       world.Render();
-      ui.SetScreenSize({static_cast<float>(window.width()), static_cast<float>(window.height())});
+      FollowWindowSize(engine, window);
       ui.Render(window.renderer());
       if (++frames == options.screenshotAfter) {
         if (!window.Screenshot(options.screenshot)) {

@@ -1,7 +1,6 @@
 #include "app/ClientInterface.h"
 
 #include "engine/core/Engine.h"
-#include "engine/font/FontSet.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/events/EventSystem.h"
@@ -9,17 +8,8 @@
 
 namespace app {
 
-namespace {
-
-// The fonts of the interface, for as long as the program runs.
-engine::font::FontSet& Fonts() {
-  static engine::font::FontSet fonts;
-  return fonts;
-}
-
-}  // namespace
-
-void SetUpInterface(engine::Engine& engine, const engine::render::Window& window) {
+void SetUpInterface(engine::Engine& engine, const engine::render::Window& window,
+                    engine::font::FontSet& fonts) {
   auto& events = engine::ui::EventSystem::Of(engine);
   auto& settings = game::GameSettings::Runtime(engine);
   // On a phone (and in the mobile layout on a desktop) the mouse arrives as a finger.
@@ -27,7 +17,7 @@ void SetUpInterface(engine::Engine& engine, const engine::render::Window& window
   events.onKeyboardCaptureChanged.AddListener(
       [&engine](bool captured) { game::GameSettings::Runtime(engine).InputsEnabled = !captured; });
   auto& ui = engine::ui::UiSystem::Of(engine);
-  ui.SetFonts(&Fonts());
+  ui.SetFonts(&fonts);
   FollowWindowSize(engine, window);
 }
 

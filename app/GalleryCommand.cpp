@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/font/FontSet.h"
 #include "engine/input/Input.h"
 #include "engine/input/sdl/SdlInput.h"
 #include "engine/render/Window.h"
@@ -30,6 +31,7 @@ int RunGallery(const ClientOptions& options) {
   }
   int status = 0;
   try {
+    engine::font::FontSet fonts;  // outlives the engine: texts keep layouts of its atlases
     engine::EngineOptions engineOptions;
     engineOptions.name = "gallery";
     engine::Engine engine(engineOptions);
@@ -45,7 +47,7 @@ int RunGallery(const ClientOptions& options) {
     engine::input::SdlInput sdlInput(input, window.width(), window.height());
     sdlInput.SetMouseAsTouch(options.mobile);
     input.SetTextInputHandler(&sdlInput);
-    SetUpInterface(engine, window);
+    SetUpInterface(engine, window, fonts);
 
     auto& canvasObject = engine.CreateObject("GalleryCanvas");
     canvasObject.SetTag(std::string(engine::ui::kHudCanvasTag));
@@ -88,6 +90,7 @@ int RunGallery(const ClientOptions& options) {
       window.Present();
     };
     loop.Run();
+    ui.ReleaseDrawing();  // before the window's renderer goes
   } catch (const std::exception& e) {
     engine::Log::Error("Gallery: {}", e.what());
     status = 1;
