@@ -26,6 +26,7 @@
 #include "engine/render/TileLayerRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/events/PhysicsRaycaster2D.h"
 #include "game/core/GameSettings.h"
 
 namespace app {
@@ -97,6 +98,7 @@ int RunClient(const ClientOptions& options) {
     input.SetTextInputHandler(&sdlInput);
     SetUpInterface(engine, window, fonts);
     BuildScene(engine, world, options);
+    const auto worldClicks = WorldClicks(engine);
 
     engine::ClientLoop loop(engine, {.frameLimit = options.frameLimit});
     loop.beforeStep = [&] {

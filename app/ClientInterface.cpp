@@ -1,9 +1,12 @@
 #include "app/ClientInterface.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/events/EventSystem.h"
+#include "engine/ui/events/PhysicsRaycaster2D.h"
 #include "game/core/GameSettings.h"
 
 namespace app {
@@ -19,6 +22,17 @@ void SetUpInterface(engine::Engine& engine, const engine::render::Window& window
   auto& ui = engine::ui::UiSystem::Of(engine);
   ui.SetFonts(&fonts);
   FollowWindowSize(engine, window);
+}
+
+std::unique_ptr<engine::ui::PhysicsRaycaster2D> WorldClicks(engine::Engine& engine) {
+  return std::make_unique<engine::ui::PhysicsRaycaster2D>(
+      engine, [&engine](engine::Vector2 screen) -> std::optional<engine::Vector2> {
+        engine::GameObject* object = engine.FindWithTag(engine::render::kMainCameraTag);
+        auto* camera = object ? object->GetComponent<engine::render::Camera>() : nullptr;
+        if (!camera) return std::nullopt;
+        const engine::Vector3 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0});
+        return engine::Vector2{world.x, world.y};
+      });
 }
 
 void FollowWindowSize(engine::Engine& engine, const engine::render::Window& window) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -265,6 +266,41 @@ TEST(UiHarness, ADisabledSubtreeTakesNoClicks) {
     EXPECT_EQ(clicks, c.clicks ? 1 : 0) << c.window << c.button;
     EXPECT_EQ(ui.Interactable("Shop/List/Buy"), c.clicks);
     EXPECT_EQ(ui.Label("Shop/List/Buy"), "Buy");
+  }
+}
+
+// A slot that shows its tooltip while a finger has been held on it long enough.
+class HoldTooltip final : public engine::Component,
+                          public engine::ui::IPointerDownHandler,
+                          public engine::ui::IPointerUpHandler {
+ public:
+  void OnPointerDown(engine::ui::PointerEventData& data) override { finger_ = data.pointerId; }
+  void OnPointerUp(engine::ui::PointerEventData&) override { finger_.reset(); }
+  bool shown = false;
+
+ protected:
+  void Update() override {
+    if (finger_ && engine::ui::EventSystem::Of(engine()).HeldFor(*finger_) > 0.7) shown = true;
+  }
+
+ private:
+  std::optional<int32_t> finger_;
+};
+
+TEST(UiHarness, ATouchHeldLongEnoughShowsTheTooltip) {
+  const struct {
+    float hold;
+    bool shown;
+  } cases[] = {{0, false}, {0.5f, false}, {0.8f, true}};
+  for (const auto& c : cases) {
+    UiHarness ui({.mobile = true});
+    auto& tooltip = ui.Spawn([&](RectTransform & root) -> auto& {
+      auto& slot = controls::CreateImage(root, "Slot", {1, 1, 1, 1});
+      Place(slot.rectTransform(), {100, 100, 100, 100});
+      return slot.gameObject().AddComponent<HoldTooltip>();
+    });
+    ui.Touch("Slot", c.hold);
+    EXPECT_EQ(tooltip.shown, c.shown) << c.hold;
   }
 }
 
