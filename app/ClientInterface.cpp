@@ -1,5 +1,8 @@
 #include "app/ClientInterface.h"
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClipCache.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -19,6 +22,13 @@ void SetUpInterface(engine::Engine& engine, const engine::render::Window& window
   events.processMouse = !settings.IsMobile;
   events.onKeyboardCaptureChanged.AddListener(
       [&engine](bool captured) { game::GameSettings::Runtime(engine).InputsEnabled = !captured; });
+  // Interface sounds play on the interface's own source, whose volume the preferences set.
+  events.playSound = [&engine](const std::string& clip) {
+    const auto sources = engine::audio::AudioSource::WithTag(engine, "HUD_SFX");
+    if (sources.empty()) return;
+    if (auto loaded = engine::audio::Audio::Of(engine).clips().Load(clip))
+      sources.front()->PlayOneShot(loaded);
+  };
   auto& ui = engine::ui::UiSystem::Of(engine);
   ui.SetFonts(&fonts);
   FollowWindowSize(engine, window);

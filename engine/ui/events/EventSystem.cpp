@@ -174,6 +174,9 @@ void EventSystem::ProcessMouse() {
   } kButtons[] = {{kMouseLeftId, PointerButton::Left},
                   {kMouseRightId, PointerButton::Right},
                   {kMouseMiddleId, PointerButton::Middle}};
+  // The three buttons share one pointer position: one raycast for all of them.
+  RaycastInto(input_.mousePosition(), hits_);
+  const RaycastResult top = hits_.empty() ? RaycastResult{} : hits_.front();
   for (const auto& [id, button] : kButtons) {
     const int index = static_cast<int>(button);
     PointerState& state = State(id);
@@ -184,7 +187,7 @@ void EventSystem::ProcessMouse() {
                           (state.gesture.pressed() && !input_.GetMouseButton(index) &&
                            !input_.GetMouseButtonDown(index));  // released with the focus lost
     Process(state, input_.mousePosition(), input_.GetMouseButtonDown(index), released, false,
-            left ? input_.mouseScrollDelta() : Vector2{}, left);
+            left ? input_.mouseScrollDelta() : Vector2{}, left, &top);
   }
 }
 
@@ -205,15 +208,19 @@ void EventSystem::ProcessTouches() {
 }
 
 void EventSystem::Process(PointerState& state, Vector2 position, bool pressed, bool released,
-                          bool canceled, Vector2 scroll, bool hover) {
+                          bool canceled, Vector2 scroll, bool hover, const RaycastResult* hit) {
   PointerEventData& data = state.data;
   data.used = false;
   data.delta = state.hasPosition ? position - data.position : Vector2{};
   data.position = position;
   state.seen = true;
   state.hasPosition = true;
-  RaycastInto(position, hits_);
-  data.pointerCurrentRaycast = hits_.empty() ? RaycastResult{} : hits_.front();
+  if (hit) {
+    data.pointerCurrentRaycast = *hit;
+  } else {
+    RaycastInto(position, hits_);
+    data.pointerCurrentRaycast = hits_.empty() ? RaycastResult{} : hits_.front();
+  }
   data.pointerCurrentRaycast.screenPosition = position;
   state.overInterface = modal() != nullptr || data.pointerCurrentRaycast.interface;
 

@@ -100,7 +100,7 @@ class EventSystem final : public Subsystem {
   void ProcessTouches();
   // One pointer's frame: position, press and release edges, scroll.
   void Process(PointerState& state, Vector2 position, bool pressed, bool released, bool canceled,
-               Vector2 scroll, bool hover);
+               Vector2 scroll, bool hover, const RaycastResult* hit = nullptr);
   void Press(PointerState& state);
   void Release(PointerState& state, bool canceled);
   void Move(PointerState& state);
