@@ -134,13 +134,13 @@ class DropSlot final : public engine::Component, public engine::ui::IDropHandler
 struct DropCase {
   const char* name;
   bool mobile;
-  Vector2 by;  // from the icon's centre
+  Vector2 by;  // from the icon's centre; none: dropped on the slot's centre
   bool delivered;
 };
 
 TEST(UiHarness, DraggingAnItemIconOntoASlotDeliversItWithItsSource) {
   const DropCase cases[] = {
-      {"onto the slot", false, {300, 0}, true},
+      {"onto the slot", false, {}, true},
       {"onto the slot with a finger", true, {300, 0}, true},
       {"onto nothing", false, {0, 400}, false},
       {"a tremble is no drag", false, {6, 0}, false},
@@ -161,7 +161,11 @@ TEST(UiHarness, DraggingAnItemIconOntoASlotDeliversItWithItsSource) {
       slot = &hotbar.gameObject().AddComponent<DropSlot>();
       return 0;
     });
-    ui.Drag("Inventory/Icon", c.by);
+    if (c.by == Vector2{}) {
+      ui.Drop("Inventory/Icon", "HotbarSlot");
+    } else {
+      ui.Drag("Inventory/Icon", c.by);
+    }
     EXPECT_EQ(slot->source, c.delivered ? icon : nullptr) << c.name;
     EXPECT_EQ(ui.Center("Inventory/Icon"), (Vector2{200, 200})) << c.name << ": back in place";
   }
