@@ -224,8 +224,12 @@ void EventSystem::Process(PointerState& state, Vector2 position, bool pressed, b
   data.pointerCurrentRaycast.screenPosition = position;
   state.overInterface = modal() != nullptr || data.pointerCurrentRaycast.interface;
 
-  if (hover) UpdateHover(state, data.pointerCurrentRaycast.gameObject);
+  // Handlers may end objects at once: what is under the pointer is read again after each step.
+  const Ref<GameObject> current = data.pointerCurrentRaycast.gameObject;
+  if (hover) UpdateHover(state, current.Get());
+  data.pointerCurrentRaycast.gameObject = current.Get();
   if (pressed) Press(state);
+  data.pointerCurrentRaycast.gameObject = current.Get();
   if (scroll.x != 0 || scroll.y != 0) {
     data.scrollDelta = scroll;
     ExecuteHierarchy<IScrollHandler>(data.pointerCurrentRaycast.gameObject, "OnScroll",
@@ -233,6 +237,7 @@ void EventSystem::Process(PointerState& state, Vector2 position, bool pressed, b
     data.scrollDelta = {};
   }
   if (!pressed && (data.delta.x != 0 || data.delta.y != 0)) Move(state);
+  data.pointerCurrentRaycast.gameObject = current.Get();
   if (released || canceled) Release(state, canceled);
 }
 
@@ -248,12 +253,15 @@ void EventSystem::Press(PointerState& state) {
   data.pointerPressRaycast = data.pointerCurrentRaycast;
   state.gesture.Press(data.position, now);
 
+  // Handlers may end objects at once: the target is read again through its handle.
+  const Ref<GameObject> targetRef = target;
   // Pressing elsewhere than the focused object takes its focus away.
   GameObject* selectable = GetEventHandler<ISelectHandler>(target);
   if (selectable != selected_.Get()) SetSelectedGameObject(selectable);
 
   GameObject* press = ExecuteHierarchy<IPointerDownHandler>(
-      target, "OnPointerDown", [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+      targetRef.Get(), "OnPointerDown", [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+  target = targetRef.Get();  // a handler may have ended it
   if (!press) press = GetEventHandler<IPointerClickHandler>(target);
   if (press && press == state.lastPress.Get() && now - data.clickTime < kMultiClickSeconds)
     ++data.clickCount;
@@ -296,17 +304,20 @@ void EventSystem::Move(PointerState& state) {
 void EventSystem::Release(PointerState& state, bool canceled) {
   PointerEventData& data = state.data;
   if (!state.gesture.pressed()) return;
-  GameObject* over = data.pointerCurrentRaycast.gameObject;
-  GameObject* press = data.pointerPress.Get();
-  Execute<IPointerUpHandler>(press, "OnPointerUp",
+  // Handlers may end objects at once: every object is read again through its handle.
+  const Ref<GameObject> over = data.pointerCurrentRaycast.gameObject;
+  Execute<IPointerUpHandler>(data.pointerPress.Get(), "OnPointerUp",
                              [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+  GameObject* press = data.pointerPress.Get();
   if (!canceled && press && data.eligibleForClick &&
-      press == GetEventHandler<IPointerClickHandler>(over))
+      press == GetEventHandler<IPointerClickHandler>(over.Get()))
     Execute<IPointerClickHandler>(press, "OnPointerClick",
                                   [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
   if (GameObject* drag = data.pointerDrag.Get(); drag && data.dragging) {
     if (!canceled)
-      ExecuteHierarchy<IDropHandler>(over, "OnDrop", [&](IDropHandler& h) { h.OnDrop(data); });
+      ExecuteHierarchy<IDropHandler>(over.Get(), "OnDrop",
+                                     [&](IDropHandler& h) { h.OnDrop(data); });
+    drag = data.pointerDrag.Get();
     Execute<IEndDragHandler>(drag, "OnEndDrag", [&](IEndDragHandler& h) { h.OnEndDrag(data); });
   }
   data.eligibleForClick = false;

@@ -23,19 +23,20 @@ class RectRaycaster final : public Raycaster {
  public:
   void Add(GameObject& object, Rect rect) { rects_.push_back({&object, rect}); }
   void Raycast(Vector2 point, std::vector<RaycastResult>& hits) const override {
-    for (size_t i = 0; i < rects_.size(); ++i)
-      if (rects_[i].object->activeInHierarchy() && rects_[i].rect.Contains(point)) {
-        RaycastResult& hit = hits.emplace_back();
-        hit.gameObject = rects_[i].object;
-        hit.module = this;
-        hit.interface = true;
-        hit.depth = static_cast<int>(i);
-      }
+    for (size_t i = 0; i < rects_.size(); ++i) {
+      GameObject* object = rects_[i].object.Get();
+      if (!object || !object->activeInHierarchy() || !rects_[i].rect.Contains(point)) continue;
+      RaycastResult& hit = hits.emplace_back();
+      hit.gameObject = object;
+      hit.module = this;
+      hit.interface = true;
+      hit.depth = static_cast<int>(i);
+    }
   }
 
  private:
   struct Entry {
-    GameObject* object;
+    Ref<GameObject> object;
     Rect rect;
   };
   std::vector<Entry> rects_;
@@ -268,6 +269,29 @@ TEST(EventSystem, FingersArePointersOfTheirOwnWithHoldTime) {
   EXPECT_EQ(scene.TakeLog(), (Log{"button enter", "button select", "button down", "button deselect",
                                   "button up", "button click1", "button exit"}));
   EXPECT_EQ(scene.events.HeldFor(0), 0);
+}
+
+// Closes (ends at once) the row that was pressed, as a list window rebuilding its rows would.
+class RowCloser final : public Component, public IPointerDownHandler, public IPointerUpHandler {
+ public:
+  void OnPointerDown(PointerEventData&) override {
+    if (row) engine().DestroyImmediate(*row);
+    row = nullptr;
+  }
+  void OnPointerUp(PointerEventData&) override { ++ups; }
+  GameObject* row = nullptr;
+  int ups = 0;
+};
+
+TEST(EventSystem, AnObjectEndedByAHandlerMidPressIsNotReadAgain) {
+  Scene scene;
+  GameObject& list = scene.Box("list", {0, 0, 100, 100});
+  GameObject& row = scene.Box("row", {0, 0, 100, 20}, &list);
+  auto& closer = list.AddComponent<RowCloser>();
+  closer.row = &row;
+  scene.ClickAt({10, 10});
+  scene.MoveTo({50, 50});
+  EXPECT_EQ(closer.ups, 1);
 }
 
 class Clickable final : public Component, public IPointerClickHandler {
