@@ -266,6 +266,10 @@ TEST(UiHarness, ADisabledSubtreeTakesNoClicks) {
       buy.onClick.AddListener([&] { ++clicks; });
       return 0;
     });
+    ui.Hover("Shop/List/Buy");
+    auto* buy = ui.Get<engine::ui::Button>("Shop/List/Buy");
+    EXPECT_EQ(buy->targetGraphic()->tint(),
+              c.clicks ? buy->colors.highlightedColor : buy->colors.disabledColor);
     ui.Click("Shop/List/Buy");
     EXPECT_EQ(clicks, c.clicks ? 1 : 0) << c.window << c.button;
     EXPECT_EQ(ui.Interactable("Shop/List/Buy"), c.clicks);
