@@ -2,12 +2,15 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
 #include "app/ClientInterface.h"
 #include "app/GalleryCommand.h"
+#include "app/MapPlaces.h"
 #include "engine/assets/MapLoader.h"
+#include "engine/assets/TiledMap.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/ClientLoop.h"
 #include "engine/core/Engine.h"
@@ -17,6 +20,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/sdl/SdlInput.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraConfiner.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/RenderWorld.h"
@@ -38,13 +42,25 @@ using namespace engine::render;
 constexpr float kPixelsPerUnit = 32;  // one map tile
 constexpr int kCharacterCell = 64;    // pixels of one frame of a character sheet
 
+// Without a spawn point the character stands in the middle of the map.
+engine::Vector2 SpawnOf(const MapPlaces& places, const engine::assets::TiledMap& map) {
+  if (places.spawn) return *places.spawn;
+  engine::Log::Warning("Client: the map has no '{}'; starting in its middle",
+                       MapPlaces::kSpawnName);
+  return {static_cast<float>(map.width) / 2, static_cast<float>(map.height) / 2};
+}
+
 void BuildScene(engine::Engine& engine, RenderWorld& world, const ClientOptions& options) {
-  engine::GameObject& map = engine::assets::LoadMap(engine, std::filesystem::path(options.map),
-                                                    {.content = options.content});
+  engine::assets::TiledMap tiled =
+      engine::assets::LoadTiledMap(std::filesystem::path(options.map), options.content);
+  const MapPlaces places = MapPlaces::Read(tiled);
+  const engine::Vector2 spawn = SpawnOf(places, tiled);
+  engine::GameObject& map =
+      engine::assets::LoadMap(engine, std::move(tiled), {.content = options.content});
   AddTileLayerRenderers(map, world.textures());
 
   auto& character = engine.CreateObject("Character");
-  character.transform().SetPosition({20, 7.5f, 0});
+  character.transform().SetPosition({spawn.x, spawn.y, 0});
   auto& body = character.AddComponent<SpriteRenderer>();
   if (auto sheet = world.textures().Load("sprites/characters/body_male.png")) {
     auto frames = SliceGrid(sheet, kCharacterCell, kCharacterCell, {0.5f, 0.2f}, kPixelsPerUnit);
@@ -64,8 +80,21 @@ void BuildScene(engine::Engine& engine, RenderWorld& world, const ClientOptions&
   auto& cameraObject = engine.CreateObject("Main Camera");
   cameraObject.SetTag(std::string(kMainCameraTag));
   auto& camera = cameraObject.AddComponent<Camera>();
-  camera.OrthographicSize = static_cast<float>(world.window().height()) / (2 * kPixelsPerUnit);
+  const float width = static_cast<float>(world.window().width());
+  const float height = static_cast<float>(world.window().height());
+  // One tile pixel a screen pixel, closer where that would show more than the confiner holds.
+  camera.OrthographicSize = height / (2 * kPixelsPerUnit);
   auto& follow = cameraObject.AddComponent<FollowCamera>();
+  if (const auto* confiner = places.ConfinerAt(spawn)) {
+    follow.Confiner = CameraConfiner::Polygon(*confiner);
+    engine::Vector2 least = confiner->front(), most = confiner->front();
+    for (engine::Vector2 p : *confiner) {
+      least = {std::min(least.x, p.x), std::min(least.y, p.y)};
+      most = {std::max(most.x, p.x), std::max(most.y, p.y)};
+    }
+    camera.OrthographicSize = std::min({camera.OrthographicSize, (most.y - least.y) / 2,
+                                        (most.x - least.x) * height / (2 * width)});
+  }
   follow.Target = &character;
   follow.Snap();
 }
@@ -82,7 +111,7 @@ int RunClient(const ClientOptions& options) {
   int status = 0;
   try {
     engine::font::FontSet fonts;  // outlives the engine: texts keep layouts of its atlases
-    engine::Engine engine({.name = "client"});
+    engine::Engine engine({.name = "client", .clock = nullptr});
     engine::Engine::Scope current(engine);
     game::GameSettings::Runtime(engine).IsMobile = options.mobile;
     Window window({.width = options.width,

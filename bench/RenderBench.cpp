@@ -1,10 +1,10 @@
-// Frame time of a typical scene drawn offscreen by the software renderer at 1920 x 1080: a
-// 100 x 100 map of three tile layers, 300 characters and 30 point lights under a night ambient.
+// Frame time of a crowd drawn offscreen by the software renderer at 1920 x 1080: a 100 x 100 map
+// of three tile layers, 300 character sprites and 30 point lights under a night ambient.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
-#include "engine/assets/TileLayer.h"
+#include "bench/BenchScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -24,57 +24,21 @@ namespace {
 using namespace engine;
 using namespace engine::render;
 
-constexpr int kMap = 100;
-constexpr int kTile = 32;
-
-Image Pattern(int width, int height, uint32_t seed) {
-  Image image{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height)};
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const uint32_t v = (static_cast<uint32_t>(x * 7 + y * 13) * 2654435761u + seed) >> 24;
-      image.pixels[static_cast<size_t>(y) * width + x] =
-          0xff000000u | (v << 16) | ((v / 2) << 8) | (255 - v);
-    }
-  return image;
-}
+using bench_scene::InView;
+using bench_scene::kTile;
+using bench_scene::Pattern;
 
 struct Scene {
   explicit Scene(bool lights)
       : window(WindowOptions{.width = 1920, .height = 1080, .offscreen = true}),
         engine(EngineOptions{.name = "render-bench", .clock = nullptr, .seed = 7}),
         world(engine.AddSubsystem<RenderWorld>(window, "content")) {
-    world.SetSortingLayers({"Ground", "Default", "Overhead"});
-    auto sheet = Texture::FromImage(window.renderer(), Pattern(8 * kTile, 8 * kTile, 1));
-    for (int l = 0; l < 3; ++l) {
-      auto& object = engine.CreateObject("layer");
-      auto& layer = object.AddComponent<assets::TileLayer>();
-      layer.Width = kMap;
-      layer.Height = kMap;
-      layer.TileWidth = kTile;
-      layer.TileHeight = kTile;
-      layer.Gids.resize(kMap * kMap);
-      for (size_t i = 0; i < layer.Gids.size(); ++i)
-        // The ground is full; the upper layers hold scattered details.
-        layer.Gids[i] = (l == 0 || engine.random().Range(0, 4) == 0)
-                            ? 1 + static_cast<uint32_t>(engine.random().Range(0, 64))
-                            : 0;
-      auto& renderer = object.AddComponent<TileLayerRenderer>();
-      renderer.Sheets.push_back({.firstGid = 1,
-                                 .texture = sheet,
-                                 .tileWidth = kTile,
-                                 .tileHeight = kTile,
-                                 .columns = 8,
-                                 .tileCount = 64});
-      renderer.SortingLayer = l == 2 ? "Overhead" : "Ground";
-      renderer.SortingOrder = l;
-    }
+    bench_scene::AddMap(engine, window, world);
     auto characters = SliceGrid(Texture::FromImage(window.renderer(), Pattern(13 * 32, 28 * 48, 2)),
                                 32, 48, {0.5f, 0}, 32);
     for (int i = 0; i < 300; ++i) {
-      // Spread over the part of the map in view, as a crowded town would be.
       auto& object = engine.CreateObject("character");
-      object.transform().SetPosition(
-          {35 + engine.random().Range(0.0f, 30.0f), 41 + engine.random().Range(0.0f, 17.0f)});
+      object.transform().SetPosition(InView(engine));
       auto& sprite = object.AddComponent<SpriteRenderer>();
       sprite.Sprite = characters[static_cast<size_t>(i) % characters.size()];
       sprite.FlipX = i % 2 == 0;
@@ -85,19 +49,13 @@ struct Scene {
       global.Color = {0.15f, 0.15f, 0.3f, 1};
       for (int i = 0; i < 30; ++i) {
         auto& object = engine.CreateObject("torch");
-        object.transform().SetPosition(
-            {35 + engine.random().Range(0.0f, 30.0f), 41 + engine.random().Range(0.0f, 17.0f)});
+        object.transform().SetPosition(InView(engine));
         auto& light = object.AddComponent<Light2D>();
         light.Color = {1, 0.7f, 0.4f, 1};
         light.InnerRadius = 1;
         light.OuterRadius = 4;
       }
     }
-    auto& cameraObject = engine.CreateObject("Main Camera");
-    cameraObject.SetTag(std::string(kMainCameraTag));
-    cameraObject.transform().SetPosition({50, 50});
-    auto& camera = cameraObject.AddComponent<Camera>();
-    camera.OrthographicSize = 1080.0f / (2 * kTile);  // one tile pixel per screen pixel
   }
 
   Window window;

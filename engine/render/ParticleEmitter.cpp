@@ -33,6 +33,11 @@ void ParticleEmitter::Awake() { random_.Seed(engine().random().NextU64()); }
 
 void ParticleEmitter::Update() { Simulate(engine().time().deltaTime * SimulationSpeed); }
 
+void ParticleEmitter::Play() {
+  playing_ = true;
+  playTime_ = 0;
+}
+
 void ParticleEmitter::Stop(bool clear) {
   playing_ = false;
   if (clear) Clear();
@@ -57,20 +62,36 @@ void ParticleEmitter::Simulate(float seconds) {
   }
   particles_.resize(kept);
 
+  if (playing_) {
+    const float from = playTime_;
+    playTime_ += seconds;
+    FireBursts(from, playTime_);
+  }
   if (!playing_ || !(EmissionRate > 0)) {
     due_ = 0;
     return;
   }
   due_ += static_cast<double>(EmissionRate) * seconds;
   while (due_ >= 1 - kDueSlack && particles_.size() < cap) {
-    Emit();
+    EmitOne();
     due_ -= 1;
   }
   // Particles owed while full are dropped, not saved up for a burst when room comes.
   if (due_ >= 1) due_ -= std::floor(due_);
 }
 
-void ParticleEmitter::Emit() {
+void ParticleEmitter::FireBursts(float from, float to) {
+  // Each burst once, in the frame whose span [from, to) holds its time.
+  for (const Burst& burst : Bursts)
+    if (burst.time >= from && burst.time < to) Emit(burst.count);
+}
+
+void ParticleEmitter::Emit(int count) {
+  const size_t cap = std::min(MaxParticles, kParticleLimit);
+  for (int i = 0; i < count && particles_.size() < cap; ++i) EmitOne();
+}
+
+void ParticleEmitter::EmitOne() {
   if (particles_.capacity() == 0) particles_.reserve(std::min(MaxParticles, kParticleLimit));
   const Vector2 origin = transform().position();
   Particle p;

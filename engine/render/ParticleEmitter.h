@@ -32,20 +32,30 @@ class ParticleEmitter final : public Renderer {
   size_t MaxParticles = 1000;     // emission pauses while this many are alive
   engine::render::Sprite Sprite;  // none: squares
 
+  // Particles emitted all at once, `time` seconds of emitter time after Play (or after the
+  // emitter first simulates): an effect's flash on top of, or instead of, the steady rate.
+  struct Burst {
+    float time = 0;
+    int count = 0;
+  };
+  std::vector<Burst> Bursts;
+
   struct Particle {
     Vector2 position;
     Vector2 velocity;
     float age = 0;
   };
 
-  // Emission only: what is alive lives out its time unless cleared.
-  void Play() { playing_ = true; }
+  // Emission only: what is alive lives out its time unless cleared. Play starts the bursts over.
+  void Play();
   void Stop(bool clear = false);
   void Clear();
   bool isPlaying() const { return playing_; }
   size_t particleCount() const { return particles_.size(); }
   const std::vector<Particle>& particles() const { return particles_; }
 
+  // Emits `count` particles now, playing or not, as far as the maximum leaves room.
+  void Emit(int count);
   // Advances by `seconds` of emitter time (already scaled); Update calls it each frame.
   void Simulate(float seconds);
   void Draw(const CameraView& view) override;
@@ -55,11 +65,13 @@ class ParticleEmitter final : public Renderer {
   void Update() override;
 
  private:
-  void Emit();
+  void EmitOne();
+  void FireBursts(float from, float to);
 
   std::vector<Particle> particles_;
   engine::Random random_;
-  double due_ = 0;  // particles owed by the rate, carried between frames
+  double due_ = 0;      // particles owed by the rate, carried between frames
+  float playTime_ = 0;  // emitter time since Play, for the bursts
   bool playing_ = true;
 };
 

@@ -5,12 +5,14 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/font/FontSet.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraView.h"
 #include "engine/render/ColorBytes.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/LightMap.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextPainter.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/Window.h"
@@ -40,6 +42,14 @@ RenderWorld::~RenderWorld() {
   for (Renderer* r : renderers_) r->world_ = nullptr;
   for (Camera* c : cameras_) c->world_ = nullptr;
   for (Light2D* l : lights_) l->world_ = nullptr;
+}
+
+TextPainter& RenderWorld::text() {
+  if (!text_) {
+    if (!fonts_) fonts_ = std::make_unique<font::FontSet>();
+    text_ = std::make_unique<TextPainter>(window_.renderer(), *fonts_);
+  }
+  return *text_;
 }
 
 void RenderWorld::SetLightMapDivisor(int divisor) { lightMap_->SetDivisor(divisor); }

@@ -10,12 +10,17 @@
 
 #include "engine/core/Subsystem.h"
 
+namespace engine::font {
+class FontSet;
+}
+
 namespace engine::render {
 
 class Camera;
 class LightMap;
 class Light2D;
 class Renderer;
+class TextPainter;
 class TextureCache;
 class Window;
 struct CameraView;
@@ -33,6 +38,9 @@ class RenderWorld final : public Subsystem {
 
   Window& window() const { return window_; }
   TextureCache& textures() const { return *textures_; }
+  // Fonts and the drawing of text, for world text and the interface; the fonts open on first
+  // use (and throw a FontError naming the package when they are missing).
+  TextPainter& text();
 
   // Sorting layers in drawing order; "Default" is the only one until set. A renderer on a layer
   // of no such name draws with "Default".
@@ -78,6 +86,8 @@ class RenderWorld final : public Subsystem {
   Window& window_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<LightMap> lightMap_;
+  std::unique_ptr<font::FontSet> fonts_;
+  std::unique_ptr<TextPainter> text_;  // destroyed before the fonts it lays out with
   std::vector<std::string> sortingLayers_{"Default"};
   std::unordered_map<std::string, int> sortingIndex_{{"Default", 0}};
   std::vector<Renderer*> renderers_;

@@ -20,6 +20,8 @@ class Renderer : public Component {
   virtual void Draw(const CameraView& view) = 0;
 
  protected:
+  // The world drawing this renderer while it is enabled in one; null otherwise.
+  RenderWorld* world() const { return world_; }
   void OnEnable() override;
   void OnDisable() override;
 

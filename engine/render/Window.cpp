@@ -67,8 +67,11 @@ Window::Window(const WindowOptions& options)
     }
   }
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer_, &info) == 0)
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
     accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    rendererName_ = info.name ? info.name : "";
+  }
+  if (!surface_) Log::Info("Window: drawing with SDL's {} renderer", rendererName_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   RefreshSize();
 }

@@ -50,6 +50,8 @@ class Window {
   void SetTargetFrameRate(int framesPerSecond);
   bool offscreen() const { return surface_ != nullptr; }
   bool accelerated() const { return accelerated_; }
+  // SDL's name of the renderer in use ("opengl", "software"...), to see a fallback.
+  const std::string& rendererName() const { return rendererName_; }
 
   // The desktop's size, for a window of half the display; false offscreen or without a display.
   bool DisplaySize(int& width, int& height) const;
@@ -73,6 +75,7 @@ class Window {
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::string title_;
+  std::string rendererName_;
   int width_ = 0;
   int height_ = 0;
   bool fullScreen_ = false;

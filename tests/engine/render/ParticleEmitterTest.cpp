@@ -141,6 +141,36 @@ TEST(ParticleEmitter, ParticlesLiveTheirLifetimeMovingAndFalling) {
   EXPECT_EQ(emitter.particleCount(), 3u);
 }
 
+// An effect template's flash: bursts fire once each at their time after Play, within the
+// maximum, and again only after Play; Emit works whether playing or not.
+TEST(ParticleEmitter, BurstsEmitAllAtOnceAtTheirTimes) {
+  testing_support::TestEngine test;
+  ParticleEmitter& emitter = AddEmitter(test.engine);
+  emitter.EmissionRate = 0;
+  emitter.Lifetime = 100;
+  emitter.MaxParticles = 15;
+  emitter.Bursts = {{.time = 0, .count = 12}, {.time = 0.15f, .count = 5}};
+  test.Frame();
+  EXPECT_EQ(emitter.particleCount(), 12u);
+  test.Frames(6);  // 0.14 s
+  EXPECT_EQ(emitter.particleCount(), 12u);
+  test.Frame();  // the second burst, cut to the maximum
+  EXPECT_EQ(emitter.particleCount(), 15u);
+  emitter.Clear();
+  test.Frames(20);
+  EXPECT_EQ(emitter.particleCount(), 0u) << "a burst fires once";
+
+  emitter.Stop();
+  emitter.Emit(4);
+  EXPECT_EQ(emitter.particleCount(), 4u);
+  emitter.Emit(40);
+  EXPECT_EQ(emitter.particleCount(), 15u);
+  emitter.Clear();
+  emitter.Play();
+  test.Frame();
+  EXPECT_EQ(emitter.particleCount(), 12u) << "Play starts the bursts over";
+}
+
 TEST(ParticleEmitter, TheEnginesSeedRepeatsTheEffect) {
   auto positions = [](uint64_t seed) {
     testing_support::TestEngine test("test", seed);

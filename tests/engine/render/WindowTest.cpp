@@ -18,6 +18,7 @@ TEST(Window, OffscreenDrawsIntoMemoryAndSavesPng) {
   Window window(WindowOptions{.width = 8, .height = 4, .offscreen = true});
   EXPECT_TRUE(window.offscreen());
   EXPECT_FALSE(window.accelerated());
+  EXPECT_EQ(window.rendererName(), "software");
   EXPECT_EQ(window.width(), 8);
   EXPECT_EQ(window.height(), 4);
   SDL_SetRenderDrawColor(window.renderer(), 10, 200, 30, 255);
@@ -56,6 +57,7 @@ TEST(Window, WindowedFallsBackToSoftwareAndFollowsResizes) {
   Window window(WindowOptions{.title = "first", .width = 320, .height = 200});
   EXPECT_FALSE(window.offscreen());
   EXPECT_FALSE(window.accelerated());  // the dummy driver has no accelerated renderer
+  EXPECT_EQ(window.rendererName(), "software");
   EXPECT_EQ(window.width(), 320);
   EXPECT_EQ(window.height(), 200);
 
