@@ -98,7 +98,7 @@ void BM_DrawHudTree(benchmark::State& state) {
   Tree tree({1280, 720});
   tree.ui.SetFonts(&fonts);
   int nodes = 0;
-  auto image = [&](RectTransform& parent, Vector2 at, Vector2 size, engine::Color color) -> auto& {
+  auto image = [&](RectTransform & parent, Vector2 at, Vector2 size, engine::Color color) -> auto& {
     auto& rect = tree.Node(parent, size);
     rect.SetAnchors({0, 0}, {0, 0});
     rect.SetPivot({0, 0});
@@ -148,8 +148,8 @@ void BM_DrawHudTree(benchmark::State& state) {
   for (auto _ : state) {
     before = allocations.load(std::memory_order_relaxed);
     tree.ui.Render(renderer);
-    state.counters["allocations/frame"] = static_cast<double>(
-        allocations.load(std::memory_order_relaxed) - before);
+    state.counters["allocations/frame"] =
+        static_cast<double>(allocations.load(std::memory_order_relaxed) - before);
   }
   state.counters["nodes"] = nodes;
 }

@@ -77,7 +77,7 @@ class Canvas final : public Component {
   float worldUnitsPerUnit_ = 0.01f;
   RectTransform* rect_ = nullptr;
   UiSystem* system_ = nullptr;
-  uint64_t order_ = 0;  // when it was enabled, for canvases of one sorting order
+  uint64_t order_ = 0;    // when it was enabled, for canvases of one sorting order
   Vector2 screenSize_{};  // as last laid out
   bool layoutDirty_ = true;
   uint64_t layoutCount_ = 0;

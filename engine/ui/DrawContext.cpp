@@ -82,8 +82,8 @@ void DrawContext::ApplyClip() {
   }
   const ClipRect& c = clips_.back();
   // SDL takes an empty rectangle for "no clipping": one outside the output clips everything.
-  const SDL_Rect rect = c.w > 0 && c.h > 0 ? SDL_Rect{c.x, c.y, c.w, c.h}
-                                           : SDL_Rect{width_ + 1, height_ + 1, 1, 1};
+  const SDL_Rect rect =
+      c.w > 0 && c.h > 0 ? SDL_Rect{c.x, c.y, c.w, c.h} : SDL_Rect{width_ + 1, height_ + 1, 1, 1};
   SDL_RenderSetClipRect(renderer_, &rect);
 }
 
@@ -157,8 +157,8 @@ void DrawContext::DrawMesh(const Mesh& mesh, const Affine2& localToCanvas) {
       const MeshVertex& in = mesh.vertices[v];
       const Vector2 p = m.Apply(in.position);
       const render::ColorBytes c = render::ToBytes(in.color);
-      vertices_[v - low] = SDL_Vertex{{p.x, p.y}, {c.r, c.g, c.b, c.a},
-                                      {in.uv.x / width, in.uv.y / height}};
+      vertices_[v - low] =
+          SDL_Vertex{{p.x, p.y}, {c.r, c.g, c.b, c.a}, {in.uv.x / width, in.uv.y / height}};
     }
     indexScratch_.resize(static_cast<size_t>(batch.indexCount));
     for (int i = first; i < last; ++i) indexScratch_[i - first] = mesh.indices[i] - low;

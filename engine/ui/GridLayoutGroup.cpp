@@ -45,7 +45,9 @@ void GridLayoutGroup::CellCounts(int count, int& columns, int& rows) const {
   }
   const Vector2 size = rectTransform().size();
   auto fit = [](float space, float cell, float gap) {
-    return cell + gap <= 0 ? 1 : std::max(1, static_cast<int>(std::floor((space + gap + 0.001f) / (cell + gap))));
+    return cell + gap <= 0
+               ? 1
+               : std::max(1, static_cast<int>(std::floor((space + gap + 0.001f) / (cell + gap))));
   };
   if (startAxis_ == StartAxis::Horizontal) {
     columns = std::min(count, fit(size.x - padding_.Total(0), cellSize_.x, spacing_.x));
@@ -56,8 +58,7 @@ void GridLayoutGroup::CellCounts(int count, int& columns, int& rows) const {
   }
 }
 
-void GridLayoutGroup::CalculateLayout(int axis, float& minimum, float& preferred,
-                                      float& flexible) {
+void GridLayoutGroup::CalculateLayout(int axis, float& minimum, float& preferred, float& flexible) {
   const int count = static_cast<int>(Children().size());
   const float cell = axis == 0 ? cellSize_.x : cellSize_.y;
   const float gap = axis == 0 ? spacing_.x : spacing_.y;
@@ -77,8 +78,8 @@ void GridLayoutGroup::CalculateLayout(int axis, float& minimum, float& preferred
     }
     // As square as it can be when free; never narrower than one cell.
     minimum = span(std::min(count, 1)) + padding_.Total(0);
-    preferred = span(static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))))) +
-                padding_.Total(0);
+    preferred =
+        span(static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))))) + padding_.Total(0);
     return;
   }
   int columns, rows;

@@ -24,9 +24,9 @@ Vector2 SquareEdge(float degrees) {
 }  // namespace
 
 void Image::SetSprite(const render::Sprite& sprite) {
-  const bool sameSize =
-      sprite.rect.width == sprite_.rect.width && sprite.rect.height == sprite_.rect.height &&
-      hasSprite() == (sprite.texture != nullptr);
+  const bool sameSize = sprite.rect.width == sprite_.rect.width &&
+                        sprite.rect.height == sprite_.rect.height &&
+                        hasSprite() == (sprite.texture != nullptr);
   sprite_ = sprite;
   if (sameSize)
     SetVerticesDirty();
@@ -193,8 +193,8 @@ void Image::FillRadial(Mesh& mesh, const Rect& r) {
   MeshVertex points[7];
   int n = 0;
   auto add = [&](Vector2 share) {
-    points[n++] = {{r.x + share.x * r.width, r.y + share.y * r.height}, color_,
-                   Uv(share.x, share.y)};
+    points[n++] = {
+        {r.x + share.x * r.width, r.y + share.y * r.height}, color_, Uv(share.x, share.y)};
   };
   add({0.5f, 0.5f});
   add(SquareEdge(start));

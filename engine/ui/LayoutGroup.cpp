@@ -154,8 +154,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
       float childMin, childPreferred, childFlexible;
       ChildSizes(*child, axis, childMin, childPreferred, childFlexible);
       if (control_[axis]) {
-        const float required =
-            std::clamp(inner, childMin, childFlexible > 0 ? std::max(inner, childMin) : childPreferred);
+        const float required = std::clamp(
+            inner, childMin, childFlexible > 0 ? std::max(inner, childMin) : childPreferred);
         SetChildAlongAxis(*child, axis, StartOffset(axis, required), required);
       } else {
         const float offset = StartOffset(axis, childPreferred);

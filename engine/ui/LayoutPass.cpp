@@ -87,8 +87,8 @@ void LayoutPass::Compose(Canvas& canvas, RectTransform& node, const RectTransfor
                           Affine2::Place(node.position_, t.localRotation(), {scale.x, scale.y});
   } else if (canvas.renderMode() == RenderMode::ScreenSpace) {
     // The screen's lower-left corner is the canvas's origin.
-    node.localToCanvas_ = Affine2::Place(
-        {node.pivot_.x * node.size_.x, node.pivot_.y * node.size_.y}, 0, {1, 1});
+    node.localToCanvas_ =
+        Affine2::Place({node.pivot_.x * node.size_.x, node.pivot_.y * node.size_.y}, 0, {1, 1});
   } else {
     node.localToCanvas_ = Affine2{};
   }

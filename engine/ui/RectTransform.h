@@ -120,7 +120,7 @@ class RectTransform final : public Component {
   Vector2 position_{};  // the pivot from the parent's pivot, in the parent's space
   Affine2 localToCanvas_;
   uint64_t geometryVersion_ = 1;
-  Vector2 geometrySize_{-1, -1};  // the size when the version was last raised
+  Vector2 geometrySize_{-1, -1};   // the size when the version was last raised
   uint64_t transformVersion_ = 0;  // of the Transform, when the place was last composed
   float min_[2] = {0, 0};
   float preferred_[2] = {0, 0};

@@ -58,17 +58,44 @@ struct GroupCase {
 
 // Children 100 x 20, 50 x 30, 80 x 40; padding 10 left, 20 right, 5 top, 15 bottom; spacing 4.
 const GroupCase kGroups[] = {
-    {"column, sizes kept, top left", true, false, false, false, false, TextAnchor::UpperLeft,
+    {"column, sizes kept, top left",
+     true,
+     false,
+     false,
+     false,
+     false,
+     TextAnchor::UpperLeft,
      {{10, 275, 100, 20}, {10, 241, 50, 30}, {10, 197, 80, 40}}},
-    {"column, widths controlled and expanded", true, true, false, true, false,
+    {"column, widths controlled and expanded",
+     true,
+     true,
+     false,
+     true,
+     false,
      TextAnchor::UpperLeft,
      {{10, 275, 370, 20}, {10, 241, 370, 30}, {10, 197, 370, 40}}},
-    {"column centred in both axes", true, false, false, false, false, TextAnchor::MiddleCenter,
+    {"column centred in both axes",
+     true,
+     false,
+     false,
+     false,
+     false,
+     TextAnchor::MiddleCenter,
      {{145, 184, 100, 20}, {170, 150, 50, 30}, {155, 106, 80, 40}}},
-    {"row, heights controlled, bottom right", false, false, true, false, false,
+    {"row, heights controlled, bottom right",
+     false,
+     false,
+     true,
+     false,
+     false,
      TextAnchor::LowerRight,
      {{142, 15, 100, 20}, {246, 15, 50, 30}, {300, 15, 80, 40}}},
-    {"row, widths expanded share the surplus", false, true, false, true, false,
+    {"row, widths expanded share the surplus",
+     false,
+     true,
+     false,
+     true,
+     false,
      TextAnchor::UpperLeft,
      {{10, 275, 144, 20}, {158, 265, 94, 30}, {256, 255, 124, 40}}},
 };
@@ -170,12 +197,24 @@ struct GridCase {
 
 // Cells 50 x 40 with spacing 10 x 5 and padding 5 all round, in a 190 wide grid.
 const GridCase kGrids[] = {
-    {"as many columns as fit", GridLayoutGroup::Constraint::Flexible, 0, TextAnchor::UpperLeft,
-     {5, 1080 - 5 - 40 - 45, 50, 40}, 5 + 40 + 5 + 40 + 5},
-    {"two columns", GridLayoutGroup::Constraint::FixedColumnCount, 2, TextAnchor::UpperLeft,
-     {65, 1080 - 5 - 40 - 45, 50, 40}, 5 + 40 + 5 + 40 + 5},
-    {"one row, centred", GridLayoutGroup::Constraint::FixedRowCount, 1, TextAnchor::UpperCenter,
-     {-20 + 180, 1080 - 45, 50, 40}, 50},
+    {"as many columns as fit",
+     GridLayoutGroup::Constraint::Flexible,
+     0,
+     TextAnchor::UpperLeft,
+     {5, 1080 - 5 - 40 - 45, 50, 40},
+     5 + 40 + 5 + 40 + 5},
+    {"two columns",
+     GridLayoutGroup::Constraint::FixedColumnCount,
+     2,
+     TextAnchor::UpperLeft,
+     {65, 1080 - 5 - 40 - 45, 50, 40},
+     5 + 40 + 5 + 40 + 5},
+    {"one row, centred",
+     GridLayoutGroup::Constraint::FixedRowCount,
+     1,
+     TextAnchor::UpperCenter,
+     {-20 + 180, 1080 - 45, 50, 40},
+     50},
 };
 
 TEST(GridLayoutGroup, FillsRowsOfCellsUnderItsConstraint) {
@@ -207,14 +246,12 @@ TEST(GridLayoutGroup, FillsRowsOfCellsUnderItsConstraint) {
 TEST(Hierarchy, InstantiatesATemplateUnderAParentAtLocalZero) {
   UiScene scene;
   auto& list = Panel(scene);
-  scene.test.engine.templates().Register(engine::ObjectTemplate{
-      .name = "Row",
-      .components = {},
-      .build = [](engine::GameObject& o) {
-        auto& rect = o.AddComponent<RectTransform>();
-        rect.SetSizeDelta({120, 30});
-        o.transform().SetLocalPosition({5, 5, 0});
-      }});
+  scene.test.engine.templates().Register(
+      engine::ObjectTemplate{.name = "Row", .components = {}, .build = [](engine::GameObject& o) {
+                               auto& rect = o.AddComponent<RectTransform>();
+                               rect.SetSizeDelta({120, 30});
+                               o.transform().SetLocalPosition({5, 5, 0});
+                             }});
   std::string error;
   auto* row = engine::ui::InstantiateUnder("Row", list.gameObject(), &error);
   ASSERT_NE(row, nullptr) << error;

@@ -83,6 +83,25 @@ TEST(UiRender, DrawsInHierarchyOrderAndSetAsLastSiblingBringsToFront) {
   EXPECT_EQ(Rgb(ui.Frame().At(50, 129)), 0x0000ffu) << "an inactive node draws nothing";
 }
 
+TEST(UiRender, CanvasesDrawBySortingOrderThenAge) {
+  RenderedUi ui;
+  ui.Box("Desktop", {0, 0}, {100, 100}, {1, 0, 0, 1});
+  auto& second = ui.scene->test.engine.CreateObject("Popups");
+  second.AddComponent<RectTransform>();
+  auto& popups = second.AddComponent<engine::ui::Canvas>();
+  auto& scaler = second.AddComponent<engine::ui::CanvasScaler>();
+  scaler.SetReferenceResolution({320, 180});
+  auto& box = ui.scene->test.engine.CreateObject("Popup");
+  box.SetParent(&second, false);
+  auto& image = box.AddComponent<Image>();
+  image.SetColor({0, 1, 0, 1});
+  image.rectTransform().Stretch();
+  EXPECT_EQ(Rgb(ui.Frame().At(50, 129)), 0x00ff00u) << "the newer canvas on top";
+  popups.SetSortingOrder(-1);
+  EXPECT_EQ(Rgb(ui.Frame().At(50, 129)), 0xff0000u) << "a lower sorting order goes below";
+  EXPECT_EQ(ui.scene->ui.canvases().front(), &popups);
+}
+
 TEST(UiRender, AFrameThatChangesNothingLaysOutNothing) {
   RenderedUi ui;
   auto& label = ui.Node("Label", {10, 10}, {200, 40}).gameObject().AddComponent<Text>();
@@ -134,8 +153,8 @@ TEST(UiRender, ScrollsToTheBottomAfterAForcedRebuildAndClipsToTheViewport) {
   auto& scroll = viewport.gameObject().AddComponent<engine::ui::ScrollRect>();
   scroll.SetContent(&content);
   for (int i = 0; i < 10; ++i) {
-    auto& row = ui.Box("Row", {0, 0}, {100, 20}, i == 9 ? Color{0, 1, 0, 1} : Color{1, 0, 0, 1},
-                       &content);
+    auto& row =
+        ui.Box("Row", {0, 0}, {100, 20}, i == 9 ? Color{0, 1, 0, 1} : Color{1, 0, 0, 1}, &content);
     row.gameObject().AddComponent<engine::ui::LayoutElement>().SetPreferredSize(-1, 20);
   }
   engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(content);
@@ -200,7 +219,8 @@ TEST(UiRender, MatchesTheGoldenOfAHudTree) {
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x) gradient->SetPixel(x, y, {x / 3.0f, y / 3.0f, 1, 1});
   gradient->Apply();
-  auto& raw = ui.Node("Picker", {260, 20}, {48, 48}).gameObject().AddComponent<engine::ui::RawImage>();
+  auto& raw =
+      ui.Node("Picker", {260, 20}, {48, 48}).gameObject().AddComponent<engine::ui::RawImage>();
   raw.SetPixelTexture(gradient);
 
   auto& turned = ui.Box("Turned", {230, 120}, {20, 20}, {1, 1, 0, 1});
