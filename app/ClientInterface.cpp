@@ -1,5 +1,9 @@
 #include "app/ClientInterface.h"
 
+#include <SDL.h>
+
+#include <string>
+
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClipCache.h"
 #include "engine/audio/AudioSource.h"
@@ -29,6 +33,13 @@ void SetUpInterface(engine::Engine& engine, const engine::render::Window& window
     if (auto loaded = engine::audio::Audio::Of(engine).clips().Load(clip))
       sources.front()->PlayOneShot(loaded);
   };
+  events.getClipboard = [] {
+    char* text = SDL_GetClipboardText();
+    std::string copy = text ? text : "";
+    SDL_free(text);
+    return copy;
+  };
+  events.setClipboard = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
   auto& ui = engine::ui::UiSystem::Of(engine);
   ui.SetFonts(&fonts);
   FollowWindowSize(engine, window);

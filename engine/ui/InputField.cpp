@@ -43,7 +43,16 @@ InputField::InputField()
     : onValueChanged(editor_.onValueChanged),
       onEndEdit(editor_.onEndEdit),
       onSelect(editor_.onSelect),
-      onDeselect(editor_.onDeselect) {}
+      onDeselect(editor_.onDeselect) {
+  editor_.getClipboard = [this] {
+    auto* events = EventSystem::Find(engine());
+    return events && events->getClipboard ? events->getClipboard() : std::string();
+  };
+  editor_.setClipboard = [this](const std::string& text) {
+    auto* events = EventSystem::Find(engine());
+    if (events && events->setClipboard) events->setClipboard(text);
+  };
+}
 
 void InputField::SetText(std::string_view text) { editor_.SetText(text); }
 void InputField::SetTextWithoutNotify(std::string_view text) { editor_.SetTextWithoutNotify(text); }

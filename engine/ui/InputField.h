@@ -23,6 +23,9 @@ class InputField : public Selectable,
                    public IInitializePotentialDragHandler,
                    public IDragHandler,
                    public IUpdateSelectedHandler {
+  // First, so that the event references below bind to a made editor.
+  InputFieldEditor editor_;
+
  public:
   InputField();
 
@@ -37,7 +40,8 @@ class InputField : public Selectable,
   bool readOnly() const { return editor_.readOnly; }
   void SetReadOnly(bool readOnly) { editor_.readOnly = readOnly; }
   InputValidator& onValidateInput() { return editor_.onValidateInput; }
-  // The model under the field: caret, selection, clipboard hooks.
+  // The model under the field: caret, selection, clipboard hooks (the event system's clipboard
+  // unless set).
   InputFieldEditor& editor() { return editor_; }
   const InputFieldEditor& editor() const { return editor_; }
 
@@ -89,7 +93,6 @@ class InputField : public Selectable,
   void Refresh();
   void EnsureOverlays();
 
-  InputFieldEditor editor_;
   Ref<Text> text_;
   Ref<Graphic> placeholder_;
   Ref<Image> caret_;

@@ -50,6 +50,8 @@ UiHarness::UiHarness(UiHarnessOptions options)
   input_ = &engine::input::Input::Of(test_.engine);
   events_ = &engine::ui::EventSystem::Of(test_.engine);
   events_->processMouse = !options.mobile;
+  events_->getClipboard = [this] { return clipboard; };
+  events_->setClipboard = [this](const std::string& text) { clipboard = text; };
   ui_ = &engine::ui::UiSystem::Of(test_.engine);
   ui_->SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
   ui_->SetFonts(&Fonts());

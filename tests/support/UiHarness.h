@@ -56,6 +56,8 @@ class UiHarness {
   engine::ui::CanvasScaler& scaler() { return *scaler_; }
   engine::ui::RectTransform& root() { return *root_; }
   bool mobile() const { return options_.mobile; }
+  // The platform's clipboard as the fields see it.
+  std::string clipboard;
 
   // Builds something under the canvas (build takes the canvas's RectTransform) and lets a frame
   // pass so that it is laid out.

@@ -81,6 +81,9 @@ class EventSystem final : public Subsystem {
   // interface audio source.
   std::function<void(const std::string& clip)> playSound;
   void PlaySound(const std::string& clip);
+  // The platform's clipboard, for copying and pasting in text fields.
+  std::function<std::string()> getClipboard;
+  std::function<void(const std::string& text)> setClipboard;
 
   void EarlyUpdate() override;
 

@@ -96,6 +96,14 @@ TEST(UiHarness, EditingKeysAndClicksMoveTheCaretInTheField) {
   ui.Key(KeyCode::LeftArrow, true);
   ui.Type("Z");
   EXPECT_EQ(field.text(), "abcdZ");
+  ui.Key(KeyCode::A, false, true);
+  ui.Key(KeyCode::X, false, true);
+  EXPECT_EQ(ui.clipboard, "abcdZ");
+  ui.Key(KeyCode::V, false, true);
+  ui.Key(KeyCode::V, false, true);
+  EXPECT_EQ(field.text(), "abcdZabcdZ");
+  ui.Key(KeyCode::A, false, true);
+  ui.Type("abcdZ");
   ui.ClickAt({117, 140});  // the left edge of the text: the caret goes to the start
   EXPECT_EQ(field.editor().caretPosition(), 0);
   EXPECT_TRUE(ui.Visible("Name/Text Area/Text/Caret"));
