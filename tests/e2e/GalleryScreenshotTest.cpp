@@ -30,8 +30,11 @@ TEST(WidgetGallery, ShowsEveryControlInBothLayoutsInARealWindow) {
   for (int i = 0; i < 2; ++i) {
     const fs::path shot = work / (std::string("gallery-") + layouts[i] + ".png");
     const fs::path log = work / (std::string("gallery-") + layouts[i] + ".log");
+    // The X and GL libraries keep a few allocations to the end, some in drivers already
+    // unloaded when a sanitizer's leak check runs; the offscreen run below checks ours.
     const std::string command = std::string("cd '") + EMBERVEIL_SOURCE_DIR +
-                                "' && env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s "
+                                "' && env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
+                                "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "
                                 "'-screen 0 1600x900x24' '" +
                                 EMBERVEIL_CLIENT + "' client --gallery " +
                                 (i == 1 ? "--mobile " : "") +
@@ -51,6 +54,15 @@ TEST(WidgetGallery, ShowsEveryControlInBothLayoutsInARealWindow) {
     }
   }
   EXPECT_NE(shots[0].pixels, shots[1].pixels) << "the two layouts look alike";
+  // Offscreen, with no display libraries in the way of a leak check.
+  const fs::path offscreen = work / "gallery-offscreen.png";
+  const std::string command = std::string("cd '") + EMBERVEIL_SOURCE_DIR +
+                              "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
+                              EMBERVEIL_CLIENT + "' client --gallery --offscreen --size 640 360 " +
+                              "--screenshot-after 5 '" + offscreen.string() + "' > '" +
+                              (work / "offscreen.log").string() + "' 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << "see " << (work / "offscreen.log");
+  EXPECT_TRUE(fs::exists(offscreen));
   fs::remove_all(work);
 }
 

@@ -176,8 +176,11 @@ void EventSystem::ProcessMouse() {
                   {kMouseMiddleId, PointerButton::Middle}};
   // The three buttons share one pointer position: one raycast for all of them.
   RaycastInto(input_.mousePosition(), hits_);
-  const RaycastResult top = hits_.empty() ? RaycastResult{} : hits_.front();
+  RaycastResult top = hits_.empty() ? RaycastResult{} : hits_.front();
+  // A handler of one button may end the object at once: the next reads it through its handle.
+  const Ref<GameObject> topObject = top.gameObject;
   for (const auto& [id, button] : kButtons) {
+    top.gameObject = topObject.Get();
     const int index = static_cast<int>(button);
     PointerState& state = State(id);
     state.data.button = button;
