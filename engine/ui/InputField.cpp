@@ -27,6 +27,14 @@ constexpr KeyCode kEditingKeys[] = {KeyCode::LeftArrow,   KeyCode::RightArrow, K
                                     KeyCode::KeypadEnter, KeyCode::Escape,     KeyCode::A,
                                     KeyCode::C,           KeyCode::X,          KeyCode::V};
 
+constexpr double kRepeatDelay = 0.5;
+constexpr double kRepeatInterval = 0.05;
+
+bool IsRepeating(KeyCode key) {
+  return key == KeyCode::LeftArrow || key == KeyCode::RightArrow || key == KeyCode::Backspace ||
+         key == KeyCode::Delete;
+}
+
 // Byte offset of the character at the index in UTF-8 text.
 size_t ByteOffset(std::string_view text, int index) {
   size_t i = 0;
@@ -173,10 +181,24 @@ void InputField::OnUpdateSelected(BaseEventData&) {
       .shift = input.GetKey(KeyCode::LeftShift) || input.GetKey(KeyCode::RightShift),
       .control = input.GetKey(KeyCode::LeftControl) || input.GetKey(KeyCode::RightControl) ||
                  input.GetKey(KeyCode::LeftCommand) || input.GetKey(KeyCode::RightCommand)};
+  const double now = engine().time().unscaledTime;
   for (KeyCode key : kEditingKeys) {
     if (!input.GetKeyDown(key)) continue;
+    repeatKey_ = key;
+    nextRepeat_ = now + kRepeatDelay;
     const EditResult result = editor_.Key(key, modifiers);
-    if (result == EditResult::Submitted || result == EditResult::Canceled) break;
+    if (result == EditResult::Submitted || result == EditResult::Canceled) {
+      repeatKey_ = KeyCode::None;
+      break;
+    }
+  }
+  // A held arrow or erase key repeats, as the platform's text boxes do (the input reports a key
+  // going down once).
+  if (repeatKey_ != KeyCode::None && !input.GetKey(repeatKey_)) repeatKey_ = KeyCode::None;
+  if (repeatKey_ != KeyCode::None && editor_.isFocused() && now >= nextRepeat_ &&
+      IsRepeating(repeatKey_)) {
+    editor_.Key(repeatKey_, modifiers);
+    nextRepeat_ = now + kRepeatInterval;
   }
   SyncFocus();
 }
@@ -247,6 +269,24 @@ void InputField::EnsureOverlays() {
   if (!caret_) caret_ = make("Caret", caretColor);
 }
 
+void InputField::ScrollToCaret(Text& text, float full, float caret) {
+  // A text wider than its box slides left so that the caret stays in view.
+  RectTransform& rect = text.rectTransform();
+  const float view = rect.rect().width;
+  float scroll = scroll_;
+  if (full + caretWidth <= view)
+    scroll = 0;
+  else if (caret - scroll > view - caretWidth)
+    scroll = caret - view + caretWidth;
+  else if (caret < scroll)
+    scroll = caret;
+  scroll = std::clamp(scroll, 0.0f, std::max(0.0f, full + caretWidth - view));
+  if (scroll == scroll_) return;
+  rect.SetAnchoredPosition(
+      {rect.anchoredPosition().x + scroll_ - scroll, rect.anchoredPosition().y});
+  scroll_ = scroll;
+}
+
 void InputField::Refresh() {
   Text* text = text_.Get();
   if (!text) return;
@@ -258,6 +298,7 @@ void InputField::Refresh() {
     shown_ = editor_.DisplayText();
     text->SetText(shown_);
     shownCaret_ = -1;
+    if (!focused) ScrollToCaret(*text, CaretX(editor_.length()), 0);  // back to the start
   }
   if (Graphic* placeholder = placeholder_.Get()) {
     const bool empty = editor_.length() == 0;
@@ -277,6 +318,7 @@ void InputField::Refresh() {
     const Rect r = text->rectTransform().rect();
     const float full = CaretX(editor_.length());
     const float shift = std::max(0.0f, r.width - full) * AlignmentShare(text->alignment(), 0);
+    ScrollToCaret(*text, full, CaretX(at));
     auto& caretRect = *caret->gameObject().GetComponent<RectTransform>();
     caretRect.SetAnchoredPosition({shift + CaretX(at), 0});
     caretRect.SetSizeDelta({caretWidth, 0});

@@ -91,6 +91,7 @@ class InputField : public Selectable,
   // Left edge of character i of the shown text, in the text node's space.
   float CaretX(int index) const;
   void Refresh();
+  void ScrollToCaret(Text& text, float full, float caret);
   void EnsureOverlays();
 
   Ref<Text> text_;
@@ -106,6 +107,9 @@ class InputField : public Selectable,
   bool editing_ = false;  // text entry started and the keyboard captured
   int64_t activatedFrame_ = -1;
   double blinkStart_ = 0;
+  float scroll_ = 0;  // canvas units the text is slid left by
+  input::KeyCode repeatKey_ = input::KeyCode::None;
+  double nextRepeat_ = 0;
 };
 
 }  // namespace engine::ui

@@ -112,6 +112,29 @@ TEST(UiHarness, EditingKeysAndClicksMoveTheCaretInTheField) {
   EXPECT_FALSE(ui.Visible("Name/Text Area/Text/Caret"));
 }
 
+TEST(UiHarness, ALongTextSlidesSoThatTheCaretStaysInTheField) {
+  UiHarness ui;
+  auto& field = ui.Spawn([&](RectTransform & root) -> auto& {
+    auto& f = controls::CreateInputField(root, "Chat", "");
+    Place(*f.gameObject().GetComponent<RectTransform>(), {100, 100, 300, 80});
+    return f;
+  });
+  ui.Click("Chat");
+  ui.Type("a message much longer than the field is wide, typed to its end");
+  const auto box = ui.Get<RectTransform>("Chat/Text Area")->GetWorldCorners();
+  const auto caretX = [&] { return ui.Center("Chat/Text Area/Text/Caret").x; };
+  EXPECT_GT(caretX(), box[0].x);
+  EXPECT_LE(caretX(), box[2].x);
+  ui.Key(KeyCode::Home);
+  EXPECT_NEAR(caretX(), box[0].x, 2) << "back at the start of the text";
+  // A held key repeats after a moment.
+  ui.input().KeyDown(KeyCode::RightArrow);
+  ui.Advance(1.0f);
+  ui.input().KeyUp(KeyCode::RightArrow);
+  ui.Frame();
+  EXPECT_GT(field.editor().caretPosition(), 5);
+}
+
 // An inventory slot's icon that follows the pointer while dragged.
 class ItemIcon final : public engine::Component,
                        public engine::ui::IBeginDragHandler,
