@@ -31,6 +31,8 @@
 #include "engine/render/Window.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/events/PhysicsRaycaster2D.h"
+#include "game/client/GlobalPlayerPrefs.h"
+#include "game/client/PreferenceLimits.h"
 #include "game/core/GameSettings.h"
 
 namespace app {
@@ -129,7 +131,12 @@ int RunClient(const ClientOptions& options) {
     BuildScene(engine, world, options);
     const auto worldClicks = WorldClicks(engine);
 
-    engine::ClientLoop loop(engine, {.frameLimit = options.frameLimit});
+    // An edited preference of 0 would mean no limit at all to the loop.
+    auto& prefs = game::GlobalPlayerPrefs::InstallForUser(engine);
+    const int frameLimit = options.frameLimit > 0
+                               ? options.frameLimit
+                               : game::PreferenceLimits::FrameLimit(prefs.FpsLimit());
+    engine::ClientLoop loop(engine, {.frameLimit = frameLimit});
     loop.beforeStep = [&] {
       SDL_Event event;
       while (SDL_PollEvent(&event) != 0) {

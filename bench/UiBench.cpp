@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -14,6 +15,7 @@
 #include "engine/render/Window.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
@@ -27,6 +29,8 @@ std::atomic<long> allocations{0};
 
 }  // namespace
 
+// Every allocation counted; g++ sees the replaced pair as mismatched where it inlines them.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
   allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;
@@ -154,5 +158,41 @@ void BM_DrawHudTree(benchmark::State& state) {
   state.counters["nodes"] = nodes;
 }
 BENCHMARK(BM_DrawHudTree)->Unit(benchmark::kMicrosecond);
+
+// The chat: a text of 100 lines in a fitted box, one line added and the oldest dropped per
+// iteration, laid out and drawn again.
+void BM_ChatTextNewLine(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  engine::render::Window window(
+      engine::render::WindowOptions{.width = 640, .height = 360, .offscreen = true});
+  engine::font::FontSet fonts;
+  Tree tree({640, 360});
+  tree.ui.SetFonts(&fonts);
+  auto& box = tree.Node(*tree.root, {600, 100});
+  box.gameObject().AddComponent<engine::ui::ContentSizeFitter>().SetVerticalFit(
+      engine::ui::ContentSizeFitter::FitMode::PreferredSize);
+  auto& text = box.gameObject().AddComponent<engine::ui::Text>();
+  text.SetFontSize(16);
+  std::vector<std::string> lines;
+  for (int i = 0; i < 100; ++i)
+    lines.push_back("<color=yellow>[World]</color> Player" + std::to_string(i) +
+                    ": anyone selling iron ore near the harbour?");
+  auto join = [&] {
+    std::string all;
+    for (const auto& l : lines) (all += l) += '\n';
+    return all;
+  };
+  text.SetText(join());
+  tree.ui.Render(window.renderer());
+  int next = 100;
+  for (auto _ : state) {
+    lines.erase(lines.begin());
+    lines.push_back("Player" + std::to_string(next++) + ": selling a bronze sword");
+    text.SetText(join());
+    tree.ui.Render(window.renderer());
+  }
+  state.counters["lines"] = 100;
+}
+BENCHMARK(BM_ChatTextNewLine)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

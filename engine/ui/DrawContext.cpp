@@ -128,6 +128,7 @@ void DrawContext::DrawMesh(const Mesh& mesh, const Affine2& localToCanvas) {
   if (mesh.indices.empty() || clipsEverything()) return;
   const Affine2 m = toPixels_ * localToCanvas;
   for (const MeshBatch& batch : mesh.batches) {
+    if (batch.indexCount <= 0) continue;  // started, then nothing to draw (an empty fill)
     SDL_Texture* texture = nullptr;
     float width = 1, height = 1;
     if (batch.texture) {

@@ -188,8 +188,9 @@ void Image::FillRadial(Mesh& mesh, const Rect& r) {
     const float along = Wrap((angle - start) * direction);
     if (along > 0 && along < sweep) corners[count++] = {along, SquareEdge(angle)};
   }
-  std::sort(corners, corners + count,
-            [](const Corner& a, const Corner& b) { return a.along < b.along; });
+  for (int i = 1; i < count; ++i)  // at most four: insertion
+    for (int j = i; j > 0 && corners[j].along < corners[j - 1].along; --j)
+      std::swap(corners[j], corners[j - 1]);
   MeshVertex points[7];
   int n = 0;
   auto add = [&](Vector2 share) {

@@ -29,19 +29,21 @@ void ForEachChild(RectTransform& node, Visit&& visit) {
 void LayoutPass::Run(Canvas& canvas) {
   RectTransform& root = canvas.rectTransform();
   for (int axis = 0; axis < 2; ++axis) {
-    Calculate(root, axis);
+    Calculate(root, nullptr, axis);
     Apply(root, nullptr, axis);
   }
   canvas.drawList_.clear();
   Compose(canvas, root, nullptr);
 }
 
-void LayoutPass::Calculate(RectTransform& node, int axis) {
-  ForEachChild(node, [&](RectTransform& child) { Calculate(child, axis); });
+void LayoutPass::Calculate(RectTransform& node, const RectTransform* parent, int axis) {
+  ForEachChild(node, [&](RectTransform& child) { Calculate(child, &node, axis); });
   float minimum = 0, preferred = 0, flexible = 0;
   if (node.group_) {
     node.group_->CalculateLayout(axis, minimum, preferred, flexible);
-  } else if (node.graphic_) {
+  } else if (node.graphic_ && (node.fitter_ || (parent && parent->group_))) {
+    // Only a fitter here or a group above reads a graphic's own size: measuring every label of
+    // a canvas at each layout would lay their texts out for nothing.
     node.graphic_->LayoutSize(axis, minimum, preferred);
   }
   if (const LayoutElement* e = node.element_) {

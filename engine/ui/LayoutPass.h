@@ -14,7 +14,7 @@ class LayoutPass {
   static void Run(Canvas& canvas);
 
  private:
-  static void Calculate(RectTransform& node, int axis);
+  static void Calculate(RectTransform& node, const RectTransform* parent, int axis);
   static void Apply(RectTransform& node, const RectTransform* parent, int axis);
   static void Compose(Canvas& canvas, RectTransform& node, const RectTransform* parent);
 };

@@ -87,7 +87,8 @@ class RectTransform final : public Component {
   LayoutElement* layoutElement() const { return element_; }
   RectMask2D* mask() const { return mask_; }
 
-  // Layout sizes found by the last layout pass, per axis (0 horizontal, 1 vertical).
+  // Layout sizes found by the last layout pass, per axis (0 horizontal, 1 vertical): those of a
+  // group, and a graphic's own only where a fitter on the node or a group above reads them.
   float minSize(int axis) const { return min_[axis]; }
   float preferredSize(int axis) const { return preferred_[axis]; }
   float flexibleSize(int axis) const { return flexible_[axis]; }

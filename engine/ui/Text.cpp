@@ -96,22 +96,26 @@ font::TextSettings Text::Settings(float width, float height) const {
 }
 
 float Text::preferredWidth() {
-  auto* layouter = UiSystem::Of(engine()).layouter();
+  UiSystem& ui = UiSystem::Of(engine());
+  auto* layouter = ui.layouter();
   if (!layouter || text_.empty()) return 0;
   const font::TextSettings s = Settings(0, 0);
-  if (!unwrapped_.valid || !(unwrapped_.settings == s)) {
-    unwrapped_ = {true, s, layouter->Measure(text_, s)};
+  if (!unwrapped_.valid || !(unwrapped_.settings == s) || unwrapped_.fonts != ui.fontsVersion()) {
+    unwrapped_ = {true, s, layouter->Measure(text_, s), ui.fontsVersion()};
   }
   return unwrapped_.size.x;
 }
 
 float Text::preferredHeight() {
-  auto* layouter = UiSystem::Of(engine()).layouter();
+  UiSystem& ui = UiSystem::Of(engine());
+  auto* layouter = ui.layouter();
   if (!layouter || text_.empty()) return 0;
   const float width = overflow_ == Overflow::Wrap ? rectTransform().size().x : 0;
   const font::TextSettings s = Settings(width, 0);
-  if (!wrapped_.valid || !(wrapped_.settings == s)) {
-    wrapped_ = {true, s, layouter->Measure(text_, s)};
+  if (!wrapped_.valid || !(wrapped_.settings == s) || wrapped_.fonts != ui.fontsVersion()) {
+    measuredLayout_ = layouter->Layout(text_, s);
+    wrapped_ = {true, s, {measuredLayout_.width, measuredLayout_.height}, ui.fontsVersion()};
+    ++layoutCount_;
   }
   return wrapped_.size.y;
 }
@@ -132,11 +136,18 @@ void Text::Populate(Mesh& mesh) {
   }
   const font::TextSettings s = Settings(r.width, r.height);
   if (textChanged_ || !(s == laidOutWith_) || laidOutFonts_ != ui.fontsVersion()) {
-    layout_ = layouter->Layout(text_, s);
+    font::TextSettings unboxed = s;
+    unboxed.height = 0;
+    if (wrapped_.valid && s.vertical == font::VerticalAlign::Top && unboxed == wrapped_.settings &&
+        wrapped_.fonts == ui.fontsVersion()) {
+      layout_ = measuredLayout_;
+    } else {
+      layout_ = layouter->Layout(text_, s);
+      ++layoutCount_;
+    }
     laidOutWith_ = s;
     laidOutFonts_ = ui.fontsVersion();
     textChanged_ = false;
-    ++layoutCount_;
   }
   const float top = r.y + r.height;
   for (const font::GlyphQuad& q : layout_.quads) {

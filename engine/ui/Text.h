@@ -75,9 +75,13 @@ class Text final : public Graphic {
     bool valid = false;
     font::TextSettings settings;
     Vector2 size;
+    uint32_t fonts = 0;
   };
   Measure unwrapped_;
   Measure wrapped_;
+  // The wrapped measure's whole layout: a top-aligned text sized to it draws exactly that, so
+  // a fitted text is laid out once per change, not twice.
+  font::TextLayout measuredLayout_;
 };
 
 }  // namespace engine::ui

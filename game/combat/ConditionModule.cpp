@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/net/SideGuards.h"
+#include "game/core/DatabaseModule.h"
 #include "game/core/definitions/Condition.h"
 
 namespace game {
@@ -38,8 +39,23 @@ void ConditionModule::StartLoginProtection(const Condition* loginProtection) {
                        gameObject().name());
     return;
   }
-  LoginProtected = true;
   AddCondition(*loginProtection, &gameObject(), 0);
+  LoginProtected = true;
+}
+
+void ConditionModule::StartProtection() {
+  SERVER_ONLY();
+  const DatabaseModule* database = DatabaseModule::SingletonOrNull();
+  const Condition* protection =
+      database ? database->GetCondition(ConditionIdentifier::Protection) : nullptr;
+  if (!protection) {
+    engine::Log::Error("No protection for '{}': the content has no such condition",
+                       gameObject().name());
+    return;
+  }
+  // Set after the condition: applying it again first ends the old one, which clears the flag.
+  AddCondition(*protection, &gameObject(), 0);
+  Protected = true;
 }
 
 // Damage and heal over time wait one interval before they first act; those kinds come with the
@@ -52,8 +68,9 @@ void ConditionModule::ConditionStarted(const ConditionInfo& /*info*/) {}
 
 // Until the definitions carry their kinds, the login protection is the one kind known here.
 void ConditionModule::ConditionFinished(const ConditionInfo& info) {
-  if (info.Condition && info.Condition->ConditionId == ConditionIdentifier::LoginProtection)
-    LoginProtected = false;
+  if (!info.Condition) return;
+  if (info.Condition->ConditionId == ConditionIdentifier::LoginProtection) LoginProtected = false;
+  if (info.Condition->ConditionId == ConditionIdentifier::Protection) Protected = false;
 }
 
 void ConditionModule::OnInvisible(bool /*oldValue*/, bool /*newValue*/) {}

@@ -6,6 +6,7 @@
 #include "engine/net/SyncDictionary.h"
 #include "engine/net/SyncVar.h"
 #include "game/core/Identifiers.h"
+#include "game/core/PlayerStatsNeighbours.h"
 
 namespace engine {
 class GameObject;
@@ -26,7 +27,7 @@ struct ConditionInfo {
 
 // The timed states of a creature (player, monster, pet) and the sums of their boosts, which the
 // combat, attribute and speed rules read. Every observer receives them.
-class ConditionModule final : public engine::net::NetworkBehaviour {
+class ConditionModule final : public engine::net::NetworkBehaviour, public IPlayerConditions {
  public:
   static constexpr float startIntervalTime = 1.0f;
 
@@ -61,6 +62,10 @@ class ConditionModule final : public engine::net::NetworkBehaviour {
   // Server, at login: the protection of a character that has just arrived. The definition comes
   // from the content registry; without one nothing changes and the error is logged.
   void StartLoginProtection(const Condition* loginProtection);
+  // Server: the protection after a respawn or revive, from the content registry's definition.
+  void StartProtection() override;
+
+  float ExperienceBoostFactor() const override { return ExperienceBoost; }
 
  private:
   // The overhead display and minimap point follow invisibility on clients once those exist.

@@ -8,6 +8,7 @@
 #include "game/core/IVitalMaxima.h"
 #include "game/core/Identifiers.h"
 #include "game/core/PlayerRecordPart.h"
+#include "game/core/PlayerStatsNeighbours.h"
 #include "game/core/WireRecords.h"
 
 namespace game {
@@ -22,7 +23,8 @@ struct ApiPlayerAttributeResult;
 class PlayerAttributeModule final : public engine::net::NetworkBehaviour,
                                     public PlayerRecordPart,
                                     public IVitalMaxima,
-                                    public IPlayerClassFollower {
+                                    public IPlayerClassFollower,
+                                    public IPlayerAttributeLoss {
  public:
   // Its part of the character's record (server).
   bool LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext& at,
@@ -46,6 +48,10 @@ class PlayerAttributeModule final : public engine::net::NetworkBehaviour,
   int32_t MaxHealth() const override;
   int32_t MaxMana() const override;
   int32_t MaxStamina() const override;
+
+  // Server, at death. The attributes' own experience curve and its loss come with attribute
+  // training; until then death costs the attributes nothing.
+  void LooseExperienceInAllAttributes() override {}
 
  protected:
   void Awake() override;

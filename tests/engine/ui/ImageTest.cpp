@@ -182,7 +182,9 @@ TEST(Image, PreserveAspectFitsTheSpriteInsideItsRectangle) {
   image.SetNativeSize();
   scene.Layout();
   EXPECT_EQ(image.rectTransform().size(), (Vector2{10, 20}));
-  EXPECT_EQ(image.rectTransform().preferredSize(1), 20);
+  float minimum = 0, preferred = 0;
+  EXPECT_TRUE(image.LayoutSize(1, minimum, preferred));
+  EXPECT_EQ(preferred, 20);
 }
 
 }  // namespace
