@@ -13,7 +13,7 @@ class IMovementControl {
   virtual void ResumeMovements() = 0;
 };
 
-// The equipment type of the item a character wears in a slot; None for an empty slot.
+// The equipment type of the item a character wears in a slot; Any for an empty slot.
 class IEquippedTypes {
  public:
   virtual ~IEquippedTypes() = default;

@@ -92,10 +92,12 @@ void PlayerMovementModule::FinishWaitingSceneChange() {
 }
 
 void PlayerMovementModule::FixedUpdate() {
-  if (!isLocalPlayer()) return;
+  if (!isClient()) return;
   const float step = engine().time().fixedDeltaTime;
   const bool canMove = CanMove();
-  if (canMove) {
+  // Other players' characters are moved by their synchronisation; only the facing and whether
+  // they walk are read here, for their drawing.
+  if (canMove && isLocalPlayer()) {
     const float speed =
         speed_ ? speed_->Speed() : static_cast<float>(GameSettings::PlayerBaseSpeed);
     const engine::Vector2 velocity = moveInputNormalized_ * (step * speed);

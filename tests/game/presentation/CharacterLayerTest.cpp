@@ -1,12 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
 #include <set>
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClipCache.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/storage/MemoryCredentialStore.h"
+#include "game/client/GlobalPlayerPrefs.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/presentation/PlayerAnimationDriver.h"
 #include "game/presentation/PlayerOutfitModule.h"
 #include "game/presentation/PlayerSkinModule.h"
+#include "tests/engine/audio/WavBytes.h"
 #include "tests/game/presentation/PresentationScene.h"
 
 namespace {
@@ -180,6 +189,55 @@ TEST(CharacterLayers, DeathCutsAnAttackShortAndEndsLyingOnTheLastFrame) {
   c.driver->SetAsDead();
   c.scene.test.Frame();
   EXPECT_EQ(body.shownFrame(), 265);
+}
+
+TEST(CharacterLayers, TheWalkSoundPlaysAtTheVolumeOfItsPitchAndStopsAtRest) {
+  audio_test::UseDummyAudio();
+  Character c;
+  auto& engine = c.scene.test.engine;
+  game::GlobalPlayerPrefs::Install(engine, c.folder.path() / "preferences.json",
+                                   std::make_unique<engine::storage::MemoryCredentialStore>())
+      .SetSoundFXVolume(0.5f);
+  auto& audio = engine::audio::Audio::Of(engine);
+  // The source comes first: a layer takes its sibling source when it wakes.
+  auto& bodyObject = c.Child("body");
+  bodyObject.AddComponent<engine::audio::AudioSource>();
+  auto& body = bodyObject.AddComponent<PlayerSkinModule>();
+  body.maleSpritesheet = body.femaleSpritesheet = "body.png";
+  body.walkSound = audio.clips().Add("body step", audio_test::SineWav(0.05));
+  auto& outfitObject = c.Child("outfit");
+  outfitObject.AddComponent<engine::audio::AudioSource>();
+  auto& outfit = outfitObject.AddComponent<PlayerOutfitModule>();
+  outfit.mainSpritesheet = "body.png";
+  outfit.walkSound = audio.clips().Add("outfit step", audio_test::SineWav(0.05));
+  outfit.walkSoundPitch = 1.25f;  // drawn pitches in [1, 1.5]: the clamp's lower end shows
+  c.scene.test.Frame();
+  audio.capture().Start();
+  c.driver->AnimateWalk();
+  c.Run(0.1);
+  int bodySteps = 0;
+  int outfitSteps = 0;
+  for (const auto& played : audio.capture().sounds()) {
+    const float scale = std::clamp(0.8f / played.pitch, 0.5f, 0.8f);
+    if (played.clip == "body step") {
+      ++bodySteps;
+      EXPECT_GE(played.pitch, 0.8f - 1e-4f);
+      EXPECT_LE(played.pitch, 1.2f + 1e-4f);
+      EXPECT_NEAR(played.volume, scale, 1.0f / 128);  // the preference leaves the body alone
+    } else {
+      ++outfitSteps;
+      EXPECT_EQ(played.clip, "outfit step");
+      EXPECT_GE(played.pitch, 1.0f - 1e-4f);
+      EXPECT_LE(played.pitch, 1.5f + 1e-4f);
+      EXPECT_NEAR(played.volume, 0.5f * scale, 1.0f / 128);
+    }
+  }
+  EXPECT_GE(bodySteps, 1);
+  EXPECT_GE(outfitSteps, 1);
+  c.driver->AnimateIdle();
+  c.scene.test.Frame();
+  for (const auto* resting : {&bodyObject, &outfitObject})
+    EXPECT_FALSE(resting->GetComponent<engine::audio::AudioSource>()->isPlaying());
 }
 
 TEST(CharacterLayers, AnEquipmentLayerDrawsOnlyWithItsEquipmentType) {

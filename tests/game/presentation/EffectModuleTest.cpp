@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -11,6 +13,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Ref.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/storage/MemoryCredentialStore.h"
+#include "game/client/GlobalPlayerPrefs.h"
 #include "tests/engine/audio/WavBytes.h"
 #include "tests/game/presentation/PresentationScene.h"
 
@@ -74,7 +78,7 @@ TEST(EffectModule, ReversedFromLastToFirstAndLoopedBackToTheStart) {
   EXPECT_TRUE(e.ref);
 }
 
-TEST(EffectModule, ANonLoopingEffectWaitsForItsLastSound) {
+TEST(EffectModule, ANonLoopingEffectWaitsForItsLastSoundPlayedAtThePreferredVolume) {
   audio_test::UseDummyAudio();
   render_test::TempFolder folder;
   {
@@ -84,6 +88,11 @@ TEST(EffectModule, ANonLoopingEffectWaitsForItsLastSound) {
                static_cast<std::streamsize>(bytes.size()));
   }
   render_test::RenderScene scene(16, 16, 1);
+  game::GlobalPlayerPrefs::Install(scene.test.engine, folder.path() / "preferences.json",
+                                   std::make_unique<engine::storage::MemoryCredentialStore>())
+      .SetSoundFXVolume(0.5f);
+  auto& capture = engine::audio::Audio::Of(scene.test.engine).capture();
+  capture.Start();
   auto& clips = engine::audio::Audio::Of(scene.test.engine).clips();
   clips.SetRoot(folder.path());
   auto& object = scene.Object("effect", {0, 0});
@@ -99,6 +108,12 @@ TEST(EffectModule, ANonLoopingEffectWaitsForItsLastSound) {
   ASSERT_TRUE(ref);
   EXPECT_FALSE(renderer.enabled());
   EXPECT_TRUE(audio.isPlaying());
+  ASSERT_EQ(capture.sounds().size(), 1u);
+  const auto& played = capture.sounds()[0];
+  EXPECT_GE(played.pitch, 0.8f - 1e-4f);
+  EXPECT_LE(played.pitch, 1.2f + 1e-4f);
+  // At pitch 1.2: 0.5 x 0.708.
+  EXPECT_NEAR(played.volume, 0.5f * std::clamp(0.85f / played.pitch, 0.5f, 0.85f), 1.0f / 128);
   scene.test.Frames(20);  // past 0.3 s + 0.25 s at the lowest pitch
   EXPECT_FALSE(ref);
 }
