@@ -31,6 +31,7 @@
 #include "game/social/PlayerChatModule.h"
 #include "game/social/PlayerGuildModule.h"
 #include "game/social/PlayerVipListModule.h"
+#include "game/world/PlayerLightModule.h"
 
 namespace game {
 
@@ -74,6 +75,7 @@ void RegisterPlayerParts(PlayerParts& parts) {
   parts.Add<ConditionModule>("ConditionModule");
   parts.Add<PlayerPetModule>("PlayerPetModule");
   parts.Add<PlayerDetectorModule>("PlayerDetectorModule");
+  parts.Add<PlayerLightModule>("PlayerLightModule");
 }
 
 }  // namespace
