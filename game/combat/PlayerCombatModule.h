@@ -1,7 +1,9 @@
 #pragma once
 #include <string>
 
+#include "engine/net/NetId.h"
 #include "engine/net/SyncVar.h"
+#include "game/core/Identifiers.h"
 #include "game/core/PlayerRecordPart.h"
 
 namespace game {
@@ -17,8 +19,14 @@ class PlayerCombatModule final : public engine::net::NetworkBehaviour, public Pl
 
   static constexpr const char* kDefaultRespawnSpot = "default_respawn_spot";
 
-  // Change bit 1. While set, a disconnect leaves the character in the world.
+  // Change bits in declaration order: IsLogoutBlocked 1 ... IsOnProtectionZone 16. While the
+  // logout block is set, a disconnect leaves the character in the world. Targets travel as net
+  // ids; 0 is none.
   engine::net::SyncVar<bool> IsLogoutBlocked{this, &PlayerCombatModule::OnIsLogoutBlocked};
+  engine::net::SyncVar<engine::net::NetId> MainTarget{this};
+  engine::net::SyncVar<engine::net::NetId> SecondaryTarget{this};
+  engine::net::SyncVar<game::CombatMode> CombatMode{this, game::CombatMode::Balanced};
+  engine::net::SyncVar<bool> IsOnProtectionZone{this};
 
   // Not synchronised: the scene object where the character comes back to life, empty for the
   // default spot. The save reads it as it is.
