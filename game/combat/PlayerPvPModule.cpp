@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/net/SideGuards.h"
+#include "game/core/GameSettings.h"
 #include "game/core/PlayerRecords.h"
 
 namespace game {
@@ -18,6 +19,31 @@ int32_t AfterOffline(int32_t timer, int32_t offlineSeconds) {
 }
 
 }  // namespace
+
+void PlayerPvPModule::EnterWhiteSkull() {
+  SERVER_ONLY();
+  if (SkullStatus.Value() == game::SkullStatus::NoSkull) SkullStatus = game::SkullStatus::WhiteSkull;
+  WhiteSkullTimer = GameSettings::WhiteSkullCooldown;
+}
+
+void PlayerPvPModule::EnterRedSkull() {
+  SERVER_ONLY();
+  if (SkullStatus.Value() != game::SkullStatus::BlackSkull) SkullStatus = game::SkullStatus::RedSkull;
+  RedSkullTimer = GameSettings::RedSkullCooldown;
+}
+
+void PlayerPvPModule::EnterBlackSkull() {
+  SERVER_ONLY();
+  SkullStatus = game::SkullStatus::BlackSkull;
+  BlackSkullTimer = GameSettings::BlackSkullCooldown;
+}
+
+void PlayerPvPModule::RemoveWhiteSkull() {
+  SERVER_ONLY();
+  if (SkullStatus.Value() != game::SkullStatus::WhiteSkull) return;
+  SkullStatus = game::SkullStatus::NoSkull;
+  WhiteSkullTimer = 0;
+}
 
 void PlayerPvPModule::AddKill(const std::string& victimName, int32_t victimLevel, bool unjustified,
                               engine::DateTime killTime) {

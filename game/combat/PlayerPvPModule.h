@@ -38,6 +38,13 @@ class PlayerPvPModule final : public engine::net::NetworkBehaviour, public Playe
   engine::net::SyncVar<int32_t> BlackSkullTimer{this};
   engine::net::SyncVar<game::ServerType> ServerType{this};
 
+  // Server. A white skull never lowers a red or black one; each restarts its own timer.
+  void EnterWhiteSkull();
+  void EnterRedSkull();
+  void EnterBlackSkull();
+  // Server, on death: a white skull ends.
+  void RemoveWhiteSkull();
+
   // Server.
   void AddKill(const std::string& victimName, int32_t victimLevel, bool unjustified,
                engine::DateTime killTime);
