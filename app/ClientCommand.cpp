@@ -26,6 +26,8 @@
 #include "engine/render/TextureCache.h"
 #include "engine/render/TileLayerRenderer.h"
 #include "engine/render/Window.h"
+#include "game/client/GlobalPlayerPrefs.h"
+#include "game/client/PreferenceLimits.h"
 #include "game/core/GameSettings.h"
 
 namespace app {
@@ -118,7 +120,12 @@ int RunClient(const ClientOptions& options) {
     sdlInput.SetMouseAsTouch(options.mobile);
     BuildScene(engine, world, options);
 
-    engine::ClientLoop loop(engine, {.frameLimit = options.frameLimit});
+    // An edited preference of 0 would mean no limit at all to the loop.
+    auto& prefs = game::GlobalPlayerPrefs::InstallForUser(engine);
+    const int frameLimit = options.frameLimit > 0
+                               ? options.frameLimit
+                               : game::PreferenceLimits::FrameLimit(prefs.FpsLimit());
+    engine::ClientLoop loop(engine, {.frameLimit = frameLimit});
     loop.beforeStep = [&] {
       SDL_Event event;
       while (SDL_PollEvent(&event) != 0) {

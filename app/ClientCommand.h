@@ -10,7 +10,7 @@ struct ClientOptions {
   bool mobile = false;     // the mobile layout and controls on any platform
   int width = 1280;        // pixels
   int height = 720;
-  int frameLimit = 60;
+  int frameLimit = 0;         // frames per second; 0: the player's preference
   long screenshotAfter = -1;  // frames; -1 for none
   std::string screenshot;     // PNG written after that many frames, then the client ends
 };

@@ -4,7 +4,6 @@
 #include <csignal>
 #include <exception>
 
-#include "engine/assets/MapLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -26,6 +25,9 @@
 #include "game/player/SaveQueue.h"
 #include "game/player/SaveSettings.h"
 #include "game/player/ShutdownSaver.h"
+#include "game/world/TeleportValidatorModule.h"
+#include "game/world/WorldMap.h"
+#include "game/world/WorldModule.h"
 
 namespace app {
 namespace {
@@ -82,9 +84,12 @@ int RunServer(const ServerOptions& options) {
         engine::net::LoadServerLimits(game::ServerSettingsPath());
     float offsetX = 0;
     for (const std::string& map : options.maps) {
-      engine::assets::LoadMap(engine, map, {.offset = {offsetX, 0}, .server = true});
+      game::LoadWorldMap(engine, map, {.offset = {offsetX, 0}, .server = true});
       offsetX += 1000;  // maps never overlap in the shared world
     }
+    auto& world = engine.CreateObject("World");
+    world.AddComponent<game::WorldModule>().WorldIsLoaded = true;  // every map is in, above
+    world.AddComponent<game::TeleportValidatorModule>();
     manager = &engine.CreateObject("NetworkManager");
     manager->AddComponent<game::NetworkModule>();
     // Before the server listens: what the last run could not deliver is queued again first.

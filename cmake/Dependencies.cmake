@@ -4,6 +4,9 @@ find_package(nlohmann_json 3 REQUIRED)
 find_package(fmt REQUIRED)
 find_package(spdlog REQUIRED)
 find_package(CURL REQUIRED)
+find_package(OpenSSL REQUIRED)
+# Headers only: the client loads libsecret at run time, so it runs where none is installed.
+pkg_check_modules(LIBSECRET REQUIRED libsecret-1)
 pkg_check_modules(BOX2D REQUIRED IMPORTED_TARGET box2d)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 # Tiled maps: compressed tile data and the XML forms of maps, tilesets and templates.

@@ -13,6 +13,7 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   libcpp-httplib-dev libsqlite3-dev libfmt-dev libspdlog-dev \
   zlib1g-dev libzstd-dev libpugixml-dev \
   libgtest-dev libgmock-dev libbenchmark-dev libwebsockets-dev \
+  libsecret-1-dev \
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core \
   xvfb xauth libgl1-mesa-dri \
   python3

@@ -190,7 +190,11 @@ class MapBuilder {
         className.empty() ? nullptr : engine_.templates().Find(className);
     const ComponentRegistry::Entry* entry =
         className.empty() || objectTemplate ? nullptr : registry_.Find(className);
-    if (options_.server && entry && entry->visual) return;
+    // A server strips the visual component, not what else the object is: a lamp that is also
+    // a wall keeps its collider. With nothing else to it the object is left out.
+    const bool stripped = options_.server && entry && entry->visual;
+    const bool collides = collisionLayer >= 0 && object.shape != TiledShape::Point;
+    if (stripped && !collides) return;
     if (!className.empty() && !objectTemplate && !entry)
       Log::Warning(
           "Map '{}': {}: class '{}' names no template or component type; made a plain "
@@ -202,14 +206,14 @@ class MapBuilder {
     GameObject& made = Create(std::move(name), group);
     Place(made, object);
 
-    if (collisionLayer >= 0 && object.shape != TiledShape::Point) {
+    if (collides) {
       const bool trigger =
           BoolProperty(object.properties, kIsTrigger, context).value_or(layerTrigger);
       AddCollider(made, object, collisionLayer, trigger, context);
     }
     if (objectTemplate)
       BuildFromTemplate(made, *objectTemplate, object, context);
-    else if (entry)
+    else if (entry && !stripped)
       BuildFromComponent(made, *entry, object, context);
   }
 
@@ -418,10 +422,23 @@ bool UnloadMap(Engine& engine, std::string_view name) {
 }
 
 bool IsMapLoaded(Engine& engine, std::string_view name) {
+  return LoadedMapRoot(engine, name) != nullptr;
+}
+
+GameObject* LoadedMapRoot(Engine& engine, std::string_view name) {
   auto* maps = engine.FindSubsystem<LoadedMaps>();
-  if (!maps) return false;
+  if (!maps) return nullptr;
   auto it = maps->roots.find(name);
-  return it != maps->roots.end() && it->second && !it->second->IsBeingDestroyed();
+  if (it == maps->roots.end() || !it->second || it->second->IsBeingDestroyed()) return nullptr;
+  return it->second.Get();
+}
+
+std::vector<GameObject*> LoadedMapRoots(Engine& engine) {
+  std::vector<GameObject*> roots;
+  if (auto* maps = engine.FindSubsystem<LoadedMaps>())
+    for (auto& [name, root] : maps->roots)
+      if (root && !root->IsBeingDestroyed()) roots.push_back(root.Get());
+  return roots;
 }
 
 }  // namespace engine::assets

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -17,8 +18,9 @@ struct TiledMap;
 struct MapLoadOptions {
   // World position of the map's lower-left corner: maps sit side by side in one world.
   Vector2 offset{};
-  // A dedicated server: no tile layers, no objects of visual component types, no objects whose
-  // "clientOnly" property is true, and no visual components out of templates.
+  // A dedicated server: no tile layers, no visual components (out of templates, or the one an
+  // object's class names: such an object stays only for its collider), and no objects whose
+  // "clientOnly" property is true. Gameplay components are never left out with a visual one.
   bool server = false;
   // Colliders through the physics components when null.
   ShapeFactory* shapes = nullptr;
@@ -46,5 +48,9 @@ GameObject& LoadMap(Engine& engine, const std::filesystem::path& file,
 bool UnloadMap(Engine& engine, std::string_view name);
 // True while a map of exactly that name is loaded (unloading ends it at once).
 bool IsMapLoaded(Engine& engine, std::string_view name);
+// The root object of a loaded map, or null.
+GameObject* LoadedMapRoot(Engine& engine, std::string_view name);
+// The roots of every loaded map, by name.
+std::vector<GameObject*> LoadedMapRoots(Engine& engine);
 
 }  // namespace engine::assets

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/text/Utf8Case.h"
+
 namespace engine::font {
 
 namespace {
@@ -63,31 +65,6 @@ std::u32string DecodeUtf8(std::string_view text) {
   return out;
 }
 
-char32_t ToUpper(char32_t c) {
-  if (c >= U'a' && c <= U'z') return c - 0x20;
-  if (c < 0xB5) return c;
-  if (c == 0xB5) return 0x39C;  // micro sign
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;
-  if (c == 0xFF) return 0x178;
-  if (c >= 0x100 && c <= 0x17F) {
-    // Latin Extended-A pairs upper and lower case, even-odd, except in two runs that pair
-    // odd-even, and the few letters with no pair.
-    if (c == 0x131 || c == 0x138 || c == 0x149) return c == 0x131 ? U'I' : c;
-    if (c == 0x17F) return U'S';
-    bool oddUpper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-    bool isLower = oddUpper ? (c % 2 == 0) : (c % 2 == 1);
-    return isLower ? c - 1 : c;
-  }
-  if (c >= 0x3B1 && c <= 0x3CB) return c == 0x3C2 ? 0x3A3 : c - 0x20;  // Greek, final sigma
-  if (c >= 0x3AC && c <= 0x3AF) {                                      // Greek with tonos
-    constexpr char32_t kUpper[] = {0x386, 0x388, 0x389, 0x38A};
-    return kUpper[c - 0x3AC];
-  }
-  if (c == 0x3CC) return 0x38C;
-  if (c == 0x3CD || c == 0x3CE) return c - 0x3F;
-  if (c >= 0x430 && c <= 0x44F) return c - 0x20;  // Cyrillic
-  if (c >= 0x450 && c <= 0x45F) return c - 0x50;
-  return c;
-}
+char32_t ToUpper(char32_t c) { return engine::text::ToUpper(c); }
 
 }  // namespace engine::font

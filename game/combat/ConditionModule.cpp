@@ -73,6 +73,13 @@ void ConditionModule::RemoveCondition(ConditionIdentifier conditionId) {
   if (info.Condition) info.Condition->FinishedOnServer(info.Caster.Get(), gameObject());
 }
 
+void ConditionModule::StartProtection() {
+  SERVER_ONLY();
+  StartProtection(Definition(ConditionIdentifier::Protection));
+}
+
+// The flags are set after the condition: applying it again first ends the old one, which
+// clears them.
 void ConditionModule::StartProtection(const Condition* protection) {
   SERVER_ONLY();
   if (!protection) {
@@ -80,8 +87,8 @@ void ConditionModule::StartProtection(const Condition* protection) {
                        gameObject().name());
     return;
   }
-  Protected = true;
   AddCondition(*protection, &gameObject(), 0);
+  Protected = true;
 }
 
 void ConditionModule::StartLoginProtection(const Condition* loginProtection) {
@@ -91,8 +98,8 @@ void ConditionModule::StartLoginProtection(const Condition* loginProtection) {
                        gameObject().name());
     return;
   }
-  LoginProtected = true;
   AddCondition(*loginProtection, &gameObject(), 0);
+  LoginProtected = true;
 }
 
 void ConditionModule::AddCondition(ConditionIdentifier conditionId) {

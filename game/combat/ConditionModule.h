@@ -8,6 +8,7 @@
 #include "engine/net/SyncVar.h"
 #include "game/core/IConditionTarget.h"
 #include "game/core/Identifiers.h"
+#include "game/core/PlayerStatsNeighbours.h"
 
 namespace engine {
 class GameObject;
@@ -28,7 +29,9 @@ struct ConditionInfo {
 
 // The timed states of a creature (player, monster, pet) and the sums of their boosts, which the
 // combat, attribute and speed rules read. Every observer receives them.
-class ConditionModule final : public engine::net::NetworkBehaviour, public IConditionTarget {
+class ConditionModule final : public engine::net::NetworkBehaviour,
+                              public IConditionTarget,
+                              public IPlayerConditions {
  public:
   static constexpr float startIntervalTime = 1.0f;
 
@@ -60,10 +63,13 @@ class ConditionModule final : public engine::net::NetworkBehaviour, public ICond
   // Server. Nothing when the condition is not active.
   void RemoveCondition(ConditionIdentifier conditionId);
 
-  // Server: the protections after respawn and after login. The definitions come from the
-  // content registry; without one nothing changes and the error is logged.
-  void StartProtection(const Condition* protection);
+  // Server: the protections after login and after a respawn or revive. The definitions come
+  // from the content registry; without one nothing changes and the error is logged.
   void StartLoginProtection(const Condition* loginProtection);
+  void StartProtection() override;
+  void StartProtection(const Condition* protection);
+  float ExperienceBoostFactor() const override { return ExperienceBoost; }
+
   // Client: mirrors a condition the server added, without caster.
   void AddCondition(ConditionIdentifier conditionId);
 

@@ -189,13 +189,14 @@ void PlayerAttributeModule::AddExperienceToAttributeFromTraining(AttributeType t
     Target<&PlayerAttributeModule::TargetAdvancedAttributeMessageEffect>(type, attribute.Level);
 }
 
-void PlayerAttributeModule::LooseExperienceInAllAttributes(float lossPercentage) {
+void PlayerAttributeModule::LooseExperienceInAllAttributes(float lossPercentage,
+                                                           ItemIdentifier amulet) {
   SERVER_ONLY();
   // In whole percent, so that the reductions add up exactly.
   int32_t reductionPercent = 0;
   if (gear_ && gear_->HasPremium()) reductionPercent += 30;
-  if (gear_ && gear_->HasEquipped(ItemIdentifier::BlessedAmulet)) reductionPercent += 28;
-  if (gear_ && gear_->HasEquipped(ItemIdentifier::DivineAmulet)) reductionPercent += 56;
+  if (amulet == ItemIdentifier::BlessedAmulet) reductionPercent += 28;
+  if (amulet == ItemIdentifier::DivineAmulet) reductionPercent += 56;
   for (AttributeType type : kLossOrder) {
     const PlayerAttribute* held = Attributes.TryGet(type);
     if (!held || held->Level < 1 || held->Experience < 1) continue;

@@ -12,6 +12,7 @@
 #include "game/core/IVitalMaxima.h"
 #include "game/core/Identifiers.h"
 #include "game/core/PlayerRecordPart.h"
+#include "game/core/PlayerStatsNeighbours.h"
 #include "game/core/WireRecords.h"
 
 namespace engine::net {
@@ -34,7 +35,8 @@ struct ApiPlayerAttributeResult;
 class PlayerAttributeModule final : public engine::net::NetworkBehaviour,
                                     public PlayerRecordPart,
                                     public IVitalMaxima,
-                                    public IPlayerClassFollower {
+                                    public IPlayerClassFollower,
+                                    public IPlayerAttributeLoss {
  public:
   // Its part of the character's record (server).
   bool LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext& at,
@@ -86,8 +88,8 @@ class PlayerAttributeModule final : public engine::net::NetworkBehaviour,
   // Server: offline training, without those checks.
   void AddExperienceToAttributeFromTraining(AttributeType type, int64_t experience);
   // Server, on death: the percentage of each attribute's experience, less with premium and the
-  // blessing amulets.
-  void LooseExperienceInAllAttributes(float lossPercentage);
+  // protection amulet the death consumed.
+  void LooseExperienceInAllAttributes(float lossPercentage, ItemIdentifier amulet) override;
 
   // Network surface, to the owner only.
   void TargetAdvancedAttributeMessageEffect(AttributeType type, int32_t level);
@@ -95,6 +97,7 @@ class PlayerAttributeModule final : public engine::net::NetworkBehaviour,
   static void RegisterRemoteCalls(engine::net::RemoteCalls<PlayerAttributeModule>& calls);
 
   static constexpr float foodConsumptionInterval = 1.0f;
+
 
  protected:
   void Awake() override;

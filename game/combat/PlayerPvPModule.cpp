@@ -20,15 +20,49 @@ int32_t AfterOffline(int32_t timer, int32_t offlineSeconds) {
 
 }  // namespace
 
+void PlayerPvPModule::AddKill(const std::string& victimName, int32_t victimLevel, bool unjustified,
+                              engine::DateTime killTime) {
+  SERVER_ONLY();
+  Kills.Add(KillData{.VictimName = victimName,
+                     .VictimLevel = victimLevel,
+                     .Unjustified = unjustified,
+                     .KillTime = killTime});
+}
+
+void PlayerPvPModule::UpdateStatusFromKills(bool unjustified) {
+  SERVER_ONLY();
+  if (!unjustified) {
+    EnterWhiteSkull();
+    return;
+  }
+  const engine::DateTime now = engine::DateTime::UtcNow();
+  int32_t day = 0, week = 0, month = 0;
+  for (const KillData& kill : Kills) {
+    if (!kill.Unjustified) continue;
+    const double days = (now - kill.KillTime).TotalDays();
+    day += days < 1;
+    week += days < 7;
+    month += days < 30;
+  }
+  if (day >= GameSettings::BlackSkull24hKills || week >= GameSettings::BlackSkull7dKills ||
+      month >= GameSettings::BlackSkull30dKills)
+    EnterBlackSkull();
+  else if (day >= GameSettings::RedSkull24hKills || week >= GameSettings::RedSkull7dKills ||
+           month >= GameSettings::RedSkull30dKills)
+    EnterRedSkull();
+  else
+    EnterWhiteSkull();
+}
+
 void PlayerPvPModule::EnterWhiteSkull() {
   SERVER_ONLY();
-  if (SkullStatus.Value() == game::SkullStatus::NoSkull) SkullStatus = game::SkullStatus::WhiteSkull;
+  if (SkullStatus == game::SkullStatus::NoSkull) SkullStatus = game::SkullStatus::WhiteSkull;
   WhiteSkullTimer = GameSettings::WhiteSkullCooldown;
 }
 
 void PlayerPvPModule::EnterRedSkull() {
   SERVER_ONLY();
-  if (SkullStatus.Value() != game::SkullStatus::BlackSkull) SkullStatus = game::SkullStatus::RedSkull;
+  if (SkullStatus != game::SkullStatus::BlackSkull) SkullStatus = game::SkullStatus::RedSkull;
   RedSkullTimer = GameSettings::RedSkullCooldown;
 }
 
@@ -40,18 +74,9 @@ void PlayerPvPModule::EnterBlackSkull() {
 
 void PlayerPvPModule::RemoveWhiteSkull() {
   SERVER_ONLY();
-  if (SkullStatus.Value() != game::SkullStatus::WhiteSkull) return;
+  if (SkullStatus != game::SkullStatus::WhiteSkull) return;
   SkullStatus = game::SkullStatus::NoSkull;
   WhiteSkullTimer = 0;
-}
-
-void PlayerPvPModule::AddKill(const std::string& victimName, int32_t victimLevel, bool unjustified,
-                              engine::DateTime killTime) {
-  SERVER_ONLY();
-  Kills.Add(KillData{.VictimName = victimName,
-                     .VictimLevel = victimLevel,
-                     .Unjustified = unjustified,
-                     .KillTime = killTime});
 }
 
 void PlayerPvPModule::LoadStanding(const ApiPlayerResult& player,

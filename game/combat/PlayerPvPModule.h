@@ -10,6 +10,7 @@
 #include "engine/net/SyncVar.h"
 #include "game/core/Identifiers.h"
 #include "game/core/PlayerRecordPart.h"
+#include "game/core/PlayerStatsNeighbours.h"
 #include "game/core/WireRecords.h"
 
 namespace game {
@@ -20,7 +21,9 @@ struct ApiPlayerResult;
 
 // Player-versus-player standing of a character: whether it fights players, its skull and skull
 // timers, and its kills. Every observer receives them.
-class PlayerPvPModule final : public engine::net::NetworkBehaviour, public PlayerRecordPart {
+class PlayerPvPModule final : public engine::net::NetworkBehaviour,
+                              public PlayerRecordPart,
+                              public IPlayerStanding {
  public:
   // Its part of the character's record (server).
   bool LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext& at,
@@ -38,16 +41,21 @@ class PlayerPvPModule final : public engine::net::NetworkBehaviour, public Playe
   engine::net::SyncVar<int32_t> BlackSkullTimer{this};
   engine::net::SyncVar<game::ServerType> ServerType{this};
 
-  // Server. A white skull never lowers a red or black one; each restarts its own timer.
-  void EnterWhiteSkull();
-  void EnterRedSkull();
-  void EnterBlackSkull();
-  // Server, on death: a white skull ends.
-  void RemoveWhiteSkull();
+  game::SkullStatus CurrentSkull() const override { return SkullStatus; }
+  game::ServerType CurrentServerType() const override { return ServerType; }
 
   // Server.
   void AddKill(const std::string& victimName, int32_t victimLevel, bool unjustified,
-               engine::DateTime killTime);
+               engine::DateTime killTime) override;
+  // Server, on a killer: unjustified kills of the last day, week and month raise a red or black
+  // skull; anything else, a justified kill included, a white one.
+  void UpdateStatusFromKills(bool unjustified) override;
+  // Server. A white skull never lowers a red or black one; its timer restarts in every case.
+  void EnterWhiteSkull() override;
+  void EnterRedSkull();
+  void EnterBlackSkull();
+  // Server: only a white skull goes.
+  void RemoveWhiteSkull() override;
 
   // Server, at login: server type, kills, skull and timers as saved; red and black skull time
   // ran on while the character was offline. Throws std::invalid_argument naming a kill time

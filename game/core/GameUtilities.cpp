@@ -14,14 +14,13 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/text/FormatCulture.h"
 #include "engine/text/NumberFormat.h"
+#include "engine/text/Utf8Case.h"
 
 namespace game {
 
 namespace {
 
-// Latin-1 letters are C3 80..C3 BF in UTF-8; upper case C3 80..9E, lower case C3 A0..BE, each
-// without the multiplication and division signs (C3 97, C3 B7).
-constexpr unsigned char kLatin1Lead = 0xC3;
+constexpr unsigned char kLatin1Lead = 0xC3;  // Latin-1 letters are C3 80..C3 BF in UTF-8
 
 bool IsAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -29,43 +28,6 @@ std::string_view Trim(std::string_view text) {
   while (!text.empty() && IsAsciiSpace(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsAsciiSpace(text.back())) text.remove_suffix(1);
   return text;
-}
-
-std::string ToLower(std::string_view text) {
-  std::string out(text);
-  for (size_t i = 0; i < out.size(); ++i) {
-    auto c = static_cast<unsigned char>(out[i]);
-    if (c >= 'A' && c <= 'Z') {
-      out[i] = static_cast<char>(c - 'A' + 'a');
-    } else if (c == kLatin1Lead && i + 1 < out.size()) {
-      auto next = static_cast<unsigned char>(out[i + 1]);
-      if (next >= 0x80 && next <= 0x9E && next != 0x97) out[i + 1] = static_cast<char>(next + 0x20);
-      ++i;
-    }
-  }
-  return out;
-}
-
-// Upper-cases the first character of UTF-8 text in place.
-void UpperFirst(std::string& text) {
-  if (text.empty()) return;
-  auto c = static_cast<unsigned char>(text[0]);
-  if (c >= 'a' && c <= 'z') {
-    text[0] = static_cast<char>(c - 'a' + 'A');
-  } else if (c == kLatin1Lead && text.size() > 1) {
-    auto next = static_cast<unsigned char>(text[1]);
-    if (next >= 0xA0 && next <= 0xBE && next != 0xB7) {
-      text[1] = static_cast<char>(next - 0x20);
-    } else if (next == 0xBF) {
-      text.replace(0, 2, "\xC5\xB8");  // ÿ -> Ÿ (U+0178)
-    }
-  }
-}
-
-size_t CodePoints(std::string_view text) {
-  size_t count = 0;
-  for (unsigned char c : text) count += (c & 0xC0) != 0x80;
-  return count;
 }
 
 std::string FormatOrEmpty(double value, std::string_view format) {
@@ -118,9 +80,7 @@ std::string GameUtilities::FormatTimeFromSeconds(int32_t seconds) {
 }
 
 std::string GameUtilities::CapitalizeFirstWord(std::string_view text) {
-  std::string out = ToLower(Trim(text));
-  UpperFirst(out);
-  return out;
+  return engine::text::ToUpperFirst(engine::text::ToLower(Trim(text)));
 }
 
 std::string GameUtilities::CapitalizeAll(std::string_view text, bool includeSmallWords) {
@@ -131,7 +91,7 @@ std::string GameUtilities::CapitalizeAll(std::string_view text, bool includeSmal
     size_t end = text.find(' ', start);
     std::string_view word = text.substr(start, end == std::string_view::npos ? end : end - start);
     if (wordIndex > 0) out += ' ';
-    if (wordIndex == 0 || includeSmallWords || CodePoints(word) > 2) {
+    if (wordIndex == 0 || includeSmallWords || engine::text::CodePointCount(word) > 2) {
       out += CapitalizeFirstWord(word);
     } else {
       out += word;
@@ -139,6 +99,7 @@ std::string GameUtilities::CapitalizeAll(std::string_view text, bool includeSmal
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
+  while (!out.empty() && IsAsciiSpace(out.back())) out.pop_back();
   return out;
 }
 
@@ -174,7 +135,7 @@ bool GameUtilities::ValidateName(std::string_view text) {
 }
 
 std::string GameUtilities::GetRoleText(GuildRole role, const Translate& translate) {
-  return translate(ToLower(ToString(role)));
+  return translate(engine::text::ToLower(ToString(role)));
 }
 
 std::string GameUtilities::GetEquipmentType(EquipmentType type, const Translate& translate) {

@@ -31,7 +31,7 @@ class GameUtilities final {
   // "1d, 1h, 1m, 1s", "1h, 0m, 0s", "1m, 0s", "59s".
   static std::string FormatTimeFromSeconds(int32_t seconds);
 
-  // UTF-8 in and out; case changes cover ASCII and the Latin-1 letters.
+  // UTF-8 in and out; case changes cover the letters of engine::text::ToUpper and ToLower.
   static std::string CapitalizeFirstWord(std::string_view text);
   static std::string CapitalizeAll(std::string_view text, bool includeSmallWords = false);
   // A character name: letters (a-z, A-Z, U+00C0 to U+00FF) and single spaces, longer than two

@@ -18,7 +18,6 @@ class ICombatGear {
   virtual int32_t AttributeBonus(AttributeType type) const = 0;
   // True when the off-hand slot holds a shield or a grimoire.
   virtual bool OffHandBlocks() const = 0;
-  virtual bool HasEquipped(ItemIdentifier item) const = 0;
   // The power of an owned sigil; 0 without it.
   virtual int32_t SigilPower(SigilIdentifier sigil) const = 0;
   // Slots the bag holds beyond its capacity.

@@ -6,11 +6,15 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Guid.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/net/SideGuards.h"
+#include "game/core/DatabaseModule.h"
 #include "game/core/GameSettings.h"
 #include "game/core/GameUtilities.h"
 #include "game/core/PlayerRecords.h"
+#include "game/core/PlayerStatsModule.h"
+#include "game/core/definitions/Equipment.h"
 
 namespace game {
 
@@ -57,6 +61,83 @@ void PlayerInventoryModule::EquipFromIndexOnServer(int32_t index) {
   PlayerInventoryItem item = Items[static_cast<std::size_t>(index)];
   item.Equipped = true;
   Items.Set(static_cast<std::size_t>(index), item);
+}
+
+bool PlayerInventoryModule::RemoveFromInventory(ItemIdentifier itemId, int32_t quantity,
+                                                StarRankIdentifier starRankId, int32_t level,
+                                                int64_t experience) {
+  SERVER_ONLY_OR(false);
+  if (quantity <= 0) return false;
+  auto matches = [&](const PlayerInventoryItem& item) {
+    return item.ItemId == itemId && item.StarRankId == starRankId && item.Level == level &&
+           item.Experience == experience;
+  };
+  int64_t held = 0;
+  for (const PlayerInventoryItem& item : Items)
+    if (matches(item)) held += std::max(0, item.Quantity);
+  if (held < quantity) return false;
+  int32_t left = quantity;
+  for (std::size_t i = 0; i < Items.size() && left > 0;) {
+    PlayerInventoryItem item = Items[i];
+    if (!matches(item) || item.Quantity <= 0) {
+      ++i;
+      continue;
+    }
+    const int32_t taken = std::min(left, item.Quantity);
+    left -= taken;
+    item.Quantity -= taken;
+    if (item.Quantity == 0) {
+      Items.RemoveAt(i);
+    } else {
+      Items.Set(i, item);
+      ++i;
+    }
+  }
+  return true;
+}
+
+const Equipment* PlayerInventoryModule::GetEquipment(EquipmentSlot slot) const {
+  const DatabaseModule* database = DatabaseModule::SingletonOrNull();
+  if (!database) return nullptr;
+  for (const PlayerInventoryItem& item : Items) {
+    if (!item.Equipped) continue;
+    const auto* equipment = dynamic_cast<const Equipment*>(database->GetItem(item.ItemId));
+    if (equipment && equipment->EquipmentSlot == slot) return equipment;
+  }
+  return nullptr;
+}
+
+PlayerInventoryItem PlayerInventoryModule::GetEquippedItem(ItemIdentifier itemId) const {
+  for (const PlayerInventoryItem& item : Items)
+    if (item.Equipped && item.ItemId == itemId) return item;
+  return {};
+}
+
+bool PlayerInventoryModule::RemoveEntry(const PlayerInventoryItem& entry) {
+  SERVER_ONLY_OR(false);
+  return Items.Remove(entry);
+}
+
+void PlayerInventoryModule::UnequipItemsThatAreTooStrongForPlayer() {
+  SERVER_ONLY();
+  const DatabaseModule* database = DatabaseModule::SingletonOrNull();
+  const auto* stats = GetComponent<PlayerStatsModule>();
+  if (!database || !stats) return;
+  for (std::size_t i = 0; i < Items.size(); ++i) {
+    PlayerInventoryItem item = Items[i];
+    if (!item.Equipped) continue;
+    const auto* equipment = dynamic_cast<const Equipment*>(database->GetItem(item.ItemId));
+    if (!equipment || equipment->RequiredLevel <= stats->Level) continue;
+    item.Equipped = false;
+    Items.Set(i, item);
+  }
+}
+
+void PlayerInventoryModule::DropItems(float chance) {
+  SERVER_ONLY();
+  if (chance <= 0) return;
+  engine::Log::Info("{} would drop items with chance {}%: death drops come with the ground items",
+                    gameObject().name(), chance);
 }
 
 bool PlayerInventoryModule::LoadFromRecord(const ApiLoadPlayerResult& record, std::string& error) {

@@ -49,6 +49,16 @@ class PlayerInventoryModule final : public engine::net::NetworkBehaviour,
   // Server: marks the entry at the index equipped; an index outside the list changes nothing.
   void EquipFromIndexOnServer(int32_t index) override;
   int32_t ItemCount() const override { return static_cast<int32_t>(Items.size()); }
+  // Server: takes the units from the matching entries in list order; an emptied entry goes.
+  bool RemoveFromInventory(ItemIdentifier itemId, int32_t quantity, StarRankIdentifier starRankId,
+                           int32_t level, int64_t experience) override;
+  const Equipment* GetEquipment(EquipmentSlot slot) const override;
+  PlayerInventoryItem GetEquippedItem(ItemIdentifier itemId) const override;
+  bool RemoveEntry(const PlayerInventoryItem& entry) override;
+  void UnequipItemsThatAreTooStrongForPlayer() override;
+  // Server. What drops is put on the ground, which comes with the ground items; until then death
+  // drops nothing, so no item is lost without a trace.
+  void DropItems(float chance) override;
 
   // Server, at login: the capacity and the entries of the loaded character, in saved order.
   // False with the reason, adding no entry, when an entry's identifier does not parse.

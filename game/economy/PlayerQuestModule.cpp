@@ -24,6 +24,18 @@ void PlayerQuestModule::RemoveTrackingDestination() {
   TrackingDestination = engine::Vector2{};
 }
 
+void PlayerQuestModule::CompleteQuest(QuestIdentifier quest) {
+  SERVER_ONLY();
+  const int32_t* progress = OngoingQuests.TryGet(quest);
+  if (!progress) return;
+  const int32_t finalProgress = *progress;
+  OngoingQuests.Remove(quest);
+  CompletedQuests.Set(quest, finalProgress);
+  if (TrackingQuestId == quest) RemoveTrackingDestination();
+  if (TrackingQuestId == QuestIdentifier::None && !OngoingQuests.empty())
+    SetTrackingDestination(OngoingQuests.begin()->first);
+}
+
 void PlayerQuestModule::LoadFromRecord(const ApiLoadPlayerResult& record) {
   SERVER_ONLY();
   bool tracked = false;

@@ -6,8 +6,10 @@
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/SyncDictionary.h"
 #include "engine/net/SyncVar.h"
+#include "game/core/IPlayerQuests.h"
 #include "game/core/Identifiers.h"
 #include "game/core/PlayerRecordPart.h"
+#include "game/core/PlayerStatsNeighbours.h"
 
 namespace game {
 
@@ -16,7 +18,9 @@ struct ApiSavePlayerResource;
 
 // The character's quests under way and completed, each with its progress, and the one quest
 // tracked with the place it leads to.
-class PlayerQuestModule final : public engine::net::NetworkBehaviour, public PlayerRecordPart {
+class PlayerQuestModule final : public engine::net::NetworkBehaviour,
+                                public PlayerRecordPart,
+                                public IPlayerQuests {
  public:
   // Its part of the character's record (server).
   bool LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext& at,
@@ -35,10 +39,16 @@ class PlayerQuestModule final : public engine::net::NetworkBehaviour, public Pla
 
   // Server: a completed quest is never taken again, and one under way keeps its progress. The
   // quest is tracked when nothing else is.
-  void AddQuest(QuestIdentifier quest);
+  void AddQuest(QuestIdentifier quest) override;
   // Server.
   void SetTrackingDestination(QuestIdentifier quest);
   void RemoveTrackingDestination();
+  // Server: moves a quest under way to the completed ones and ends its tracking. Its rewards and
+  // the quest it chains to come with the quest definitions' rules.
+  void CompleteQuest(QuestIdentifier quest) override;
+  bool HasOngoingQuest(QuestIdentifier quest) const override {
+    return OngoingQuests.Contains(quest);
+  }
 
   // Server, at login: completed entries and those under way each go to their dictionary; the
   // first one under way, in saved order, is tracked.

@@ -14,6 +14,7 @@
 #include "game/core/SideRootModules.h"
 #include "game/player/PlayerAssembly.h"
 #include "game/player/PlayerParts.h"
+#include "game/world/WorldComponents.h"
 
 namespace game {
 
@@ -34,6 +35,7 @@ void RegisterGameComponents() {
     registry.Register<LanguageModule>("LanguageModule");
     registry.Register<ServerRootModule>("ServerRootModule");
     registry.Register<ClientRootModule>("ClientRootModule");
+    RegisterWorldComponents();
   });
 }
 

@@ -5,9 +5,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TemplateRegistry.h"
 #include "engine/net/RemoteCalls.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/combat/ConditionModule.h"
 #include "game/combat/PlayerAttributeModule.h"
 #include "game/combat/PlayerCombatModule.h"
+#include "game/combat/PlayerDetectorModule.h"
 #include "game/combat/PlayerPvPModule.h"
 #include "game/core/PlayerMapModule.h"
 #include "game/core/PlayerModule.h"
@@ -69,6 +71,7 @@ void RegisterPlayerParts(PlayerParts& parts) {
   parts.Add<PlayerMapModule>("PlayerMapModule");
   parts.Add<ConditionModule>("ConditionModule");
   parts.Add<PlayerPetModule>("PlayerPetModule");
+  parts.Add<PlayerDetectorModule>("PlayerDetectorModule");
 }
 
 }  // namespace
@@ -103,6 +106,10 @@ void SavePlayerParts(const engine::GameObject& player, ApiSavePlayerResource& re
   }
 }
 
+namespace {
+constexpr double kPlayerRadius = 0.25;
+}  // namespace
+
 engine::ObjectTemplate MakePlayerTemplate(const std::string& name) {
   engine::ObjectTemplate player;
   player.name = name;
@@ -111,6 +118,15 @@ engine::ObjectTemplate MakePlayerTemplate(const std::string& name) {
   for (const PlayerParts::Entry& entry : PlayerParts::All().entries())
     player.components.push_back({entry.type, {}});
   player.components.push_back({"NetworkTransform", {}});
+  // A body on the "Player" layer, so that the world's trigger areas (zones, markets, quest
+  // places, teleports) see the character.
+  player.components.push_back({"Rigidbody2D", {{"freezeRotation", true}}});
+  player.components.push_back({"CircleCollider2D", {{"radius", kPlayerRadius}}});
+  player.build = [](engine::GameObject& object) {
+    const int layer =
+        engine::physics::PhysicsWorld::Of(object.engine()).layers().NameToLayer("Player");
+    if (layer >= 0) object.SetLayer(layer);
+  };
   return player;
 }
 

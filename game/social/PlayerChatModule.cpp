@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/net/RemoteCallSites.h"
+#include "engine/net/RemoteCalls.h"
 #include "engine/net/SideGuards.h"
 #include "game/core/PlayerRecords.h"
 
@@ -18,6 +20,24 @@ void PlayerChatModule::SetMuteEndDate(const engine::DateTime& loaded) {
     return;
   }
   MuteEndDate = loaded;
+}
+
+void PlayerChatModule::SendSystemMessage(const std::string& key,
+                                         const std::vector<std::string>& args) {
+  SERVER_ONLY();
+  if (!connectionToClient()) return;
+  Target<&PlayerChatModule::TargetSendMessageInSystemChannel>(key, args);
+}
+
+void PlayerChatModule::TargetSendMessageInSystemChannel(const std::string& key,
+                                                        const std::vector<std::string>& args) {
+  CLIENT_ONLY();
+  lastSystemLine_ = {key, args};
+}
+
+void PlayerChatModule::RegisterRemoteCalls(engine::net::RemoteCalls<PlayerChatModule>& calls) {
+  calls.Target<&PlayerChatModule::TargetSendMessageInSystemChannel>(
+      "TargetSendMessageInSystemChannel");
 }
 
 bool PlayerChatModule::LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext&,

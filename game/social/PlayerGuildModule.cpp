@@ -19,6 +19,16 @@ void PlayerGuildModule::SetGuildKillsAndDeaths(int32_t kills, int32_t deaths) {
   GuildDeaths = deaths;
 }
 
+void PlayerGuildModule::IncreaseGuildKills() {
+  SERVER_ONLY();
+  GuildKills = GuildKills + 1;
+}
+
+void PlayerGuildModule::IncreaseGuildDeaths() {
+  SERVER_ONLY();
+  GuildDeaths = GuildDeaths + 1;
+}
+
 void PlayerGuildModule::OnGuildId(int32_t oldValue, int32_t newValue) {
   if (oldValue != newValue && isLocalPlayer()) RefreshGuildWindow();
 }

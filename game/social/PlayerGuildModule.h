@@ -5,12 +5,15 @@
 #include "engine/net/SyncVar.h"
 #include "game/core/Identifiers.h"
 #include "game/core/PlayerRecordPart.h"
+#include "game/core/PlayerStatsNeighbours.h"
 
 namespace game {
 
 // The character's guild membership. The backend owns the guilds; the server keeps only these
 // fields on each online player.
-class PlayerGuildModule final : public engine::net::NetworkBehaviour, public PlayerRecordPart {
+class PlayerGuildModule final : public engine::net::NetworkBehaviour,
+                                public PlayerRecordPart,
+                                public IPlayerGuildCounts {
  public:
   // Its part of the character's record (server).
   bool LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext& at,
@@ -27,6 +30,10 @@ class PlayerGuildModule final : public engine::net::NetworkBehaviour, public Pla
   // Server.
   void SetGuild(int32_t guildId, const std::string& guildName, game::GuildRole role);
   void SetGuildKillsAndDeaths(int32_t kills, int32_t deaths);
+  int32_t CurrentGuildId() const override { return GuildId; }
+  // Server: one more kill or death of the guild in a fight between guilds.
+  void IncreaseGuildKills() override;
+  void IncreaseGuildDeaths() override;
 
  private:
   void OnGuildId(int32_t oldValue, int32_t newValue);

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/assets/MapLoader.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/RemoteCallSites.h"
 #include "engine/physics/LayerSettings.h"
@@ -20,6 +19,9 @@
 #include "game/core/NetworkModule.h"
 #include "game/core/PlayerModule.h"
 #include "game/player/GameComponents.h"
+#include "game/world/TeleportValidatorModule.h"
+#include "game/world/WorldMap.h"
+#include "game/world/WorldModule.h"
 #include "tests/support/DevBackend.h"
 #include "tests/support/NetTestWorld.h"
 #include "tests/support/PostToEnd.h"
@@ -42,7 +44,10 @@ struct GameServerWorld : BackendFirst, NetTestWorld {
     engine::Engine::Scope scope(server.engine);
     engine::physics::PhysicsWorld::Of(server.engine)
         .SetLayers(engine::physics::LayerSettings::Load("content/settings/layers.json"));
-    engine::assets::LoadMap(server.engine, "content/maps/sample.tmj", {.server = true});
+    game::LoadWorldMap(server.engine, "content/maps/sample.tmj", {.server = true});
+    auto& root = server.engine.CreateObject("World");
+    root.AddComponent<game::WorldModule>().WorldIsLoaded = true;
+    validator = &root.AddComponent<game::TeleportValidatorModule>();
     server.engine.CreateObject("Database").AddComponent<game::DatabaseModule>();
     network = &server.engine.CreateObject("NetworkManager").AddComponent<game::NetworkModule>();
     Listen();
@@ -221,6 +226,7 @@ struct GameServerWorld : BackendFirst, NetTestWorld {
   }
 
   game::NetworkModule* network = nullptr;
+  game::TeleportValidatorModule* validator = nullptr;  // lists the jumps at the first frame
   std::vector<std::unique_ptr<Player>> players;
 };
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "game/core/IPlayerQuests.h"
 #include "game/core/Identifiers.h"
 
 namespace engine {
@@ -61,13 +62,6 @@ class IPlayerPremium {
   virtual ~IPlayerPremium() = default;
   // Whole days of premium left; 0 without premium.
   virtual int32_t PremiumDays() const = 0;
-};
-
-class IPlayerQuests {
- public:
-  virtual ~IPlayerQuests() = default;
-  virtual void AddQuest(QuestIdentifier quest) = 0;
-  virtual void CompleteQuest(QuestIdentifier quest) = 0;
 };
 
 // The services a non-player character opens for the player.

@@ -298,6 +298,31 @@ TEST_F(MapLoaderTest, ServerLeavesOutTilesVisualsAndClientOnlyObjects) {
   EXPECT_TRUE(log_.Contains(LogLevel::Info, "Loaded map 'Fixture Town' (17 objects)"));
 }
 
+TEST_F(MapLoaderTest, ServerStripsVisualComponentsNotTheGameplayBesideThem) {
+  // A lamp that is also a wall, a lamp that is only a lamp, and a monster drawn by a sprite.
+  const TiledMap map = MapFrom("hall", R"({"type": "objectgroup", "name": "FullCollision",
+      "objects": [
+      {"id": 1, "name": "lit_wall", "type": "TestSprite", "x": 0, "y": 0, "width": 32, "height": 64},
+      {"id": 2, "name": "lamp", "type": "TestSprite", "x": 64, "y": 64, "point": true},
+      {"id": 3, "name": "guard", "type": "TestMonster", "x": 96, "y": 96, "point": true}]})");
+  for (bool server : {false, true}) {
+    SCOPED_TRACE(server ? "server" : "client");
+    shapes_.made.clear();
+    Load(map, {}, server);
+    GameObject& wall = Named("lit_wall");
+    ASSERT_NE(shapes_.On("lit_wall"), nullptr);
+    EXPECT_EQ(wall.layer(), 9);
+    EXPECT_EQ(wall.GetComponent<TestSprite>() != nullptr, !server);
+    EXPECT_EQ(engine().Find("lamp", true) != nullptr, !server);
+    GameObject& guard = Named("guard");
+    EXPECT_NE(guard.GetComponent<TestHealth>(), nullptr);
+    EXPECT_NE(guard.GetComponent<TestLoot>(), nullptr);
+    EXPECT_EQ(guard.GetComponent<TestSprite>() != nullptr, !server);
+    ASSERT_TRUE(UnloadMap(engine(), "hall"));
+    test_.Frame();
+  }
+}
+
 TEST_F(MapLoaderTest, MapsLoadSideBySideAndUnloadByName) {
   GameObject& town = LoadTown({0, 0});
   const TiledMap second = MapFrom("Second", R"({"type": "objectgroup", "name": "Stuff",

@@ -12,7 +12,7 @@
 namespace engine::assets {
 namespace {
 
-TEST(SampleMap, LoadsWithItsRespawnSpotConfinersAndWalls) {
+TEST(SampleMap, LoadsWithItsRespawnSpotConfinersAndWallsOfSeveralThicknesses) {
   testing_support::TestEngine test;
   auto& world = physics::PhysicsWorld::Of(test.engine);
   world.SetLayers(physics::LayerSettings::Load(
@@ -48,6 +48,20 @@ TEST(SampleMap, LoadsWithItsRespawnSpotConfinersAndWalls) {
   EXPECT_EQ(rock->layer(), fullCollision);
   ASSERT_NE(rock->GetComponent<physics::PolygonCollider2D>(), nullptr);
   EXPECT_EQ(rock->GetComponent<physics::PolygonCollider2D>()->points().size(), 6u);
+
+  // Walls of several thicknesses, for the movement checks' line casts.
+  struct Wall {
+    const char* name;
+    Vector2 size;
+  };
+  for (auto [name, size] : {Wall{"paper_wall", {0.0625f, 5}}, Wall{"thin_fence", {0.25f, 6}},
+                            Wall{"thick_rampart", {3, 3}}, Wall{"divider_north", {1, 6}}}) {
+    GameObject* wall = test.engine.Find(name);
+    ASSERT_NE(wall, nullptr) << name;
+    EXPECT_EQ(wall->layer(), fullCollision) << name;
+    ASSERT_NE(wall->GetComponent<physics::BoxCollider2D>(), nullptr) << name;
+    EXPECT_EQ(wall->GetComponent<physics::BoxCollider2D>()->size(), size) << name;
+  }
 
   // The walls are solid to the physics world: the doorway between the rooms is open.
   test.Frame();

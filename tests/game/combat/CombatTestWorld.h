@@ -13,7 +13,6 @@ struct TestCombatGear final : engine::Component, game::ICombatGear {
   float attack = 0, defense = 0, armor = 0, speed = 0;
   std::map<game::AttributeType, int32_t> bonus;
   std::map<game::SigilIdentifier, int32_t> sigils;
-  std::map<game::ItemIdentifier, bool> equipped;
   bool offHandBlocks = false;
   int32_t overCapacity = 0;
   bool premium = false;
@@ -27,10 +26,6 @@ struct TestCombatGear final : engine::Component, game::ICombatGear {
     return it == bonus.end() ? 0 : it->second;
   }
   bool OffHandBlocks() const override { return offHandBlocks; }
-  bool HasEquipped(game::ItemIdentifier item) const override {
-    auto it = equipped.find(item);
-    return it != equipped.end() && it->second;
-  }
   int32_t SigilPower(game::SigilIdentifier sigil) const override {
     auto it = sigils.find(sigil);
     return it == sigils.end() ? 0 : it->second;

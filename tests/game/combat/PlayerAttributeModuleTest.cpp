@@ -197,16 +197,17 @@ TEST_F(TrainedAttributes, NoTrainingWhileDeadOrOnAProtectionZone) {
 
 struct LossCase {
   const char* name;
-  bool premium, blessed, divine;
+  bool premium;
+  game::ItemIdentifier amulet;
   int64_t distanceLeft;
 };
 
-// 10 % of 1000 experience, less 30 % with premium, 28 % and 56 % with the amulets.
+// 10 % of 1000 experience, less 30 % with premium, 28 % or 56 % with the amulet the death took.
 constexpr LossCase kLosses[] = {
-    {"plain", false, false, false, 900},
-    {"premium", true, false, false, 930},
-    {"premium and divine amulet", true, false, true, 986},
-    {"premium and both amulets lose nothing", true, true, true, 1000},
+    {"plain", false, game::ItemIdentifier::None, 900},
+    {"premium", true, game::ItemIdentifier::None, 930},
+    {"blessed amulet", false, game::ItemIdentifier::BlessedAmulet, 928},
+    {"premium and divine amulet", true, game::ItemIdentifier::DivineAmulet, 986},
 };
 
 TEST_F(TrainedAttributes, DeathTakesAShareOfEveryAttributeLessWithPremiumAndAmulets) {
@@ -215,17 +216,12 @@ TEST_F(TrainedAttributes, DeathTakesAShareOfEveryAttributeLessWithPremiumAndAmul
                               {.AttributeType = AttributeType::Distance, .Experience = 1000,
                                .Level = 11});
     gear.premium = c.premium;
-    gear.equipped[game::ItemIdentifier::BlessedAmulet] = c.blessed;
-    gear.equipped[game::ItemIdentifier::DivineAmulet] = c.divine;
-    attributes.LooseExperienceInAllAttributes(10);
+    attributes.LooseExperienceInAllAttributes(10, c.amulet);
     EXPECT_EQ(Experience(AttributeType::Distance), c.distanceLeft) << c.name;
   }
   EXPECT_EQ(Experience(AttributeType::Melee), 0);  // nothing to lose
-  attributes.LooseExperienceInAllAttributes(100);
-  EXPECT_EQ(Experience(AttributeType::Distance), 1000);  // still all three reductions
   gear.premium = false;
-  gear.equipped.clear();
-  attributes.LooseExperienceInAllAttributes(100);
+  attributes.LooseExperienceInAllAttributes(100, game::ItemIdentifier::None);
   EXPECT_EQ(Experience(AttributeType::Distance), 0);
   EXPECT_EQ(LevelOf(AttributeType::Distance), 10);
 }

@@ -65,6 +65,7 @@ class FakePlayer final : public IPlayerCore,
   int32_t PremiumDays() const override { return Premium; }
 
   void AddQuest(QuestIdentifier quest) override { Calls.push_back("AddQuest " + ToString(quest)); }
+  bool HasOngoingQuest(QuestIdentifier) const override { return false; }
   void CompleteQuest(QuestIdentifier quest) override {
     Calls.push_back("CompleteQuest " + ToString(quest));
   }

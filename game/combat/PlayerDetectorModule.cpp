@@ -1,0 +1,133 @@
+#include "game/combat/PlayerDetectorModule.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/combat/ConditionModule.h"
+#include "game/combat/PlayerCombatModule.h"
+#include "game/core/ILivingCreature.h"
+#include "game/core/PlayerModule.h"
+
+namespace game {
+
+namespace {
+
+engine::Vector2 PlanarPosition(const engine::GameObject& object) {
+  const engine::Vector3 p = object.transform().position();
+  return {p.x, p.y};
+}
+
+float SquaredDistance(engine::Vector2 a, engine::Vector2 b) {
+  const float dx = a.x - b.x, dy = a.y - b.y;
+  return dx * dx + dy * dy;
+}
+
+// The creature or item a collider belongs to: its body's object, or its own.
+engine::GameObject& OwnerOf(engine::Collider2D& collider) {
+  auto* body = collider.attachedRigidbody();
+  return body ? body->gameObject() : collider.gameObject();
+}
+
+template <typename T>
+bool Holds(const std::vector<engine::Ref<T>>& list, const T* item) {
+  return std::any_of(list.begin(), list.end(), [&](const auto& entry) { return entry == item; });
+}
+
+template <typename T, typename Object>
+void DropAbsent(std::vector<engine::Ref<T>>& list,
+                const std::unordered_set<const engine::GameObject*>& inside, Object object) {
+  std::erase_if(list, [&](const engine::Ref<T>& entry) {
+    const T* item = entry.Get();
+    return !item || !inside.contains(object(*item));
+  });
+}
+
+// The closest entry within the squared distance; the first found wins a tie.
+engine::GameObject* Closest(const std::vector<engine::Ref<engine::GameObject>>& list,
+                            engine::Vector2 from, float squaredDistance) {
+  engine::GameObject* best = nullptr;
+  float bestDistance = 0;
+  for (const auto& entry : list) {
+    engine::GameObject* item = entry.Get();
+    if (!item) continue;
+    const float d = SquaredDistance(from, PlanarPosition(*item));
+    if (d > squaredDistance || (best && d >= bestDistance)) continue;
+    best = item;
+    bestDistance = d;
+  }
+  return best;
+}
+
+}  // namespace
+
+void PlayerDetectorModule::Start() { nextUpdate_ = engine().time().time + startDelay; }
+
+// The area is looked at on a fixed period instead of raised by contacts: a look finds bodies of
+// every kind, resting items and characters included, and an object seen through several of its
+// colliders once.
+void PlayerDetectorModule::Update() {
+  const double now = engine().time().time;
+  if (now < nextUpdate_) return;
+  nextUpdate_ = now + updateInterval;
+  Refresh();
+  if (isServer()) UpdateTargets();
+}
+
+void PlayerDetectorModule::Refresh() {
+  std::unordered_set<const engine::GameObject*> inside;
+  std::vector<engine::GameObject*> found;
+  for (engine::Collider2D* collider : engine::physics::Physics2D::OverlapCircleAll(
+           engine(), PlanarPosition(gameObject()), radius)) {
+    engine::GameObject& object = OwnerOf(*collider);
+    if (&object == &gameObject() || object.IsBeingDestroyed()) continue;
+    if (inside.insert(&object).second) found.push_back(&object);
+  }
+  auto self = [](const engine::GameObject& object) { return &object; };
+  DropAbsent(NearbyMonsters, inside, self);
+  DropAbsent(NearbyGroundItems, inside, self);
+  DropAbsent(NearbyNpcs, inside, self);
+  DropAbsent(NearbyPlayers, inside, [](const PlayerModule& p) { return &p.gameObject(); });
+  for (engine::GameObject* object : found) Enter(*object);
+}
+
+// Coming into the area changes no target: the look that follows decides about them.
+void PlayerDetectorModule::Enter(engine::GameObject& object) {
+  if (object.CompareTag("Monster")) {
+    if (!Holds(NearbyMonsters, &object)) NearbyMonsters.emplace_back(&object);
+  } else if (object.CompareTag("Player")) {
+    auto* player = object.GetComponent<PlayerModule>();
+    if (player && !Holds(NearbyPlayers, static_cast<const PlayerModule*>(player)))
+      NearbyPlayers.emplace_back(player);
+  } else if (object.CompareTag("GroundItem")) {
+    if (!Holds(NearbyGroundItems, &object)) NearbyGroundItems.emplace_back(&object);
+  } else if (object.CompareTag("Npc")) {
+    if (!Holds(NearbyNpcs, &object)) NearbyNpcs.emplace_back(&object);
+  }
+}
+
+void PlayerDetectorModule::UpdateTargets() {
+  if (!isServer()) return;
+  auto* combat = GetComponent<PlayerCombatModule>();
+  if (!combat) return;
+  const engine::Vector2 at = PlanarPosition(gameObject());
+  if (engine::GameObject* main = combat->MainTarget.Get()) {
+    const auto* living = main->GetComponent<ILivingCreature>();
+    const auto* conditions = main->GetComponent<ConditionModule>();
+    const bool deadMonster = main->CompareTag("Monster") && living && !living->IsAlive();
+    const bool invisible = conditions && conditions->Invisible.Value();
+    const bool far = SquaredDistance(at, PlanarPosition(*main)) > mainTargetSquaredDistance;
+    if (deadMonster || invisible || far) combat->MainTarget.Reset();
+  }
+  engine::GameObject* secondary = Closest(NearbyGroundItems, at, groundItemSquaredDistance);
+  if (!secondary) secondary = Closest(NearbyNpcs, at, npcSquaredDistance);
+  combat->SecondaryTarget = secondary;
+}
+
+}  // namespace game

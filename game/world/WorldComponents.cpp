@@ -1,0 +1,38 @@
+#include "game/world/WorldComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/world/MapModule.h"
+#include "game/world/MapTeleport.h"
+#include "game/world/MarketAreaModule.h"
+#include "game/world/NoPushModule.h"
+#include "game/world/ProtectionZoneModule.h"
+#include "game/world/SpriteColorModule.h"
+#include "game/world/TeleportValidatorModule.h"
+#include "game/world/WalkQuestTriggerModule.h"
+#include "game/world/WorldModule.h"
+
+namespace game {
+
+void RegisterWorldComponents() {
+  auto& registry = engine::ComponentRegistry::Global();
+  registry.Register<MapModule>("MapModule")
+      .Field("mapName", &MapModule::mapName)
+      .Field("preventPvP", &MapModule::preventPvP);
+  registry.Register<MarketAreaModule>("MarketAreaModule");
+  registry.Register<ProtectionZoneModule>("ProtectionZoneModule");
+  registry.Register<MapTeleport>("MapTeleport")
+      .Field("destinationSpot", &MapTeleport::destinationSpot)
+      .Field("requiredKeyItemId", &MapTeleport::requiredKeyItemId)
+      .Field("requiredKeyItemQuantity", &MapTeleport::requiredKeyItemQuantity)
+      .Field("consumeKey", &MapTeleport::consumeKey);
+  registry.Register<TeleportValidatorModule>("TeleportValidatorModule")
+      .Field("teleportTolerance", &TeleportValidatorModule::teleportTolerance);
+  registry.Register<WalkQuestTriggerModule>("WalkQuestTriggerModule")
+      .Field("updateQuestId", &WalkQuestTriggerModule::updateQuestId);
+  registry.Register<WorldModule>("WorldModule");
+  registry.Register<NoPushModule>("NoPushModule");
+  // Only clients draw sprites: a dedicated server leaves it out of maps and templates.
+  registry.Register<SpriteColorModule>("SpriteColorModule").Visual();
+}
+
+}  // namespace game

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "game/combat/ConditionModule.h"
+#include "game/combat/PlayerCombatModule.h"
+#include "game/combat/PlayerDetectorModule.h"
+#include "game/core/ILivingCreature.h"
+#include "game/core/PlayerModule.h"
+#include "game/player/GameComponents.h"
+#include "tests/engine/net/JoinedWorld.h"
+
+using game::PlayerDetectorModule;
+using testing_support::JoinedWorld;
+
+namespace {
+
+// A creature stand-in that can die.
+class Mortal final : public engine::Component, public game::ILivingCreature {
+ public:
+  bool alive = true;
+  bool IsAlive() const override { return alive; }
+};
+
+engine::ObjectTemplate DetectingPlayer() {
+  game::RegisterGameComponents();
+  engine::ObjectTemplate player;
+  player.name = "Player";
+  player.tag = "Player";
+  player.components = {{"NetworkIdentity", {}},      {"PlayerCombatModule", {}},
+                       {"PlayerPvPModule", {}},      {"ConditionModule", {}},
+                       {"PlayerDetectorModule", {}}, {"PlayerModule", {}},
+                       {"CircleCollider2D", {}}};
+  return player;
+}
+
+// A player at the origin with a detector of radius 12, another player 5 units away, and things
+// placed around them; the detector's first look is one second after start.
+struct Detector : ::testing::Test {
+  JoinedWorld world{DetectingPlayer()};
+  JoinedWorld::Client& ownerClient = world.AddClient();
+  JoinedWorld::Client& otherClient = world.AddClient();
+  engine::GameObject& player = world.Join(ownerClient, {0, 0});
+  engine::GameObject& other = world.Join(otherClient, {5, 0});
+  PlayerDetectorModule& detector = *player.GetComponent<PlayerDetectorModule>();
+  game::PlayerCombatModule& combat = *player.GetComponent<game::PlayerCombatModule>();
+
+  engine::GameObject& Place(const std::string& tag, engine::Vector2 at, int colliders = 1) {
+    engine::Engine::Scope scope(world.server.engine);
+    auto& object = world.server.engine.CreateObject(tag);
+    object.SetTag(tag);
+    object.transform().SetPosition(engine::Vector3(at.x, at.y, 0));
+    for (int i = 0; i < colliders; ++i) object.AddComponent<engine::physics::CircleCollider2D>();
+    return object;
+  }
+  void MoveTo(engine::GameObject& object, engine::Vector2 at) {
+    object.transform().SetPosition(engine::Vector3(at.x, at.y, 0));
+  }
+  // Long enough for the first look and one more.
+  void Look() { world.Frames(60); }
+};
+
+TEST_F(Detector, ListsWhatIsInTheAreaByTagOnceEachAndDropsWhatLeavesOrIsGone) {
+  auto& monster = Place("Monster", {3, 0}, 2);
+  auto& item = Place("GroundItem", {0, 2});
+  auto& npc = Place("Npc", {-4, 0});
+  Place("Untagged", {1, 1});
+  Place("Monster", {20, 0});
+  Look();
+  ASSERT_EQ(detector.NearbyMonsters.size(), 1u);
+  EXPECT_EQ(detector.NearbyMonsters[0], &monster);
+  ASSERT_EQ(detector.NearbyPlayers.size(), 1u);
+  EXPECT_EQ(&detector.NearbyPlayers[0]->gameObject(), &other);
+  EXPECT_EQ(detector.NearbyGroundItems.size(), 1u);
+  EXPECT_EQ(detector.NearbyNpcs.size(), 1u);
+
+  MoveTo(monster, {30, 0});
+  world.server.engine.Destroy(item);
+  Look();
+  EXPECT_TRUE(detector.NearbyMonsters.empty());
+  EXPECT_TRUE(detector.NearbyGroundItems.empty());
+  EXPECT_EQ(detector.NearbyNpcs.size(), 1u);
+  EXPECT_EQ(detector.NearbyNpcs[0], &npc);
+}
+
+TEST_F(Detector, ComingIntoTheAreaKeepsTheMainTarget) {
+  auto& monster = Place("Monster", {20, 0});
+  monster.AddComponent<Mortal>();
+  combat.MainTarget = &monster;
+  Look();
+  MoveTo(monster, {2, 0});
+  Look();
+  ASSERT_EQ(detector.NearbyMonsters.size(), 1u);
+  EXPECT_EQ(combat.MainTarget, &monster);
+}
+
+TEST_F(Detector, TheMainTargetGoesWhenDeadInvisibleOrFartherThan30Units) {
+  auto& monster = Place("Monster", {29, 0});
+  auto& mortal = monster.AddComponent<Mortal>();
+  combat.MainTarget = &monster;
+  world.Frames(30);
+  mortal.alive = false;
+  world.Frames(5);
+  EXPECT_EQ(combat.MainTarget, &monster) << "nothing is decided in the first second";
+  world.Frames(15);
+  EXPECT_EQ(combat.MainTarget.Get(), nullptr) << "dead";
+
+  mortal.alive = true;
+  combat.MainTarget = &monster;
+  MoveTo(monster, {30, 0});
+  Look();
+  EXPECT_EQ(combat.MainTarget, &monster) << "at 30 units";
+  MoveTo(monster, {30.1f, 0});
+  Look();
+  EXPECT_EQ(combat.MainTarget.Get(), nullptr) << "beyond 30 units";
+
+  combat.MainTarget = &other;
+  Look();
+  EXPECT_EQ(combat.MainTarget, &other);
+  {
+    engine::Engine::Scope scope(world.server.engine);
+    other.GetComponent<game::ConditionModule>()->Invisible = true;
+  }
+  Look();
+  EXPECT_EQ(combat.MainTarget.Get(), nullptr) << "invisible";
+}
+
+struct SecondaryCase {
+  const char* name;
+  engine::Vector2 item;
+  engine::Vector2 npc;
+  bool itemChosen;
+  bool npcChosen;
+};
+constexpr SecondaryCase kSecondaries[] = {
+    {"a ground item within 3 units before a closer character", {2.9f, 0}, {0, 1}, true, false},
+    {"a character within 8 units when no item is close", {3.1f, 0}, {0, 7.9f}, false, true},
+    {"nothing close enough", {3.1f, 0}, {0, 8.1f}, false, false},
+};
+
+TEST_F(Detector, TheSecondaryTargetIsTheClosestItemElseTheClosestCharacter) {
+  auto& item = Place("GroundItem", {0, 0});
+  auto& npc = Place("Npc", {0, 0});
+  for (const SecondaryCase& c : kSecondaries) {
+    MoveTo(item, c.item);
+    MoveTo(npc, c.npc);
+    Look();
+    engine::GameObject* expected = c.itemChosen ? &item : c.npcChosen ? &npc : nullptr;
+    EXPECT_EQ(combat.SecondaryTarget.Get(), expected) << c.name;
+  }
+}
+
+}  // namespace
