@@ -55,6 +55,7 @@ class PlayerAttributeModule final : public engine::net::NetworkBehaviour,
   // The class whose gains per level the maxima use; none counts no gains. The player component
   // passes its class on whenever it changes, on both sides.
   void SetPlayerClass(const PlayerClass* playerClass) override { playerClass_ = playerClass; }
+  const PlayerClass* CurrentClass() const { return playerClass_; }
 
   // Both sides; they follow the current level, class, gear and condition boosts.
   int32_t MaxHealth() const override;
