@@ -283,6 +283,11 @@ bool PlayerCombatModule::HasActionInLastTwoMinutes() const {
 }
 
 void PlayerCombatModule::RegisterRemoteCalls(engine::net::RemoteCalls<PlayerCombatModule>& calls) {
+  calls.Command<&PlayerCombatModule::CmdSetMainTarget>("CmdSetMainTarget");
+  calls.Command<&PlayerCombatModule::CmdRemoveMainTarget>("CmdRemoveMainTarget");
+  calls.Command<&PlayerCombatModule::CmdRemoveTargetAndCancelAttack>(
+      "CmdRemoveTargetAndCancelAttack");
+  calls.Command<&PlayerCombatModule::CmdSetCombatMode>("CmdSetCombatMode");
   calls.Rpc<&PlayerCombatModule::RpcShowHealingText>("RpcShowHealingText");
 }
 

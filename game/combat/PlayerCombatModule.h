@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "engine/net/NetId.h"
 #include "engine/net/SyncVar.h"
 #include "game/core/IConditionTarget.h"
 #include "game/core/IProtectionZoneGuest.h"
@@ -90,7 +91,13 @@ class PlayerCombatModule final : public engine::net::NetworkBehaviour,
   bool HasActionInLastTwoMinutes() const;
   int32_t ShieldCharges() const { return shieldCharges_; }
 
-  // Network surface: every observer shows the healing.
+  // Network surface. Commands come from the owner; the server takes as main target only a
+  // spawned object the sender sees, on the same map, alive, targetable and not itself.
+  void CmdSetMainTarget(engine::net::NetId target);
+  void CmdRemoveMainTarget();
+  void CmdRemoveTargetAndCancelAttack();
+  void CmdSetCombatMode(game::CombatMode mode);
+  // Every observer shows the healing.
   void RpcShowHealingText(int32_t healedAmount, bool critical);
   static void RegisterRemoteCalls(engine::net::RemoteCalls<PlayerCombatModule>& calls);
 
@@ -102,6 +109,7 @@ class PlayerCombatModule final : public engine::net::NetworkBehaviour,
   // Blocking the protection-zone entrance on clients comes with the protection zones.
   void OnIsLogoutBlocked(bool oldValue, bool newValue);
 
+  engine::GameObject* AcceptableMainTarget(engine::net::NetId target) const;
   int32_t AttackDamage(int32_t abilityPower, int32_t skill, float multiplier);
   double Now() const;
   int32_t Range(int32_t min, int32_t max);
@@ -109,6 +117,7 @@ class PlayerCombatModule final : public engine::net::NetworkBehaviour,
   void RefillShieldCharges();
 
   float logoutBlockTime_ = 0;
+  int32_t targetRotation_ = -1;
   int32_t shieldCharges_ = 2;
   double lastShieldingChargesUpdate_ = 0;
   double lastDamageDealtTime_ = -1e9;
