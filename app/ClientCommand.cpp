@@ -6,6 +6,8 @@
 #include <exception>
 #include <memory>
 
+#include "app/ClientInterface.h"
+#include "app/GalleryCommand.h"
 #include "app/MapPlaces.h"
 #include "engine/assets/MapLoader.h"
 #include "engine/assets/TiledMap.h"
@@ -14,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/font/FontSet.h"
 #include "engine/input/Input.h"
 #include "engine/input/sdl/SdlInput.h"
 #include "engine/render/Camera.h"
@@ -26,6 +29,8 @@
 #include "engine/render/TextureCache.h"
 #include "engine/render/TileLayerRenderer.h"
 #include "engine/render/Window.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/events/PhysicsRaycaster2D.h"
 #include "game/client/GlobalPlayerPrefs.h"
 #include "game/client/PreferenceLimits.h"
 #include "game/core/GameSettings.h"
@@ -99,6 +104,7 @@ void BuildScene(engine::Engine& engine, RenderWorld& world, const ClientOptions&
 }  // namespace
 
 int RunClient(const ClientOptions& options) {
+  if (options.gallery) return RunGallery(options);
   // Offscreen there is no video subsystem; events (quit) still come through SDL's queue.
   if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
     engine::Log::Error("Client: cannot start SDL events: {}", SDL_GetError());
@@ -106,6 +112,7 @@ int RunClient(const ClientOptions& options) {
   }
   int status = 0;
   try {
+    engine::font::FontSet fonts;  // outlives the engine: texts keep layouts of its atlases
     engine::Engine engine({.name = "client", .clock = nullptr});
     engine::Engine::Scope current(engine);
     game::GameSettings::Runtime(engine).IsMobile = options.mobile;
@@ -114,11 +121,15 @@ int RunClient(const ClientOptions& options) {
                    .vsync = !options.offscreen,
                    .offscreen = options.offscreen});
     auto& world = engine.AddSubsystem<RenderWorld>(window, options.content);
+    auto& ui = engine::ui::UiSystem::Of(engine);
     engine::audio::Audio::Of(engine);
     auto& input = engine::input::Input::Of(engine);
     engine::input::SdlInput sdlInput(input, window.width(), window.height());
     sdlInput.SetMouseAsTouch(options.mobile);
+    input.SetTextInputHandler(&sdlInput);
+    SetUpInterface(engine, window, fonts);
     BuildScene(engine, world, options);
+    const auto worldClicks = WorldClicks(engine);
 
     // An edited preference of 0 would mean no limit at all to the loop.
     auto& prefs = game::GlobalPlayerPrefs::InstallForUser(engine);
@@ -133,11 +144,14 @@ int RunClient(const ClientOptions& options) {
         window.HandleEvent(event);
         sdlInput.Handle(event);
       }
+      FollowWindowSize(engine, window);
       if (input.GetKeyDown(engine::input::KeyCode::Escape)) loop.RequestStop();
     };
     long frames = 0;
     loop.afterStep = [&] {
       world.Render();
+      FollowWindowSize(engine, window);
+      ui.Render(window.renderer());
       if (++frames == options.screenshotAfter) {
         if (!window.Screenshot(options.screenshot)) {
           engine::Log::Error("Client: cannot write the screenshot {}", options.screenshot);
@@ -148,6 +162,7 @@ int RunClient(const ClientOptions& options) {
       window.Present();
     };
     loop.Run();
+    ui.ReleaseDrawing();  // before the window's renderer goes
   } catch (const std::exception& e) {
     engine::Log::Error("Client: {}", e.what());
     status = 1;

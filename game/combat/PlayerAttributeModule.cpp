@@ -289,8 +289,9 @@ int32_t PlayerAttributeModule::Dodge() const {
   return Saturate(int64_t{5} + SigilPower(SigilIdentifier::Dodge));
 }
 
-int32_t PlayerAttributeModule::Speed() const {
+float PlayerAttributeModule::Speed() const {
   if (!stats_ || !stats_->Alive.Value()) return 0;
+  if (conditions_ && conditions_->Paralyzed.Value()) return 0;
   const int32_t gain = playerClass_ ? playerClass_->SpeedGainPerLevel : 0;
   int32_t s = std::clamp(Grown(GameSettings::PlayerBaseSpeed, Level(), gain), 0,
                          GameSettings::MaxPlayerBaseSpeed);
@@ -304,7 +305,8 @@ int32_t PlayerAttributeModule::Speed() const {
   if (conditions_) s = Saturate(int64_t{s} + conditions_->SpeedBoost.Value());
   if (const float adjusted = gear_ ? gear_->AdjustedSpeed() : 0; adjusted != 0)
     s = AddRounded(s, adjusted);
-  return std::clamp(s, 0, static_cast<int32_t>(GameSettings::MaxPlayerFullSpeed));
+  return static_cast<float>(
+      std::clamp(s, 0, static_cast<int32_t>(GameSettings::MaxPlayerFullSpeed)));
 }
 
 void PlayerAttributeModule::LoadAttributes(
@@ -365,5 +367,6 @@ bool PlayerAttributeModule::LoadFrom(const ApiLoadPlayerResult& loaded, const Lo
 void PlayerAttributeModule::SaveTo(ApiSavePlayerResource& record) const {
   record.Attributes = AttributeRecords();
 }
+
 
 }  // namespace game

@@ -5,10 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/net/SyncDictionary.h"
 #include "engine/core/Math.h"
+#include "engine/net/SyncDictionary.h"
 #include "engine/net/SyncVar.h"
 #include "game/core/IPlayerClassFollower.h"
+#include "game/core/IPlayerSpeed.h"
 #include "game/core/IVitalMaxima.h"
 #include "game/core/Identifiers.h"
 #include "game/core/PlayerRecordPart.h"
@@ -36,7 +37,8 @@ class PlayerAttributeModule final : public engine::net::NetworkBehaviour,
                                     public PlayerRecordPart,
                                     public IVitalMaxima,
                                     public IPlayerClassFollower,
-                                    public IPlayerAttributeLoss {
+                                    public IPlayerAttributeLoss,
+                                    public IPlayerSpeed {
  public:
   // Its part of the character's record (server).
   bool LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext& at,
@@ -61,7 +63,8 @@ class PlayerAttributeModule final : public engine::net::NetworkBehaviour,
   int32_t MaxHealth() const override;
   int32_t MaxMana() const override;
   int32_t MaxStamina() const override;
-  int32_t Speed() const;
+  // Speed points from level, class, gear and conditions; nothing while dead or paralysed.
+  float Speed() const override;
   int32_t Dodge() const;  // percent
   int32_t CriticalChance() const { return 5; }
   // The attribute's level plus the equipment's bonus; an attribute never held counts 0 levels.
