@@ -62,7 +62,9 @@ int RunGallery(const ClientOptions& options) {
 
     auto& events = engine::ui::EventSystem::Of(engine);
     auto& ui = engine::ui::UiSystem::Of(engine);
-    engine::ClientLoop loop(engine, {.frameLimit = options.frameLimit});
+    // The gallery keeps no preferences: 60 frames a second unless told.
+    engine::ClientLoop loop(engine,
+                            {.frameLimit = options.frameLimit > 0 ? options.frameLimit : 60});
     loop.beforeStep = [&] {
       SDL_Event event;
       while (SDL_PollEvent(&event) != 0) {
