@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/net/NetworkIdentity.h"
+#include "engine/net/SideGuards.h"
 #include "game/combat/ConditionModule.h"
 #include "game/combat/PlayerCombatModule.h"
 #include "game/core/GameUtilities.h"
@@ -14,6 +15,10 @@
 namespace game {
 
 void PlayerAnimationModule::Awake() {
+  if (engine::net::ServerActive(*this) && !engine::net::ClientActive(*this)) {
+    engine().Destroy(*this);  // a dedicated server draws nothing
+    return;
+  }
   driver_ = GetComponent<PlayerAnimationDriver>();
   if (!driver_) driver_ = &gameObject().AddComponent<PlayerAnimationDriver>();
   movement_ = GetComponent<PlayerMovementModule>();
@@ -23,6 +28,7 @@ void PlayerAnimationModule::Awake() {
 }
 
 void PlayerAnimationModule::Animate(AnimationType type) {
+  if (!driver_) return;
   switch (type) {
     case AnimationType::Idle:
       return driver_->AnimateIdle();
@@ -40,9 +46,13 @@ void PlayerAnimationModule::Animate(AnimationType type) {
   engine::Log::Error("{}: no animation of kind {}", gameObject().name(), static_cast<int>(type));
 }
 
-void PlayerAnimationModule::PauseAnimations() { driver_->paused = true; }
-void PlayerAnimationModule::ResumeAnimations() { driver_->paused = false; }
-bool PlayerAnimationModule::paused() const { return driver_->paused; }
+void PlayerAnimationModule::PauseAnimations() {
+  if (driver_) driver_->paused = true;
+}
+void PlayerAnimationModule::ResumeAnimations() {
+  if (driver_) driver_->paused = false;
+}
+bool PlayerAnimationModule::paused() const { return driver_ && driver_->paused; }
 
 void PlayerAnimationModule::TurnTowardMainTarget() {
   if (!movement_ || !combat_) return;
@@ -53,7 +63,7 @@ void PlayerAnimationModule::TurnTowardMainTarget() {
 }
 
 void PlayerAnimationModule::Update() {
-  if (stats_ && !stats_->Alive.Value()) return;
+  if (!driver_ || (stats_ && !stats_->Alive.Value())) return;
   const double now = engine().time().time;
   if (movement_ && movement_->IsMoving) {
     driver_->AnimateWalk();
@@ -64,6 +74,7 @@ void PlayerAnimationModule::Update() {
 }
 
 void PlayerAnimationModule::LateUpdate() {
+  if (!driver_) return;
   const bool invisible = conditions_ && conditions_->Invisible.Value();
   if (invisible == invisible_) return;
   invisible_ = invisible;
