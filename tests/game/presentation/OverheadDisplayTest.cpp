@@ -124,7 +124,7 @@ TEST_F(Overhead, PremiumColoursAndTheMarketHidingEverything) {
   EXPECT_EQ(hud->nameText->text(), "Renamed");
 }
 
-TEST(OverheadHealthBar, EasesTowardItsValueByTwentyTimesTheFrameTime) {
+TEST(OverheadHealthBar, EasesTowardItsValueAndIsEmptyWithoutKnownMaxima) {
   testing_support::TestEngine test;
   auto& slider = test.engine.CreateObject("Health").AddComponent<engine::ui::Slider>();
   game::AnimateAndUpdateSliderValue(slider, 0.5f, 0.02f);
@@ -133,6 +133,9 @@ TEST(OverheadHealthBar, EasesTowardItsValueByTwentyTimesTheFrameTime) {
   EXPECT_FLOAT_EQ(slider.value(), 0.5f);  // a long frame lands on it, never beyond
   game::AnimateAndUpdateSliderValue(slider, 0.0f, 0.01f);
   EXPECT_FLOAT_EQ(slider.value(), 0.4f);
+  // Without known maxima the bar is empty, not broken.
+  auto& stats = test.engine.CreateObject("Player").AddComponent<game::PlayerStatsModule>();
+  EXPECT_EQ(stats.HealthPercent(), 0.0f);
 }
 
 }  // namespace
