@@ -19,8 +19,9 @@ void WorldModule::Start() { StartRoutine(LoadWhenServer()); }
 engine::Routine WorldModule::LoadWhenServer() {
   // The root may start before the engine's side is up; the side decides once it is.
   if (!engine::net::ServerActive(*this) && !engine::net::ClientActive(*this)) {
-    co_await engine::WaitUntil(
+    engine::WaitUntil sideUp(
         [this] { return engine::net::ServerActive(*this) || engine::net::ClientActive(*this); });
+    co_await sideUp;
   }
   if (engine::net::ServerActive(*this)) LoadWorld();
 }
