@@ -79,7 +79,7 @@ void DayNightCycleModule::OnSeconds(int32_t /*oldValue*/, int32_t newValue) {
 engine::Color DayNightCycleModule::GetAmbientLightColor() const {
   const engine::Color day =
       dayNightColors.Evaluate(static_cast<float>(timeOfDay_.TotalHours() / 24));
-  const MapGridModule* grid = MapGridModule::OfLocalPlayerMap(engine(), true);
+  const MapGridModule* grid = MapGridModule::OfLocalPlayer(engine());
   if (!grid) return day;
   const bool raining = rainModule_ && rainModule_->IsRaining();
   const engine::Color candidate =

@@ -8,9 +8,8 @@
 
 namespace game {
 
-MapGridModule* MapGridModule::OfLocalPlayerMap(engine::Engine& engine, bool includeInactive) {
-  const std::vector<MapGridModule*> grids =
-      engine.FindObjectsOfType<MapGridModule>(includeInactive);
+MapGridModule* MapGridModule::OfLocalPlayer(engine::Engine& engine) {
+  const std::vector<MapGridModule*> grids = engine.FindObjectsOfType<MapGridModule>(true);
   if (grids.empty()) return nullptr;
   // A client keeps the maps it showed before loaded for a while: the one that counts is the
   // character's.

@@ -21,8 +21,9 @@ class MapGridModule final : public engine::Component {
   float HumidityTrigger() const { return humidityTrigger; }
 
   // The grid of the map the client's own character is on, or null when that map has none; the
-  // first grid found while there is no character yet.
-  static MapGridModule* OfLocalPlayerMap(engine::Engine& engine, bool includeInactive);
+  // first grid found (inactive ones too) while there is no character yet. The light and the rain
+  // both read this one, so that they never disagree about the map.
+  static MapGridModule* OfLocalPlayer(engine::Engine& engine);
 };
 
 }  // namespace game

@@ -57,7 +57,7 @@ void RainModule::Update() {
 }
 
 void RainModule::CheckRain() {
-  const MapGridModule* grid = MapGridModule::OfLocalPlayerMap(engine(), false);
+  const MapGridModule* grid = MapGridModule::OfLocalPlayer(engine());
   if (!grid) return;
   const float trigger = grid->HumidityTrigger();
   if (trigger != 0 && trigger <= globalHumidity)
