@@ -245,6 +245,35 @@ TEST(Rain, AMapWhereItNeverRainsStopsTheRainAtOnceAndHumidityAtTheTriggerRains) 
   EXPECT_FALSE(rain.IsRaining());
 }
 
+TEST(Rain, LightAndRainFollowTheCharactersMapNotTheFirstGridFound) {
+  ClockWorld w;
+  const Color otherColor{0.2f, 0.2f, 0.2f, 1};
+  auto& client = w.Join([&](engine::Engine& engine) {
+    // A map the client showed before, still loaded and found before the character's.
+    auto& other = engine.CreateObject("other_grid");
+    other.SetScene("other");
+    auto& grid = other.AddComponent<game::MapGridModule>();
+    grid.ambientLightColor = otherColor;
+    grid.humidityTrigger = 0;
+  });
+  RainModule& rain = *ClockWorld::Rain(client);
+  auto* light = ClockWorld::Clock(client)->ambientLight();
+  w.SetHumidity(70);
+  ASSERT_TRUE(w.RunUntil([&] { return rain.IsRaining(); }));
+  w.Seconds(3.5);
+  ExpectColor(light->Color, ClockWorld::Steady().rainLightColor, "raining on the sample map");
+
+  // The character goes to the map where it never rains: the rain stops at once there.
+  {
+    engine::Engine::Scope scope(w.server.engine);
+    w.server.engine.FindObjectOfType<game::PlayerMapModule>()->SetCurrentScene("other");
+  }
+  ASSERT_TRUE(w.RunUntil([&] { return !rain.IsRaining(); }));
+  EXPECT_FALSE(rain.rainEffectObject->activeSelf());
+  w.Seconds(3.5);
+  ExpectColor(light->Color, otherColor, "on the other map");
+}
+
 TEST(Rain, TheServerKeepsHumidityInItsBoundsUnderAnExtremeRate) {
   ClockWorld w;
   w.Frame();
