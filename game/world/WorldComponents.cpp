@@ -1,9 +1,11 @@
 #include "game/world/WorldComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/world/BeaconModule.h"
 #include "game/world/MapModule.h"
 #include "game/world/MapTeleport.h"
 #include "game/world/MarketAreaModule.h"
+#include "game/world/NavigatorModule.h"
 #include "game/world/NoPushModule.h"
 #include "game/world/ProtectionZoneModule.h"
 #include "game/world/SpriteColorModule.h"
@@ -31,6 +33,18 @@ void RegisterWorldComponents() {
       .Field("updateQuestId", &WalkQuestTriggerModule::updateQuestId);
   registry.Register<WorldModule>("WorldModule");
   registry.Register<NoPushModule>("NoPushModule");
+  registry.Register<BeaconModule>("BeaconModule")
+      .Field("obstacleMask", &BeaconModule::obstacleMask)
+      .Field("distanceTolerance", &BeaconModule::distanceTolerance)
+      .Field("pointSize", &BeaconModule::pointSize)
+      .Field("pointSpacing", &BeaconModule::pointSpacing)
+      .Field("meshRefreshInterval", &BeaconModule::meshRefreshInterval)
+      .Field("area", &BeaconModule::area);
+  registry.Register<NavigatorModule>("NavigatorModule")
+      .Field("speed", &NavigatorModule::speed)
+      .Field("stopDistance", &NavigatorModule::stopDistance)
+      .Field("movementType", &NavigatorModule::movementType)
+      .Field("manualControl", &NavigatorModule::manualControl);
   // Only clients draw sprites: a dedicated server leaves it out of maps and templates.
   registry.Register<SpriteColorModule>("SpriteColorModule").Visual();
 }
