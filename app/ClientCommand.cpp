@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/font/FontSet.h"
 #include "engine/input/Input.h"
 #include "engine/input/sdl/SdlInput.h"
 #include "engine/render/Camera.h"
@@ -26,6 +27,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/render/TileLayerRenderer.h"
 #include "engine/render/Window.h"
+#include "engine/ui/UiSystem.h"
 #include "game/client/GlobalPlayerPrefs.h"
 #include "game/client/PreferenceLimits.h"
 #include "game/core/GameSettings.h"
@@ -106,6 +108,7 @@ int RunClient(const ClientOptions& options) {
   }
   int status = 0;
   try {
+    engine::font::FontSet fonts;  // outlives the engine: texts keep layouts of its atlases
     engine::Engine engine({.name = "client", .clock = nullptr});
     engine::Engine::Scope current(engine);
     game::GameSettings::Runtime(engine).IsMobile = options.mobile;
@@ -114,6 +117,8 @@ int RunClient(const ClientOptions& options) {
                    .vsync = !options.offscreen,
                    .offscreen = options.offscreen});
     auto& world = engine.AddSubsystem<RenderWorld>(window, options.content);
+    auto& ui = engine::ui::UiSystem::Of(engine);
+    ui.SetFonts(&fonts);
     engine::audio::Audio::Of(engine);
     auto& input = engine::input::Input::Of(engine);
     engine::input::SdlInput sdlInput(input, window.width(), window.height());
@@ -138,6 +143,8 @@ int RunClient(const ClientOptions& options) {
     long frames = 0;
     loop.afterStep = [&] {
       world.Render();
+      ui.SetScreenSize({static_cast<float>(window.width()), static_cast<float>(window.height())});
+      ui.Render(window.renderer());
       if (++frames == options.screenshotAfter) {
         if (!window.Screenshot(options.screenshot)) {
           engine::Log::Error("Client: cannot write the screenshot {}", options.screenshot);
@@ -148,6 +155,7 @@ int RunClient(const ClientOptions& options) {
       window.Present();
     };
     loop.Run();
+    ui.ReleaseDrawing();  // before the window's renderer goes
   } catch (const std::exception& e) {
     engine::Log::Error("Client: {}", e.what());
     status = 1;

@@ -70,6 +70,10 @@ class Component {
   virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // The object was moved under another parent; its parent's children were added to, removed
+  // from or reordered. Interface layout listens to keep its rectangles current.
+  virtual void OnTransformParentChanged() {}
+  virtual void OnTransformChildrenChanged() {}
 
  private:
   friend class GameObject;

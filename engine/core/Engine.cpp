@@ -402,9 +402,12 @@ void Engine::DestroyNow(GameObject& object) {
   Scope scope(*this);
   object.MarkDestroying();
   object.TearDown();
-  if (object.parent_) object.parent_->DetachChild(object);
+  GameObject* parent = object.parent_;
+  if (parent) parent->DetachChild(object);
   object.parent_ = nullptr;
   Release(object);
+  // The parent's layout closes the gap.
+  if (parent) parent->NotifyChildrenChanged();
 }
 
 void Engine::Release(GameObject& object) {

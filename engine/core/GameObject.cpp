@@ -127,6 +127,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   const Vector3 worldPosition = transform_.position();
   const float worldRotation = transform_.rotation();
   const Vector3 worldScale = transform_.lossyScale();
+  GameObject* oldParent = parent_;
   if (parent_) parent_->DetachChild(*this);
   parent_ = parent;
   if (parent_) parent_->AttachChild(*this);
@@ -142,6 +143,53 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   transform_.Touch();
   Engine::Scope scope(engine_);
   RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+  if (oldParent) oldParent->NotifyChildrenChanged();
+  if (parent_) parent_->NotifyChildrenChanged();
+  NotifyParentChanged();
+}
+
+int GameObject::GetSiblingIndex() const {
+  if (!parent_) return 0;
+  parent_->CloseChildGaps();
+  return static_cast<int>(siblingIndex_);
+}
+
+void GameObject::SetSiblingIndex(int index) {
+  if (!parent_ || destroying_) return;
+  parent_->CloseChildGaps();
+  auto& siblings = parent_->children_;
+  const int last = static_cast<int>(siblings.size()) - 1;
+  const int to = std::clamp(index, 0, last);
+  const int from = static_cast<int>(siblingIndex_);
+  if (to == from) return;
+  if (to > from)
+    std::rotate(siblings.begin() + from, siblings.begin() + from + 1, siblings.begin() + to + 1);
+  else
+    std::rotate(siblings.begin() + to, siblings.begin() + from, siblings.begin() + from + 1);
+  for (int i = std::min(from, to); i <= std::max(from, to); ++i) siblings[i]->siblingIndex_ = i;
+  Engine::Scope scope(engine_);
+  parent_->NotifyChildrenChanged();
+}
+
+void GameObject::SetAsLastSibling() {
+  if (parent_) SetSiblingIndex(static_cast<int>(parent_->children().size()) - 1);
+}
+
+void GameObject::NotifyParentChanged() {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component& c = *components_[i];
+    if (!c.destroying_ && c.awoken_)
+      GuardCallback(c, "OnTransformParentChanged", [&] { c.OnTransformParentChanged(); });
+  }
+}
+
+void GameObject::NotifyChildrenChanged() {
+  if (destroying_) return;
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component& c = *components_[i];
+    if (!c.destroying_ && c.awoken_)
+      GuardCallback(c, "OnTransformChildrenChanged", [&] { c.OnTransformChildrenChanged(); });
+  }
 }
 
 GameObject* GameObject::FindChild(std::string_view name) const {

@@ -47,6 +47,11 @@ class GameObject {
   const std::vector<GameObject*>& children() const;
   void SetParent(GameObject* parent, bool worldPositionStays = true);
   GameObject* FindChild(std::string_view name) const;  // direct children only
+  // Place among the parent's children, which is the interface's drawing order (later on top).
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
 
   // Takes ownership; Awake and OnEnable run now when the object is active.
   Component& AddComponent(std::unique_ptr<Component> component);
@@ -94,6 +99,8 @@ class GameObject {
   void AttachChild(GameObject& child);
   void DetachChild(GameObject& child);
   void CloseChildGaps() const;
+  void NotifyParentChanged();
+  void NotifyChildrenChanged();
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
   void DestroyComponentNow(Component& c);

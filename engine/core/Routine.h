@@ -138,6 +138,11 @@ struct WaitForSecondsRealtime {
   void await_resume() const noexcept {}
 };
 
+// g++ 12 destroys a lambda written inside a co_await expression twice, so a lambda that owns
+// something (a handle, a shared pointer, a string) must live in a named awaiter:
+//   WaitUntil loaded([world] { return world->WorldIsLoaded; });
+//   co_await loaded;
+// Capturing by reference or plain pointer in place is safe.
 struct WaitUntil {
   explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
   std::function<bool()> predicate;

@@ -276,3 +276,44 @@ TEST(Log, ACaptureEndingWhileAnotherThreadWritesLosesNoMemory) {
   writer.join();
   EXPECT_TRUE(quiet.Contains("from the writer"));
 }
+
+namespace {
+
+// Counts the hierarchy calls its object receives.
+struct HierarchyWatcher : engine::Component {
+  int parentChanged = 0;
+  int childrenChanged = 0;
+  void OnTransformParentChanged() override { ++parentChanged; }
+  void OnTransformChildrenChanged() override { ++childrenChanged; }
+};
+
+}  // namespace
+
+TEST(Engines, SiblingOrderMovesAndTellsTheParent) {
+  TestEngine test;
+  auto& parent = test.engine.CreateObject("List");
+  auto& watcher = parent.AddComponent<HierarchyWatcher>();
+  GameObject* rows[3];
+  for (auto*& row : rows) {
+    row = &test.engine.CreateObject("Row");
+    row->SetParent(&parent);
+  }
+  EXPECT_EQ(watcher.childrenChanged, 3);
+  auto& moved = rows[0]->AddComponent<HierarchyWatcher>();
+  rows[0]->SetAsLastSibling();
+  EXPECT_EQ(parent.children(), (std::vector<GameObject*>{rows[1], rows[2], rows[0]}));
+  EXPECT_EQ(rows[0]->GetSiblingIndex(), 2);
+  EXPECT_EQ(rows[1]->GetSiblingIndex(), 0);
+  rows[0]->SetSiblingIndex(-5);  // clamped to the first place
+  EXPECT_EQ(parent.children().front(), rows[0]);
+  rows[2]->SetSiblingIndex(1);
+  EXPECT_EQ(parent.children(), (std::vector<GameObject*>{rows[0], rows[2], rows[1]}));
+  EXPECT_EQ(watcher.childrenChanged, 6);
+  rows[0]->SetParent(nullptr);
+  EXPECT_EQ(moved.parentChanged, 1);
+  EXPECT_EQ(watcher.childrenChanged, 7);
+  test.engine.Destroy(*rows[1]);
+  test.Frame();
+  EXPECT_EQ(watcher.childrenChanged, 8) << "a destroyed child leaves its parent";
+  EXPECT_EQ(rows[2]->GetSiblingIndex(), 0);
+}

@@ -14,8 +14,15 @@ int Channel(uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift
 void ExpectMatchesGolden(const engine::render::Image& frame, const std::string& name,
                          const std::filesystem::path& keep, int channelTolerance,
                          double differingShare) {
+  ExpectMatchesGoldenIn("tests/engine/render/goldens", frame, name, keep, channelTolerance,
+                        differingShare);
+}
+
+void ExpectMatchesGoldenIn(const std::string& folder, const engine::render::Image& frame,
+                           const std::string& name, const std::filesystem::path& keep,
+                           int channelTolerance, double differingShare) {
   const std::filesystem::path golden =
-      std::filesystem::path(EMBERVEIL_SOURCE_DIR) / "tests/engine/render/goldens" / (name + ".png");
+      std::filesystem::path(EMBERVEIL_SOURCE_DIR) / folder / (name + ".png");
   const char* update = std::getenv("EMBERVEIL_UPDATE_GOLDENS");
   if (update && std::strcmp(update, "1") == 0) {
     std::filesystem::create_directories(golden.parent_path());

@@ -40,5 +40,9 @@ class TempFolder {
 void ExpectMatchesGolden(const engine::render::Image& frame, const std::string& name,
                          const std::filesystem::path& keep, int channelTolerance = 6,
                          double differingShare = 0.002);
+// The same with the goldens in another folder of the repository (tests/engine/ui/goldens).
+void ExpectMatchesGoldenIn(const std::string& folder, const engine::render::Image& frame,
+                           const std::string& name, const std::filesystem::path& keep,
+                           int channelTolerance = 6, double differingShare = 0.002);
 
 }  // namespace render_test
