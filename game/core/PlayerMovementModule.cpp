@@ -50,6 +50,8 @@ void PlayerMovementModule::SetMoveInput(engine::Vector2 input) {
   if (!CanMove()) return;
   const float length = input.Magnitude();
   moveInputNormalized_ = length > 0 ? input / length : engine::Vector2{};
+  if (length > 0)
+    if (INavigator* navigator = Navigator()) navigator->Stop();
 }
 
 void PlayerMovementModule::StopMovements() {
@@ -58,11 +60,14 @@ void PlayerMovementModule::StopMovements() {
   IsMovementStopped = true;
   moveInputNormalized_ = {};
   if (body_) body_->SetVelocity({});
+  if (INavigator* navigator = Navigator()) navigator->Pause();
 }
 
 void PlayerMovementModule::ResumeMovements() {
   CLIENT_ONLY();
   IsMovementStopped = false;
+  if (INavigator* navigator = Navigator())
+    navigator->Resume(speed_ ? speed_->Speed() : static_cast<float>(GameSettings::PlayerBaseSpeed));
 }
 
 void PlayerMovementModule::StartWaitingLocationChange() {
@@ -71,6 +76,7 @@ void PlayerMovementModule::StartWaitingLocationChange() {
   WaitingLocationChange = true;
   locationWaitEnds_ = engine().time().unscaledTime + kLocationWaitTimeout;
   if (body_) body_->SetVelocity({});
+  if (INavigator* navigator = Navigator()) navigator->Stop();
 }
 
 void PlayerMovementModule::StartWaitingSceneChange() {
@@ -79,6 +85,7 @@ void PlayerMovementModule::StartWaitingSceneChange() {
   WaitingSceneChange = true;
   sceneWaitEnds_ = engine().time().unscaledTime + kSceneWaitTimeout;
   if (body_) body_->SetVelocity({});
+  if (INavigator* navigator = Navigator()) navigator->Stop();
 }
 
 void PlayerMovementModule::FinishWaitingLocationChange() {
@@ -95,7 +102,9 @@ void PlayerMovementModule::FixedUpdate() {
   if (!isLocalPlayer()) return;
   const float step = engine().time().fixedDeltaTime;
   const bool canMove = CanMove();
-  if (canMove) {
+  const INavigator* navigator = Navigator();
+  // A path being walked drives the body itself.
+  if (canMove && !(navigator && navigator->HasPath())) {
     const float speed =
         speed_ ? speed_->Speed() : static_cast<float>(GameSettings::PlayerBaseSpeed);
     const engine::Vector2 velocity = moveInputNormalized_ * (step * speed);

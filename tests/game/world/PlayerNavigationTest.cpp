@@ -2,6 +2,7 @@
 
 #include "engine/physics/LayerSettings.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/core/PlayerMovementModule.h"
 #include "game/world/BeaconModule.h"
 #include "game/world/NavigatorModule.h"
 #include "game/world/WorldMap.h"
@@ -44,6 +45,19 @@ TEST(PlayerNavigation, OnlyTheOwningClientWalksItsCharacterAlongAPath) {
   ASSERT_TRUE(world.WaitFor([&] { return navigator->HasPath(); }));
   ASSERT_TRUE(world.WaitFor([&] { return !navigator->HasPath(); }));
   EXPECT_LE(Vector2::Distance(own.transform().position(), goal), 0.6f);
+
+  // Back, until the player takes the keys: the input ends the walk.
+  auto& movement = *own.GetComponent<game::PlayerMovementModule>();
+  engine::Engine::Scope scope(client.engine());
+  navigator->Navigate(start, 200, true);
+  ASSERT_TRUE(world.WaitFor([&] { return navigator->HasPath(); }));
+  movement.StopMovements();  // death: the path is kept, the character stands
+  EXPECT_TRUE(navigator->HasPath());
+  EXPECT_EQ(navigator->speed, 0);
+  movement.ResumeMovements();
+  EXPECT_GT(navigator->speed, 0);
+  movement.SetMoveInput({1, 0});
+  EXPECT_FALSE(navigator->HasPath());
 }
 
 }  // namespace
