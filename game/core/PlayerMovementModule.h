@@ -39,6 +39,7 @@ class PlayerMovementModule final : public engine::net::NetworkBehaviour,
   static constexpr double kLocationWaitTimeout = 5.0;
   static constexpr double kSceneWaitTimeout = 15.0;
   static constexpr double kLocationSettleTime = 0.3;
+  static constexpr double followTargetUpdateInterval = 0.5;
 
   game::Direction Direction = game::Direction::Bottom;
   bool IsMovementStopped = false;
@@ -79,6 +80,8 @@ class PlayerMovementModule final : public engine::net::NetworkBehaviour,
   void TargetSetDirection(game::Direction direction);
   void SetGhostMode(bool active);
   void MoveTo(engine::Vector2 position, const std::string& scene);
+  void FollowTarget();
+  float CurrentSpeed() const;
   // The path follower of the owning client; a server has none.
   INavigator* Navigator() const { return GetComponent<INavigator>(); }
 
@@ -89,6 +92,7 @@ class PlayerMovementModule final : public engine::net::NetworkBehaviour,
   engine::Vector2 ghostModeStartPosition_;
   double locationWaitEnds_ = 0;  // real time
   double sceneWaitEnds_ = 0;
+  double lastFollowTargetUpdateTime_ = -followTargetUpdateInterval;
 
   engine::physics::Rigidbody2D* body_ = nullptr;  // siblings, taken in Awake
   engine::Collider2D* collider_ = nullptr;

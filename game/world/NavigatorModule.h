@@ -41,7 +41,11 @@ class NavigatorModule final : public engine::Component, public INavigator {
   void Pause() override;
   void Resume(float newSpeed) override;
   bool HasPath() const override { return !foundPath.empty(); }
-  bool HasPriorityPath() const override { return priorityPath && !foundPath.empty(); }
+  // A priority walk whose path is still being searched counts: following a target in the
+  // meantime would replace it.
+  bool HasPriorityPath() const override {
+    return priorityPath && (!foundPath.empty() || findPathTimeout > 0);
+  }
   float StopDistance() const override { return stopDistance; }
 
   void UpdatePath();
