@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/net/NetworkClient.h"
+#include "engine/net/transports/memory/MemoryTransport.h"
 #include "game/world/BeaconModule.h"
+#include "tests/support/NetTestWorld.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -129,6 +133,40 @@ TEST(Beacon, AnAreaTooWideForItsSpacingIsCut) {
   // At most 401 points a side: a disc of radius 2.
   for (const Vector2& p : scene.beacon->PathPoints) EXPECT_LE(p.Magnitude(), 2.0001f);
   EXPECT_GT(scene.beacon->PathPoints.size(), 120000u);
+}
+
+TEST(Beacon, OnlyTheSideThatMovesItsObjectRebuildsIt) {
+  enum class Side { Server, Client, Both };
+  struct Case {
+    Side side;
+    bool player;
+    bool rebuilds;
+  };
+  const Case cases[] = {
+      {Side::Server, false, true},  {Side::Server, true, false}, {Side::Client, true, true},
+      {Side::Client, false, false}, {Side::Both, true, false},   {Side::Both, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.side) << " player " << c.player);
+    std::unique_ptr<engine::net::MemoryClientTransport> hostTransport;  // outlives the engine
+    testing_support::NetTestWorld world;
+    world.Listen();
+    if (c.side == Side::Both) {
+      hostTransport = std::make_unique<engine::net::MemoryClientTransport>(world.network);
+      engine::net::NetworkClient::Of(world.server.engine).Connect(*hostTransport, "memory");
+    }
+    testing_support::TestEngine& side =
+        c.side == Side::Client ? world.AddClient().host : world.server;
+    engine::Engine::Scope scope(side.engine);
+    auto& object = side.engine.CreateObject("walker");
+    if (c.player) object.SetTag("Player");
+    auto& beacon = object.AddComponent<game::BeaconModule>();
+    world.Frames(5);
+    ASSERT_FALSE(beacon.PathPoints.empty()) << "the first build runs everywhere";
+    object.transform().SetPosition(Vector2(2, 0));
+    world.Frames(100);
+    EXPECT_EQ(beacon.lastMeshCenter, c.rebuilds ? Vector2(2, 0) : Vector2(0, 0));
+  }
 }
 
 }  // namespace
