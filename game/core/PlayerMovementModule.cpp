@@ -72,8 +72,7 @@ void PlayerMovementModule::StopMovements() {
 void PlayerMovementModule::ResumeMovements() {
   CLIENT_ONLY();
   IsMovementStopped = false;
-  if (INavigator* navigator = Navigator())
-    navigator->Resume(CurrentSpeed());
+  if (INavigator* navigator = Navigator()) navigator->Resume(CurrentSpeed());
 }
 
 void PlayerMovementModule::StartWaitingLocationChange() {

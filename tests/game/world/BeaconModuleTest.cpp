@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/transports/memory/MemoryTransport.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/world/BeaconModule.h"
 #include "tests/support/NetTestWorld.h"
 #include "tests/support/TestEngine.h"
