@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "game/core/IMovementControl.h"
+#include "game/core/INavigator.h"
 #include "game/core/Identifiers.h"
 #include "game/core/definitions/PlayerContext.h"
 
@@ -31,7 +32,8 @@ class PlayerMovementValidatorModule;
 // character to another place.
 class PlayerMovementModule final : public engine::net::NetworkBehaviour,
                                    public IPlayerMovement,
-                                   public IMovementControl {
+                                   public IMovementControl,
+                                   public IMovementGate {
  public:
   static constexpr float ghostModeMinDuration = 1.5f;
   static constexpr float ghostModeDistance = 1.5f;
@@ -39,6 +41,7 @@ class PlayerMovementModule final : public engine::net::NetworkBehaviour,
   static constexpr double kLocationWaitTimeout = 5.0;
   static constexpr double kSceneWaitTimeout = 15.0;
   static constexpr double kLocationSettleTime = 0.3;
+  static constexpr double followTargetUpdateInterval = 0.5;
 
   game::Direction Direction = game::Direction::Bottom;
   bool IsMovementStopped = false;
@@ -46,7 +49,7 @@ class PlayerMovementModule final : public engine::net::NetworkBehaviour,
   bool WaitingSceneChange = false;
   bool IsMoving = false;
 
-  bool CanMove() const;
+  bool CanMove() const override;
   bool ghostModeActive() const { return ghostModeActive_; }
 
   // Owning client.
@@ -80,6 +83,10 @@ class PlayerMovementModule final : public engine::net::NetworkBehaviour,
   void TargetSetDirection(game::Direction direction);
   void SetGhostMode(bool active);
   void MoveTo(engine::Vector2 position, const std::string& scene);
+  void FollowTarget();
+  float CurrentSpeed() const;
+  // The path follower of the owning client; a server has none.
+  INavigator* Navigator() const { return GetComponent<INavigator>(); }
 
   engine::Vector2 moveInputNormalized_;
   engine::Vector2 lastMovePosition_;
@@ -88,6 +95,7 @@ class PlayerMovementModule final : public engine::net::NetworkBehaviour,
   engine::Vector2 ghostModeStartPosition_;
   double locationWaitEnds_ = 0;  // real time
   double sceneWaitEnds_ = 0;
+  double lastFollowTargetUpdateTime_ = -followTargetUpdateInterval;
 
   engine::physics::Rigidbody2D* body_ = nullptr;  // siblings, taken in Awake
   engine::Collider2D* collider_ = nullptr;
