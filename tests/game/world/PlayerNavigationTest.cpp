@@ -19,6 +19,7 @@ using testing_support::GameServerWorld;
 struct FollowSwitch final : game::IClientPreferences {
   bool follow = true;
   std::string GameLanguage() const override { return ""; }
+  float SoundFXVolume() const override { return 1; }
   bool FollowTargetEnabled() const override { return follow; }
 };
 
