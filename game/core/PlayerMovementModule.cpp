@@ -55,8 +55,11 @@ void PlayerMovementModule::SetMoveInput(engine::Vector2 input) {
   CLIENT_ONLY();
   if (!CanMove()) return;
   const float length = input.Magnitude();
+  const bool starting = length > 0 && moveInputNormalized_.SqrMagnitude() == 0;
   moveInputNormalized_ = length > 0 ? input / length : engine::Vector2{};
-  if (length > 0)
+  // A walk by the keys ends any path when it begins; stopping the navigator again at every
+  // step of a held key would zero the velocity the keys give.
+  if (starting)
     if (INavigator* navigator = Navigator()) navigator->Stop();
 }
 
