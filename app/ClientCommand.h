@@ -18,7 +18,8 @@ struct ClientOptions {
 };
 
 // Runs the client: a window (or offscreen surface) showing the map with a character under a
-// follow camera, until the window closes, Escape is pressed or the screenshot is written.
+// follow camera and the HUD of its layout over it, until the window closes, Escape is pressed or
+// the screenshot is written.
 // Returns the process exit status.
 int RunClient(const ClientOptions& options);
 
