@@ -10,13 +10,10 @@ class IClientPreferences {
   virtual ~IClientPreferences() = default;
   // The file name of the chosen language pack; empty when none was chosen.
   virtual std::string GameLanguage() const = 0;
-<<<<<<< HEAD
   // The sound-effects volume, 0..1.
   virtual float SoundFXVolume() const = 0;
-=======
   // Whether the character walks after its main target by itself; on unless turned off.
   virtual bool FollowTargetEnabled() const { return true; }
->>>>>>> wt/nav
 };
 
 }  // namespace game

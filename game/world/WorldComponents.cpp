@@ -4,11 +4,8 @@
 #include <variant>
 
 #include "engine/core/ComponentRegistry.h"
-<<<<<<< HEAD
-#include "game/world/MapGridModule.h"
-=======
 #include "game/world/BeaconModule.h"
->>>>>>> wt/nav
+#include "game/world/MapGridModule.h"
 #include "game/world/MapModule.h"
 #include "game/world/MapTeleport.h"
 #include "game/world/MarketAreaModule.h"

@@ -20,6 +20,7 @@ struct FollowSwitch final : game::IClientPreferences {
   bool follow = true;
   std::string GameLanguage() const override { return ""; }
   bool FollowTargetEnabled() const override { return follow; }
+  float SoundFXVolume() const override { return 1; }
 };
 
 TEST(PlayerNavigation, OnlyTheOwningClientWalksItsCharacterAlongAPath) {
