@@ -27,7 +27,7 @@ class DraggableUIObjectModule final : public engine::Component,
                                       public engine::ui::IDragHandler,
                                       public engine::ui::IEndDragHandler {
  public:
-  engine::ui::Image* targetImage = nullptr;  // a child of the slot
+  engine::ui::Image* targetImage = nullptr;         // a child of the slot
   engine::Ref<engine::GameObject> parentAfterDrag;  // where the icon returns
   engine::ui::Canvas* rootCanvas = nullptr;
   bool isDragging = false;

@@ -42,7 +42,8 @@ void DraggableUIWindowModule::OnDrag(engine::ui::PointerEventData& data) {
   if (!dragging_ || !target) return;
   RectTransform* parent = target->parentRect();
   Vector2 from, to;
-  if (!parent || !parent->ScreenPointToLocalPoint({mouseStartPosition.x, mouseStartPosition.y}, from) ||
+  if (!parent ||
+      !parent->ScreenPointToLocalPoint({mouseStartPosition.x, mouseStartPosition.y}, from) ||
       !parent->ScreenPointToLocalPoint(data.position, to)) {
     return;
   }
@@ -89,7 +90,8 @@ void DraggableUIWindowModule::KeepGrabbable() {
   canvas->Refresh();  // the places below are those of the window's current position
   const Vector2 extent = canvas->rectTransform().size();
   const engine::Rect r = handle->rect();
-  const Vector2 corners[] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}};
+  const Vector2 corners[] = {
+      {r.x, r.y}, {r.x + r.width, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}};
   Vector2 least = handle->localToCanvas().Apply(corners[0]), most = least;
   for (Vector2 corner : corners) {
     const Vector2 p = handle->localToCanvas().Apply(corner);

@@ -22,8 +22,8 @@ class DraggableUIWindowModule final : public engine::Component,
   static constexpr float GrabMargin = 64;
 
   engine::ui::RectTransform* target = nullptr;  // the window that moves
-  engine::Vector3 mouseStartPosition;   // screen pixels where the drag was pressed
-  engine::Vector3 targetStartPosition;  // the window's anchored position then
+  engine::Vector3 mouseStartPosition;           // screen pixels where the drag was pressed
+  engine::Vector3 targetStartPosition;          // the window's anchored position then
 
   void OnBeginDrag(engine::ui::PointerEventData& data) override;
   void OnDrag(engine::ui::PointerEventData& data) override;

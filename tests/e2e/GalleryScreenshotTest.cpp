@@ -66,26 +66,25 @@ void ShootBothLayouts(const Work& work, const std::string& name, const std::stri
 // Offscreen, with no display libraries in the way of a leak check.
 void ShootOffscreen(const Work& work, const std::string& arguments) {
   const fs::path offscreen = work.path / "offscreen.png";
-  const std::string command = std::string("cd '") + EMBERVEIL_SOURCE_DIR +
-                              "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
-                              EMBERVEIL_CLIENT + "' client " + arguments +
-                              " --offscreen --size 640 360 --screenshot-after 5 '" +
-                              offscreen.string() + "' > '" + (work.path / "offscreen.log").string() +
-                              "' 2>&1";
+  const std::string command =
+      std::string("cd '") + EMBERVEIL_SOURCE_DIR +
+      "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + EMBERVEIL_CLIENT + "' client " +
+      arguments + " --offscreen --size 640 360 --screenshot-after 5 '" + offscreen.string() +
+      "' > '" + (work.path / "offscreen.log").string() + "' 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << "see " << (work.path / "offscreen.log");
   EXPECT_TRUE(fs::exists(offscreen));
 }
 
-#define REQUIRE_XVFB()                                                                         \
-  do {                                                                                         \
-    if (!HaveXvfb()) {                                                                         \
-      if (std::getenv("CI")) FAIL() << "CI must have xvfb-run (tools/setup-deps.sh installs it)"; \
-      GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";                       \
-    }                                                                                          \
-  } while (false)
+// Whether xvfb-run is missing here (the test is then skipped); CI installs it, so there a
+// missing one fails the test.
+bool NoXvfb() {
+  if (HaveXvfb()) return false;
+  if (std::getenv("CI")) ADD_FAILURE() << "CI must have xvfb-run (tools/setup-deps.sh installs it)";
+  return true;
+}
 
 TEST(WidgetGallery, ShowsEveryControlInBothLayoutsInARealWindow) {
-  REQUIRE_XVFB();
+  if (NoXvfb()) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
   Work work("gallery");
   ShootBothLayouts(work, "gallery", "--gallery");
   ShootOffscreen(work, "--gallery");
@@ -94,7 +93,7 @@ TEST(WidgetGallery, ShowsEveryControlInBothLayoutsInARealWindow) {
 // The toast, the quantity popup and, on desktops, the tooltip and the hint line, open on the
 // skeleton HUD of each layout.
 TEST(KitGallery, ShowsTheKitsPiecesOnTheHudOfBothLayoutsInARealWindow) {
-  REQUIRE_XVFB();
+  if (NoXvfb()) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
   Work work("kit");
   ShootBothLayouts(work, "kit", "--gallery --kit");
   ShootOffscreen(work, "--gallery --kit");

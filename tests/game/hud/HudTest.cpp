@@ -65,7 +65,7 @@ TEST(HudLayout, KeepsThisPlatformsLayoutWithItsResolutionAndDestroysTheOther) {
     RecordingPreferences preferences;
     preferences.scaler = &ui.scaler();
     ui.engine().SetSingleton<game::IPreferencesApplier>(&preferences);
-    ui.Spawn([](RectTransform& root) -> auto& { return game::hud_screens::BuildHud(root); });
+    ui.Spawn([](RectTransform & root) -> auto& { return game::hud_screens::BuildHud(root); });
     ui.Frame();
     EXPECT_TRUE(ui.Visible(c.kept)) << c.kept;
     EXPECT_EQ(ui.Find(c.gone), nullptr) << c.gone << " is destroyed, not hidden";
@@ -91,7 +91,7 @@ TEST(HudLayout, KeepsThisPlatformsLayoutWithItsResolutionAndDestroysTheOther) {
 
 TEST(HudLayout, ASecondHudsReferencesRemoveThemselves) {
   UiHarness ui;
-  ui.Spawn([](RectTransform& root) -> auto& { return game::hud_screens::BuildHud(root); });
+  ui.Spawn([](RectTransform & root) -> auto& { return game::hud_screens::BuildHud(root); });
   auto* first = ui.engine().FindSingleton<game::HudReferencesModule>();
   ui.Spawn([](RectTransform& root) {
     auto& again = controls::Node(root, "Again");
