@@ -4,8 +4,8 @@
 #include <variant>
 
 #include "engine/core/ComponentRegistry.h"
-#include "game/world/BeaconModule.h"
 #include "game/world/MapGridModule.h"
+#include "game/world/BeaconModule.h"
 #include "game/world/MapModule.h"
 #include "game/world/MapTeleport.h"
 #include "game/world/MarketAreaModule.h"

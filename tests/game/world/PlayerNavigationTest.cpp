@@ -19,8 +19,8 @@ using testing_support::GameServerWorld;
 struct FollowSwitch final : game::IClientPreferences {
   bool follow = true;
   std::string GameLanguage() const override { return ""; }
-  bool FollowTargetEnabled() const override { return follow; }
   float SoundFXVolume() const override { return 1; }
+  bool FollowTargetEnabled() const override { return follow; }
 };
 
 TEST(PlayerNavigation, OnlyTheOwningClientWalksItsCharacterAlongAPath) {
