@@ -4,6 +4,7 @@
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkServer.h"
 #include "game/combat/ConditionModule.h"
+#include "game/combat/PlayerAbilityModule.h"
 #include "game/combat/PlayerCombatModule.h"
 #include "game/core/PlayerStatsModule.h"
 
@@ -36,8 +37,10 @@ void PlayerCombatModule::CmdRemoveMainTarget() {
   targetRotation_ = -1;
 }
 
-// Auto-attack stops with the target once attacks exist.
-void PlayerCombatModule::CmdRemoveTargetAndCancelAttack() { MainTarget.Reset(); }
+void PlayerCombatModule::CmdRemoveTargetAndCancelAttack() {
+  MainTarget.Reset();
+  if (auto* abilities = GetComponent<PlayerAbilityModule>()) abilities->CancelAutoAttackOnServer();
+}
 
 void PlayerCombatModule::CmdSetCombatMode(game::CombatMode mode) {
   if (mode == game::CombatMode::Balanced || mode == game::CombatMode::Defensive ||

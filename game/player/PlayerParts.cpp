@@ -7,6 +7,7 @@
 #include "engine/net/RemoteCalls.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/combat/ConditionModule.h"
+#include "game/combat/PlayerAbilityModule.h"
 #include "game/combat/PlayerAttributeModule.h"
 #include "game/combat/PlayerCombatModule.h"
 #include "game/combat/PlayerDetectorModule.h"
@@ -74,6 +75,7 @@ void RegisterPlayerParts(PlayerParts& parts) {
   parts.Add<ConditionModule>("ConditionModule");
   parts.Add<PlayerPetModule>("PlayerPetModule");
   parts.Add<PlayerDetectorModule>("PlayerDetectorModule");
+  parts.Add<PlayerAbilityModule>("PlayerAbilityModule");
 }
 
 }  // namespace
