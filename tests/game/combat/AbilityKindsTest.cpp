@@ -2,6 +2,7 @@
 
 #include "game/combat/ConditionModule.h"
 #include "game/combat/PlayerCombatModule.h"
+#include "engine/net/RemoteCallSites.h"
 #include "game/core/definitions/Condition.h"
 #include "tests/game/combat/AbilityTestWorld.h"
 #include "tests/game/combat/TestCreature.h"
@@ -57,7 +58,9 @@ TEST_F(Kinds, AnAreaAttackHitsThePlayersInReachAndNeitherTheFarOneNorMonsters) {
   Place(*players[1], {0, -3});  // exactly at Reach
   Place(*players[2], {3.1f, 0});
   world.Frames(10);
-  burst.ActivateOnServer(caster, nullptr);
+  // Through the use road, as the owner's client asks; no main target is needed.
+  Seen<game::PlayerAbilityModule>(0, *caster).Cmd<&game::PlayerAbilityModule::CmdUseAbility>(
+      AbilityIdentifier::ArcaneBurst);
   world.Frames(5);
   EXPECT_LT(Health(*players[0]), 150);
   EXPECT_LT(Health(*players[1]), 150);
