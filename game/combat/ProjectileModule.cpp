@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/core/DatabaseModule.h"
 #include "game/core/IAbilityNeighbours.h"
@@ -129,7 +130,23 @@ void ProjectileModule::OnTriggerEnter2D(engine::Collider2D& collider) {
   engine::net::NetworkServer::Of(engine()).Destroy(gameObject());
 }
 
-// ---- the spawner
+// ---- the object and its spawner
+
+engine::ObjectTemplate MakeProjectileTemplate(const std::string& name) {
+  engine::ObjectTemplate projectile;
+  projectile.name = name;
+  projectile.components = {{"NetworkIdentity", {}},
+                           {"Rigidbody2D", {{"freezeRotation", true}}},
+                           {"CircleCollider2D", {{"radius", 0.1}}},
+                           {"ProjectileModule", {}}};
+  projectile.build = [](engine::GameObject& object) {
+    object.GetComponent<engine::physics::Collider2D>()->SetIsTrigger(true);
+    const int layer =
+        engine::physics::PhysicsWorld::Of(object.engine()).layers().NameToLayer("Projectile");
+    if (layer >= 0) object.SetLayer(layer);
+  };
+  return projectile;
+}
 
 void ProjectileSpawnerModule::Awake() { engine().SetSingleton<IProjectileSpawner>(this); }
 

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/TemplateRegistry.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/SyncVar.h"
 #include "game/core/Identifiers.h"
@@ -47,6 +48,10 @@ class ProjectileModule final : public engine::net::NetworkBehaviour {
   const Projectile* projectile_ = nullptr;
   bool collided_ = false;
 };
+
+// The projectile object: a trigger on the "Projectile" layer with a body that carries it, both
+// sides.
+engine::ObjectTemplate MakeProjectileTemplate(const std::string& name = "Projectile");
 
 // Fires projectile objects from one template, on the server: the engine's projectile spawner
 // while it lives.

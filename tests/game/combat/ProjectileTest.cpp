@@ -2,6 +2,8 @@
 
 #include "engine/net/RemoteCallSites.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/LayerSettings.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/combat/PlayerCombatModule.h"
 #include "game/combat/ProjectileModule.h"
@@ -14,21 +16,6 @@ using game::PlayerAbilityModule;
 using testing_support::TestCreature;
 
 namespace {
-
-engine::ObjectTemplate ProjectileTemplate() {
-  engine::ObjectTemplate projectile;
-  projectile.name = "Projectile";
-  projectile.components = {{"NetworkIdentity", {}},
-                           {"Rigidbody2D", {}},
-                           {"CircleCollider2D", {}},
-                           {"ProjectileModule", {}}};
-  projectile.build = [](engine::GameObject& object) {
-    auto& collider = *object.GetComponent<engine::physics::CircleCollider2D>();
-    collider.SetIsTrigger(true);
-    collider.SetRadius(0.1f);
-  };
-  return projectile;
-}
 
 // The archer at the origin (client 0), a player to the east (client 1) and a watcher (client 2).
 struct Shots : ::testing::Test, testing_support::AbilityTestWorld {
@@ -46,7 +33,7 @@ struct Shots : ::testing::Test, testing_support::AbilityTestWorld {
     shot.ammoQuantity = 1;
     shot.damageImpactAmount = 1;
     shot.damageEffectId = game::EffectIdentifier::PunchHit;
-    world.AddTemplate(ProjectileTemplate());
+    world.AddTemplate(game::MakeProjectileTemplate());
     Start(3);
     {
       engine::Engine::Scope scope(world.server.engine);
@@ -132,6 +119,37 @@ TEST_F(Shots, DefaultShotsSpendAmmunitionExceptOnTrainingMonstersAndShootTheirCo
   Shoot(&dummy.gameObject());
   Fly(nullptr, 60);
   EXPECT_EQ(dummy.hits, 6) << "no ammunition";
+}
+
+TEST_F(Shots, AnAreaShotWithPvPOnDamagesOnlyThePlayersAroundTheHitCreature) {
+  auto& physics = engine::physics::PhysicsWorld::Of(world.server.engine);
+  physics.SetLayers(engine::physics::LayerSettings::Load("content/settings/layers.json"));
+  for (engine::GameObject* p : {archer, victim, watcher})
+    p->SetLayer(physics.layers().NameToLayer("Player"));
+  TestCreature& monster = TestCreature::Place(world.server.engine, {5, 0.4f}, "Meadow");
+  monster.gameObject().SetLayer(physics.layers().NameToLayer("Monster"));
+  TestCreature& bystander = TestCreature::Place(world.server.engine, {5, -1}, "Meadow");
+  bystander.gameObject().SetLayer(physics.layers().NameToLayer("Monster"));
+  victim->transform().SetPosition(engine::Vector3(5.6f, 1.4f, 0));
+  watcher->transform().SetPosition(engine::Vector3(9, 9, 0));
+  shot.isAreaEffect = true;
+  shot.areaRange = 2;
+  Of<game::PlayerPvPModule>(*archer).PvPEnabled = true;
+  world.Frames(3);
+  Shoot(&monster.gameObject());
+  Fly(nullptr, 40);
+  EXPECT_EQ(monster.hits + bystander.hits, 0) << "PvP on: players only";
+  EXPECT_LT(Of<game::PlayerStatsModule>(*victim).Health.Value(), 150);
+  EXPECT_EQ(Of<game::PlayerStatsModule>(*watcher).Health.Value(), 150);
+
+  Of<game::PlayerPvPModule>(*archer).PvPEnabled = false;
+  const int32_t before = Of<game::PlayerStatsModule>(*victim).Health.Value();
+  world.Frames(60);
+  Shoot(&monster.gameObject());
+  Fly(nullptr, 40);
+  EXPECT_EQ(monster.hits, 1);
+  EXPECT_EQ(bystander.hits, 1) << "within the area of the hit";
+  EXPECT_EQ(Of<game::PlayerStatsModule>(*victim).Health.Value(), before);
 }
 
 }  // namespace
