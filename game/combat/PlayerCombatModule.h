@@ -95,7 +95,8 @@ class PlayerCombatModule final : public engine::net::NetworkBehaviour,
   int32_t ShieldCharges() const { return shieldCharges_; }
 
   // Network surface. Commands come from the owner; the server takes as main target only a
-  // spawned object the sender sees, on the same map, alive, targetable and not itself.
+  // spawned object the sender sees, on the same map, targetable and not itself, and no dead
+  // creature but a dead player (whom a party member may raise).
   void CmdSetMainTarget(engine::net::NetId target);
   void CmdRemoveMainTarget();
   void CmdRemoveTargetAndCancelAttack();
