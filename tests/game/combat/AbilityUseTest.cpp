@@ -192,4 +192,29 @@ TEST_F(Uses, AutoAttackRepeatsTheDefaultAttackAndStopsWhenTheManaRunsShort) {
   EXPECT_FALSE(abilities().AutoAttackEnabled.Value());
 }
 
+TEST_F(Uses, TheClientAsksOncePerPressUntilTheServerAnswersOrALittleWhilePasses) {
+  Of<game::PlayerPvPModule>(*caster).PvPEnabled = true;
+  other->transform().SetPosition(engine::Vector3(2, 0, 0));
+  Seen<game::PlayerModule>(0, *other).transform().SetPosition(engine::Vector3(2, 0, 0));
+  world.Frames(5);
+  Seen<game::PlayerCombatModule>(0, *caster).MainTarget =
+      &Seen<game::PlayerModule>(0, *other).gameObject();
+  Aim(other);
+  auto& mine = Seen<PlayerAbilityModule>(0, *caster);
+  const auto press = [&] {
+    engine::Engine::Scope scope(clients[0]->engine());
+    mine.UseAbility(AbilityIdentifier::FireDrop);
+  };
+  auto& mana = Of<game::PlayerStatsModule>(*caster).Mana;
+  press();
+  world.Frame();
+  press();  // the answer has not come: the use is ready again on the server, not asked twice
+  world.Frames(5);
+  EXPECT_EQ(mana.Value(), 99);
+  world.Frames(25);
+  press();
+  world.Frames(5);
+  EXPECT_EQ(mana.Value(), 98);
+}
+
 }  // namespace
