@@ -21,6 +21,7 @@
 #include "game/core/NetworkModule.h"
 #include "game/core/ServerModule.h"
 #include "game/core/ServerSettings.h"
+#include "game/creatures/CreatureComponents.h"
 #include "game/player/GameComponents.h"
 #include "game/player/SaveQueue.h"
 #include "game/player/SaveSettings.h"
@@ -77,6 +78,7 @@ int RunServer(const ServerOptions& options) {
     // The same translation service as on a client, for texts the server itself builds.
     engine.CreateObject("Language").AddComponent<game::LanguageModule>();
     engine.templates().Register(game::MakePlayerTemplate());
+    game::RegisterCreatureTemplates(engine);
     const game::ClientSettings shared = game::ClientSettings::Load(options.clientSettings);
     engine::net::NetworkServer::Of(engine).RequireCredentials(
         {shared.PublicClientKey, shared.PublicClientPass});

@@ -14,6 +14,7 @@
 #include "game/core/PlayerMovementValidatorModule.h"
 #include "game/core/ServerModule.h"
 #include "game/core/SideRootModules.h"
+#include "game/creatures/CreatureComponents.h"
 #include "game/player/PlayerAssembly.h"
 #include "game/player/PlayerParts.h"
 #include "game/world/WorldComponents.h"
@@ -40,6 +41,7 @@ void RegisterGameComponents() {
     registry.Register<ServerRootModule>("ServerRootModule");
     registry.Register<ClientRootModule>("ClientRootModule");
     RegisterWorldComponents();
+    RegisterCreatureComponents();
   });
 }
 
