@@ -7,7 +7,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/net/RemoteCalls.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "game/creatures/GroundItemModule.h"
+#include "game/creatures/MonsterAIModule.h"
+#include "game/creatures/MonsterAbilityModule.h"
+#include "game/creatures/MonsterDetectorModule.h"
+#include "game/creatures/MonsterMovementModule.h"
 #include "game/creatures/MonsterCombatModule.h"
 #include "game/creatures/MonsterModule.h"
 #include "game/creatures/MonsterSpawnerModule.h"
@@ -41,6 +46,8 @@ std::string SetPopulation(MonsterSpawnerModule& spawner, const engine::PropertyV
   return {};
 }
 
+constexpr float kDetectionRadius = 6.0f;
+
 int LayerOf(engine::GameObject& object, std::string_view name) {
   return engine::physics::PhysicsWorld::Of(object.engine()).layers().NameToLayer(name);
 }
@@ -54,6 +61,11 @@ void RegisterCreatureComponents() {
   engine::net::RegisterNetworkBehaviour<MonsterModule>("MonsterModule");
   engine::net::RegisterNetworkComponent<MonsterCombatModule>("MonsterCombatModule");
   engine::net::RegisterNetworkComponent<GroundItemModule>("GroundItemModule");
+  engine::net::RegisterNetworkComponent<MonsterMovementModule>("MonsterMovementModule");
+  registry.Register<MonsterAbilityModule>("MonsterAbilityModule");
+  registry.Register<MonsterDetectorModule>("MonsterDetectorModule");
+  registry.Register<MonsterAIModule>("MonsterAIModule")
+      .Field("raycastDistance", &MonsterAIModule::raycastDistance);
   registry.Register<StraightNavigatorModule>("StraightNavigatorModule")
       .Field("stopDistance", &StraightNavigatorModule::stopDistance);
   registry.Register<SpawnFactory>("SpawnFactory")
@@ -77,11 +89,22 @@ engine::ObjectTemplate MakeMonsterTemplate(const std::string& name) {
                         {"MonsterModule", {}},
                         {"ConditionModule", {}},
                         {"MonsterCombatModule", {}},
+                        {"MonsterMovementModule", {}},
+                        {"MonsterAbilityModule", {}},
+                        {"MonsterDetectorModule", {}},
+                        {"MonsterAIModule", {}},
                         {"StraightNavigatorModule", {}},
                         {"Rigidbody2D", {{"freezeRotation", true}}},
                         {"CircleCollider2D", {{"radius", 0.3}}}};
   monster.build = [](engine::GameObject& object) {
     if (const int layer = LayerOf(object, "Monster"); layer >= 0) object.SetLayer(layer);
+    // The detection area: a trigger on the monster's body, reported to the detector.
+    engine::GameObject& area = object.engine().CreateObject("Detection Area");
+    area.SetParent(&object, false);
+    if (const int layer = LayerOf(object, "Trigger"); layer >= 0) area.SetLayer(layer);
+    auto& trigger = area.AddComponent<engine::physics::CircleCollider2D>();
+    trigger.SetRadius(kDetectionRadius);
+    trigger.SetIsTrigger(true);
   };
   return monster;
 }

@@ -145,12 +145,11 @@ TEST_F(Spawner, FillsOnTheFirstLoopAndKeepsItsMonstersApart) {
   world.Frames(150);  // 3 s
   const auto monsters = Monsters();
   ASSERT_EQ(monsters.size(), 3u);
+  auto home = [](engine::GameObject* m) { return m->GetComponent<MonsterModule>()->SpawnPosition(); };
   for (auto* a : monsters) {
-    EXPECT_LE(engine::Vector2::Distance(a->transform().position(), {10, 10}), 3.001f);
+    EXPECT_LE(engine::Vector2::Distance(home(a), {10, 10}), 3.001f);
     for (auto* b : monsters)
-      if (a != b)
-        EXPECT_GE(engine::Vector2::Distance(a->transform().position(), b->transform().position()),
-                  1.0f);
+      if (a != b) EXPECT_GE(engine::Vector2::Distance(home(a), home(b)), 1.0f);
   }
 }
 
@@ -172,7 +171,7 @@ TEST_F(Spawner, TrainingPlacesSpawnAtTheCentre) {
   world.Frames(150);
   ASSERT_EQ(Monsters().size(), 3u);
   for (auto* monster : Monsters())
-    EXPECT_EQ(engine::Vector2(monster->transform().position()), engine::Vector2(10, 10));
+    EXPECT_EQ(monster->GetComponent<MonsterModule>()->SpawnPosition(), engine::Vector2(10, 10));
 }
 
 TEST_F(Spawner, TheLastPlayerLeavingRemovesThePopulationButSparesTheFighting) {
