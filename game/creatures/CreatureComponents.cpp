@@ -13,6 +13,8 @@
 #include "game/creatures/MonsterAbilityModule.h"
 #include "game/creatures/MonsterDetectorModule.h"
 #include "game/creatures/MonsterMovementModule.h"
+#include "game/creatures/MonsterPresentationModule.h"
+#include "game/creatures/MonsterSkinModule.h"
 #include "game/creatures/MonsterCombatModule.h"
 #include "game/creatures/MonsterModule.h"
 #include "game/creatures/MonsterSpawnerModule.h"
@@ -64,6 +66,8 @@ void RegisterCreatureComponents() {
   engine::net::RegisterNetworkComponent<MonsterMovementModule>("MonsterMovementModule");
   registry.Register<MonsterAbilityModule>("MonsterAbilityModule");
   registry.Register<MonsterDetectorModule>("MonsterDetectorModule");
+  registry.Register<MonsterPresentationModule>("MonsterPresentationModule").Visual();
+  registry.Register<MonsterSkinModule>("MonsterSkinModule").Visual();
   registry.Register<MonsterAIModule>("MonsterAIModule")
       .Field("raycastDistance", &MonsterAIModule::raycastDistance);
   registry.Register<StraightNavigatorModule>("StraightNavigatorModule")
@@ -94,6 +98,7 @@ engine::ObjectTemplate MakeMonsterTemplate(const std::string& name) {
                         {"MonsterDetectorModule", {}},
                         {"MonsterAIModule", {}},
                         {"StraightNavigatorModule", {}},
+                        {"MonsterPresentationModule", {}},
                         {"Rigidbody2D", {{"freezeRotation", true}}},
                         {"CircleCollider2D", {{"radius", 0.3}}}};
   monster.build = [](engine::GameObject& object) {

@@ -29,6 +29,7 @@
 #include "game/core/definitions/Monster.h"
 #include "game/creatures/GroundItemModule.h"
 #include "game/creatures/IMonsterNavigator.h"
+#include "game/creatures/MonsterSkinModule.h"
 #include "game/world/SpriteColorModule.h"
 
 namespace game {
@@ -37,6 +38,10 @@ namespace {
 
 constexpr float kLootMinRadius = 0.08f;
 constexpr float kLootMaxRadius = 0.32f;
+constexpr int32_t kSkinIdleFrames = 4;
+constexpr int32_t kSkinWalkFrames = 4;
+constexpr int32_t kSkinAttackFrames = 3;
+constexpr int32_t kSkinDeathFrames = 3;
 
 const Effect* EffectOf(EffectIdentifier id) {
   auto* database = DatabaseModule::SingletonOrNull();
@@ -233,7 +238,16 @@ void MonsterModule::OnStartClient() {
   if (isServer()) return;
   auto* database = DatabaseModule::SingletonOrNull();
   monster_ = database ? database->GetMonster(MonsterId.Value()) : nullptr;
+  // Before the skin exists: a body first seen dead lies as it fell instead of dying again.
   if (!Alive.Value()) OnAlive(true, false);
+  // The skin: the definition's sheet in the common monster layout, under the skins container.
+  engine::GameObject& skinObject = engine().CreateObject("Skin");
+  skinObject.SetParent(&gameObject(), false);
+  auto& skin = skinObject.AddComponent<MonsterSkinModule>();
+  skin.UseSheetLayout(kSkinIdleFrames, kSkinWalkFrames, kSkinAttackFrames, kSkinDeathFrames);
+  if (monster_) skin.sheet = monster_->SkinPrefab;
+  skin.Prepare(IsChampion.Value(), monster_ ? monster_->ChampionModifier : 0, !Alive.Value());
+  skinObject.AddComponent<SpriteColorModule>();
 }
 
 void MonsterModule::BloodPool(bool big) {
