@@ -22,6 +22,7 @@
 #include "game/core/ServerModule.h"
 #include "game/core/ServerSettings.h"
 #include "game/creatures/CreatureComponents.h"
+#include "game/creatures/SpawnFactory.h"
 #include "game/player/GameComponents.h"
 #include "game/player/SaveQueue.h"
 #include "game/player/SaveSettings.h"
@@ -89,6 +90,7 @@ int RunServer(const ServerOptions& options) {
       game::LoadWorldMap(engine, map, {.offset = {offsetX, 0}, .server = true});
       offsetX += 1000;  // maps never overlap in the shared world
     }
+    engine.CreateObject("SpawnFactory").AddComponent<game::SpawnFactory>();
     auto& world = engine.CreateObject("World");
     world.AddComponent<game::WorldModule>().WorldIsLoaded = true;  // every map is in, above
     world.AddComponent<game::TeleportValidatorModule>();

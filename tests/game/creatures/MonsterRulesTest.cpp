@@ -7,7 +7,9 @@
 #include "game/core/definitions/Item.h"
 #include "game/creatures/GroundItemModule.h"
 #include "game/creatures/MonsterCombatModule.h"
+#include "game/core/definitions/MonsterAbilityKinds.h"
 #include "game/creatures/MonsterSpawnerModule.h"
+#include "game/world/WorldMap.h"
 #include "game/economy/PlayerInventoryModule.h"
 #include "tests/game/creatures/MonsterTestWorld.h"
 
@@ -210,6 +212,36 @@ TEST_F(Spawner, DontDestroyKeepsThePopulationAndNothingRefillsWhileEmpty) {
   spawner.PlayerEntered();
   world.Frames(100);
   EXPECT_EQ(Monsters().size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+// The sample map's populated places fill with their monsters, each on its own spot, and the
+// monster abilities load as their kinds.
+TEST_F(MonsterRules, TheSampleMapsSpawnersFillWithTheirMonsters) {
+  game::LoadWorldMap(world.server.engine, "content/maps/sample.tmj", {.server = true});
+  world.Frames(2);
+  const auto spawners = world.server.engine.FindObjectsOfType<MonsterSpawnerModule>();
+  ASSERT_EQ(spawners.size(), 2u);
+  for (MonsterSpawnerModule* spawner : spawners) spawner->PlayerEntered();
+  world.Frames(50 * 45);
+  std::set<MonsterIdentifier> kinds;
+  int monsters = 0;
+  for (MonsterSpawnerModule* spawner : spawners)
+    for (const auto& row : spawner->populationConfig)
+      for (const auto& slot : row.SpawnedPopulation)
+        if (slot.SpawnedObject) {
+          ++monsters;
+          kinds.insert(slot.SpawnedObject->GetComponent<MonsterModule>()->MonsterId.Value());
+        }
+  EXPECT_EQ(monsters, 8);
+  EXPECT_EQ(kinds.size(), 5u);
+  const auto* impact = dynamic_cast<const game::MonsterDirectAttack*>(
+      game::DatabaseModule::Singleton().GetMonsterAbility(game::AbilityIdentifier::MonsterImpact));
+  ASSERT_NE(impact, nullptr);
+  EXPECT_TRUE(impact->DefaultAttack);
 }
 
 }  // namespace
