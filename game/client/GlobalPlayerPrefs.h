@@ -76,7 +76,7 @@ class GlobalPlayerPrefs final : public engine::Subsystem, public IClientPreferen
   void SetFollowTargetEnabled(bool value);
   bool DisableBloodEffects() const;
   void SetDisableBloodEffects(bool value);
-  float SoundFXVolume() const;
+  float SoundFXVolume() const override;
   void SetSoundFXVolume(float value);
   float MusicVolume() const;
   void SetMusicVolume(float value);

@@ -10,6 +10,8 @@ class IClientPreferences {
   virtual ~IClientPreferences() = default;
   // The file name of the chosen language pack; empty when none was chosen.
   virtual std::string GameLanguage() const = 0;
+  // The sound-effects volume, 0..1.
+  virtual float SoundFXVolume() const = 0;
 };
 
 }  // namespace game
