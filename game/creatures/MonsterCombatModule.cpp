@@ -14,6 +14,7 @@
 #include "game/combat/PlayerAttributeModule.h"
 #include "game/combat/PlayerCombatModule.h"
 #include "game/core/GameSettings.h"
+#include "game/core/PlayerStatsNeighbours.h"
 #include "game/core/definitions/Monster.h"
 #include "game/creatures/MonsterModule.h"
 
@@ -78,7 +79,12 @@ TakenHit MonsterCombatModule::TakeDamage(engine::GameObject* attacker, int32_t d
   if (attacker)
     if (auto* combat = attacker->GetComponent<PlayerCombatModule>())
       combat->UpdateLastDamageDealtTime();
+  // The death road may run here; the message names the monster, which stays until removal.
+  const std::string monsterName = monster->Monster() ? monster->Monster()->Name : std::string();
   monster->SubtractFromHealth(taken, attacker);
+  if (attacker && attacker->tag() == "Player")
+    if (auto* chat = attacker->GetComponent<IPlayerSystemChat>())
+      chat->SendSystemMessage("damage_dealt_message", {std::to_string(taken), monsterName});
   return hit;
 }
 
