@@ -2,11 +2,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/net/SideGuards.h"
 #include "game/core/DatabaseModule.h"
 #include "game/core/GameSettings.h"
 #include "game/core/definitions/Item.h"
+#include "game/core/definitions/StarRank.h"
 
 namespace game {
 
@@ -54,6 +56,13 @@ void GroundItemModule::OnItemId(ItemIdentifier, ItemIdentifier newValue) {
 void GroundItemModule::OnStartClient() {
   if (isServer()) return;
   if (icon.empty()) OnItemId(ItemIdentifier::None, ItemId.Value());
+  // Without a local player yet the item shows its icon only.
+  if (!engine::net::NetworkClient::Of(engine()).localPlayer()) return;
+  auto* database = DatabaseModule::SingletonOrNull();
+  if (const StarRank* rank = database ? database->GetStarRank(StarRankId.Value()) : nullptr)
+    glowColor = rank->FrameColor;
+  for (const char* name : {kParticlesChild, kSpotlightChild})
+    if (engine::GameObject* child = Child(gameObject(), name)) child->SetActive(true);
 }
 
 }  // namespace game

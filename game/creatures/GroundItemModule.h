@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/SyncVar.h"
@@ -46,8 +47,10 @@ class GroundItemModule final : public engine::net::NetworkBehaviour, public IGro
   void SetCollected() override { collected_ = true; }
   engine::GameObject* ReservedFor() const override { return killOwner_.Get(); }
 
-  // Client: the icon the item's sprite shows, from its definition.
+  // Client: the icon the item's sprite shows, from its definition, and the glow and light
+  // colour of its star rank.
   std::string icon;
+  engine::Color glowColor{1, 1, 1, 1};
 
  protected:
   void OnStartClient() override;

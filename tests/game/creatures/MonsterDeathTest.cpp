@@ -80,6 +80,7 @@ TEST_F(MonsterDeath, APartyKillSharesExperienceLootWaitsForTheKillerAndEveryoneS
   auto* seenLoot = JoinedWorld::Seen<GroundItemModule>(watcherClient, loot.gameObject());
   ASSERT_NE(seenLoot, nullptr);
   EXPECT_EQ(seenLoot->ItemId.Value(), game::ItemIdentifier::Rapier);
+  EXPECT_FALSE(seenLoot->icon.empty());
 
   // A stranger is refused while the item is reserved; the killer takes it.
   AskToCollect(watcherClient, watcher, loot);
