@@ -19,7 +19,6 @@
 #include "game/creatures/MonsterModule.h"
 #include "game/creatures/MonsterSpawnerModule.h"
 #include "game/creatures/SpawnFactory.h"
-#include "game/creatures/StraightNavigatorModule.h"
 
 namespace game {
 
@@ -70,8 +69,6 @@ void RegisterCreatureComponents() {
   registry.Register<MonsterSkinModule>("MonsterSkinModule").Visual();
   registry.Register<MonsterAIModule>("MonsterAIModule")
       .Field("raycastDistance", &MonsterAIModule::raycastDistance);
-  registry.Register<StraightNavigatorModule>("StraightNavigatorModule")
-      .Field("stopDistance", &StraightNavigatorModule::stopDistance);
   registry.Register<SpawnFactory>("SpawnFactory")
       .Field("monsterTemplate", &SpawnFactory::monsterTemplate);
   registry.Register<MonsterSpawnerModule>("MonsterSpawnerModule")
@@ -97,7 +94,8 @@ engine::ObjectTemplate MakeMonsterTemplate(const std::string& name) {
                         {"MonsterAbilityModule", {}},
                         {"MonsterDetectorModule", {}},
                         {"MonsterAIModule", {}},
-                        {"StraightNavigatorModule", {}},
+                        // Consulted and stopped only: monsters steer themselves.
+                        {"NavigatorModule", {{"stopDistance", 1.0}}},
                         {"MonsterPresentationModule", {}},
                         {"Rigidbody2D", {{"freezeRotation", true}}},
                         {"CircleCollider2D", {{"radius", 0.3}}}};

@@ -15,7 +15,7 @@
 #include "game/core/GameUtilities.h"
 #include "game/core/PlayerModule.h"
 #include "game/core/definitions/Monster.h"
-#include "game/creatures/IMonsterNavigator.h"
+#include "game/core/INavigator.h"
 #include "game/creatures/MonsterAbilityModule.h"
 #include "game/creatures/MonsterCombatModule.h"
 #include "game/creatures/MonsterMovementModule.h"
@@ -42,8 +42,8 @@ void MonsterAIModule::Update() {
   if (!server_) return;
   UseAbilities();
   const double now = engine().time().time;
-  auto* navigator = GetComponent<IMonsterNavigator>();
-  if (CanMove() && !(navigator && navigator->HasRoute()) &&
+  auto* navigator = GetComponent<INavigator>();
+  if (CanMove() && !(navigator && navigator->HasPath()) &&
       now - randomWalkTime_ > randomWalkInterval) {
     const engine::Vector3 here = transform().position();
     CurrentDestination = GameUtilities::RandomCircle(here, randomWalkDistance, engine().random());
@@ -98,14 +98,14 @@ void MonsterAIModule::Steer() {
     if (body) body->SetVelocity({0, 0});
     return;
   }
-  auto* navigator = GetComponent<IMonsterNavigator>();
+  auto* navigator = GetComponent<INavigator>();
   const bool zero = CurrentDestination.x == 0 && CurrentDestination.y == 0;
-  if (!(navigator && navigator->HasRoute()) && !zero && !target) MoveToDirection(CurrentDestination);
+  if (!(navigator && navigator->HasPath()) && !zero && !target) MoveToDirection(CurrentDestination);
 }
 
 void MonsterAIModule::MoveToDirection(engine::Vector2 point) {
   auto* body = GetComponent<engine::physics::Rigidbody2D>();
-  auto* navigator = GetComponent<IMonsterNavigator>();
+  auto* navigator = GetComponent<INavigator>();
   const engine::Vector2 here = transform().position();
   const float stop = navigator ? navigator->StopDistance() : 0.0f;
   const float distance = engine::Vector2::Distance(here, point);

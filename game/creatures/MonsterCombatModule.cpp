@@ -14,6 +14,7 @@
 #include "game/combat/PlayerAttributeModule.h"
 #include "game/combat/PlayerCombatModule.h"
 #include "game/core/GameSettings.h"
+#include "game/core/INavigator.h"
 #include "game/core/PlayerStatsNeighbours.h"
 #include "game/core/definitions/Monster.h"
 #include "game/creatures/MonsterModule.h"
@@ -21,6 +22,12 @@
 namespace game {
 
 MonsterModule* MonsterCombatModule::Monster() const { return GetComponent<MonsterModule>(); }
+
+void MonsterCombatModule::OnStartClient() {
+  if (isServer()) return;
+  if (auto* navigator = GetComponent<INavigator>())
+    engine().Destroy(*dynamic_cast<engine::Component*>(navigator));
+}
 
 void MonsterCombatModule::SetTarget(engine::GameObject* target) {
   SERVER_ONLY();

@@ -50,6 +50,10 @@ class MonsterCombatModule final : public engine::net::NetworkBehaviour, public I
   // Client: the last healing text shown.
   std::string lastHealingText;
 
+ protected:
+  // Only the server steers monsters: a client's copy has no navigator.
+  void OnStartClient() override;
+
  private:
   MonsterModule* Monster() const;
 

@@ -11,7 +11,7 @@
 #include "game/core/GameUtilities.h"
 #include "game/core/PlayerModule.h"
 #include "game/core/PlayerStatsModule.h"
-#include "game/creatures/IMonsterNavigator.h"
+#include "game/core/INavigator.h"
 #include "game/creatures/MonsterCombatModule.h"
 #include "game/world/PlayerTrigger.h"
 
@@ -53,7 +53,7 @@ void MonsterDetectorModule::ValidateAndPick() {
   if (engine::GameObject* target = combat->Target()) {
     if (target->tag() == "Player" && !Qualifies(*target)) {
       combat->ClearTarget();
-      if (auto* navigator = GetComponent<IMonsterNavigator>()) navigator->Stop();
+      if (auto* navigator = GetComponent<INavigator>()) navigator->Stop();
     }
   } else if (combat->CurrentTarget.Value() != 0) {
     combat->ClearTarget();  // the target is gone

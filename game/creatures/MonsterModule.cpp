@@ -28,7 +28,7 @@
 #include "game/core/definitions/Item.h"
 #include "game/core/definitions/Monster.h"
 #include "game/creatures/GroundItemModule.h"
-#include "game/creatures/IMonsterNavigator.h"
+#include "game/core/INavigator.h"
 #include "game/creatures/MonsterSkinModule.h"
 #include "game/world/SpriteColorModule.h"
 
@@ -152,7 +152,7 @@ void MonsterModule::Death(engine::GameObject* killer) {
   deathRun_ = true;
   if (Health.Value() >= 1) Health = 0;
   Alive = false;
-  if (auto* navigator = GetComponent<IMonsterNavigator>()) navigator->Stop();
+  if (auto* navigator = GetComponent<INavigator>()) navigator->Stop();
   if (auto* collider = GetComponent<engine::physics::CircleCollider2D>())
     collider->SetIsTrigger(true);
   if (auto* body = GetComponent<engine::physics::Rigidbody2D>()) {

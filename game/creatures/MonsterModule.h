@@ -21,7 +21,7 @@ namespace game {
 
 struct Monster;
 class ConditionModule;
-class IMonsterNavigator;
+class INavigator;
 
 // The heart of a monster object: which monster it is, champion or not, its health and life, and
 // the death road (experience, loot on the ground, the body removed after a while). Every
