@@ -25,6 +25,12 @@ namespace game {
 
 void MonsterAIModule::Start() {
   server_ = engine::net::NetworkServer::Of(engine()).active();
+  monster_ = GetComponent<MonsterModule>();
+  combat_ = GetComponent<MonsterCombatModule>();
+  abilities_ = GetComponent<MonsterAbilityModule>();
+  conditions_ = GetComponent<ConditionModule>();
+  navigator_ = GetComponent<INavigator>();
+  body_ = GetComponent<engine::physics::Rigidbody2D>();
   if (obstacleMask == 0)
     obstacleMask = engine::physics::PhysicsWorld::Of(engine()).layers().GetMask(
         {"FullCollision", "PathCollision"});
@@ -32,18 +38,15 @@ void MonsterAIModule::Start() {
 }
 
 bool MonsterAIModule::CanMove() const {
-  auto* monster = GetComponent<MonsterModule>();
-  if (!monster || !monster->Alive.Value()) return false;
-  auto* conditions = GetComponent<ConditionModule>();
-  return !conditions || !conditions->Paralyzed.Value();
+  if (!monster_ || !monster_->Alive.Value()) return false;
+  return !conditions_ || !conditions_->Paralyzed.Value();
 }
 
 void MonsterAIModule::Update() {
   if (!server_) return;
   UseAbilities();
   const double now = engine().time().time;
-  auto* navigator = GetComponent<INavigator>();
-  if (CanMove() && !(navigator && navigator->HasPath()) &&
+  if (CanMove() && !(navigator_ && navigator_->HasPath()) &&
       now - randomWalkTime_ > randomWalkInterval) {
     const engine::Vector3 here = transform().position();
     CurrentDestination = GameUtilities::RandomCircle(here, randomWalkDistance, engine().random());
@@ -56,13 +59,11 @@ void MonsterAIModule::Update() {
 }
 
 void MonsterAIModule::UseAbilities() {
-  auto* monster = GetComponent<MonsterModule>();
-  auto* combat = GetComponent<MonsterCombatModule>();
-  auto* abilities = GetComponent<MonsterAbilityModule>();
-  if (!monster || !combat || !abilities || !monster->Monster()) return;
-  if (!monster->Alive.Value() || !combat->Target()) return;
-  if (auto* conditions = GetComponent<ConditionModule>(); conditions && conditions->Paralyzed.Value())
-    return;
+  MonsterModule* monster = monster_;
+  MonsterAbilityModule* abilities = abilities_;
+  if (!monster || !combat_ || !abilities || !monster->Monster()) return;
+  if (!monster->Alive.Value() || !combat_->Target()) return;
+  if (conditions_ && conditions_->Paralyzed.Value()) return;
   const double now = engine().time().time;
   if (now - lastAbilityUseTime_ < abilityUseInterval) return;
   lastAbilityUseTime_ = now;
@@ -85,9 +86,8 @@ void MonsterAIModule::FixedUpdate() {
 }
 
 void MonsterAIModule::Steer() {
-  auto* body = GetComponent<engine::physics::Rigidbody2D>();
-  auto* combat = GetComponent<MonsterCombatModule>();
-  engine::GameObject* target = combat ? combat->Target() : nullptr;
+  auto* body = body_;
+  engine::GameObject* target = combat_ ? combat_->Target() : nullptr;
   const bool canMove = CanMove();
   if (canMove && target) {
     MoveToDirection(target->transform().position());
@@ -98,16 +98,15 @@ void MonsterAIModule::Steer() {
     if (body) body->SetVelocity({0, 0});
     return;
   }
-  auto* navigator = GetComponent<INavigator>();
   const bool zero = CurrentDestination.x == 0 && CurrentDestination.y == 0;
-  if (!(navigator && navigator->HasPath()) && !zero && !target) MoveToDirection(CurrentDestination);
+  if (!(navigator_ && navigator_->HasPath()) && !zero && !target)
+    MoveToDirection(CurrentDestination);
 }
 
 void MonsterAIModule::MoveToDirection(engine::Vector2 point) {
-  auto* body = GetComponent<engine::physics::Rigidbody2D>();
-  auto* navigator = GetComponent<INavigator>();
+  auto* body = body_;
   const engine::Vector2 here = transform().position();
-  const float stop = navigator ? navigator->StopDistance() : 0.0f;
+  const float stop = navigator_ ? navigator_->StopDistance() : 0.0f;
   const float distance = engine::Vector2::Distance(here, point);
   if (!CanMove() || distance < stop) {
     CurrentDestination = {};
@@ -130,8 +129,7 @@ void MonsterAIModule::MoveToDirection(engine::Vector2 point) {
       }
     }
   }
-  auto* monster = GetComponent<MonsterModule>();
-  const float speed = monster ? static_cast<float>(monster->Speed()) : 0.0f;
+  const float speed = monster_ ? static_cast<float>(monster_->Speed()) : 0.0f;
   if (body) body->SetVelocity(direction * (engine().time().fixedDeltaTime * speed));
 }
 

@@ -5,7 +5,17 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+namespace engine::physics {
+class Rigidbody2D;
+}
+
 namespace game {
+
+class ConditionModule;
+class INavigator;
+class MonsterAbilityModule;
+class MonsterCombatModule;
+class MonsterModule;
 
 // What a monster does on the server: tries its abilities on the target, chases it, wanders in
 // short random steps when it has none, and is pulled home when it strays too far.
@@ -39,6 +49,13 @@ class MonsterAIModule final : public engine::Component {
   void MoveToDirection(engine::Vector2 point);
 
   bool server_ = false;
+  // Parts of the same object, found once: the per-step rules run for every monster.
+  MonsterModule* monster_ = nullptr;
+  MonsterCombatModule* combat_ = nullptr;
+  MonsterAbilityModule* abilities_ = nullptr;
+  ConditionModule* conditions_ = nullptr;
+  INavigator* navigator_ = nullptr;
+  engine::physics::Rigidbody2D* body_ = nullptr;
   double lastAbilityUseTime_ = -1e9;
   double randomWalkTime_ = 0;
   double lastLeashTime_ = 0;

@@ -74,7 +74,9 @@ int32_t MonsterModule::Armor() const { return monster_ ? WithChampion(monster_->
 int32_t MonsterModule::Speed() const {
   if (!monster_) return 0;
   int32_t speed = monster_->Speed;
-  if (auto* conditions = GetComponent<ConditionModule>()) {
+  // Read every physics step of a moving monster: the lookup is made once.
+  if (!conditions_) conditions_ = GetComponent<ConditionModule>();
+  if (const ConditionModule* conditions = conditions_) {
     const float slow = conditions->SlowSpeedModifier.Value();
     if (slow != 0) speed -= engine::RoundToInt(slow / 100.0f * static_cast<float>(speed));
   }

@@ -99,6 +99,7 @@ class MonsterModule final : public engine::net::NetworkBehaviour, public ILiving
   int32_t WithChampion(int32_t value) const;
 
   const game::Monster* monster_ = nullptr;
+  mutable ConditionModule* conditions_ = nullptr;
   engine::Vector2 spawnPosition_{};
   bool deathRun_ = false;
   double lastBloodPoolTime_ = -1e9;
