@@ -35,6 +35,8 @@ class IPlayerInventory {
   virtual void UnequipItemsThatAreTooStrongForPlayer() = 0;
   // Server, at death: each droppable entry drops with the chance in percent.
   virtual void DropItems(float chance) = 0;
+  // Server, at a monster kill: every equipped, non-stackable entry gains one experience.
+  virtual void AddKillExperienceToEquippedItems() {}
 };
 
 }  // namespace game

@@ -10,6 +10,14 @@
 #include "game/core/PlayerRecordPart.h"
 #include "game/core/WireRecords.h"
 
+namespace engine {
+class GameObject;
+}
+namespace engine::net {
+template <typename T>
+class RemoteCalls;
+}
+
 namespace game {
 
 struct ApiLoadPlayerResult;
@@ -61,6 +69,18 @@ class PlayerInventoryModule final : public engine::net::NetworkBehaviour,
   // Server. What drops is put on the ground, which comes with the ground items; until then death
   // drops nothing, so no item is lost without a trace.
   void DropItems(float chance) override;
+  void AddKillExperienceToEquippedItems() override;
+
+  // Server: picks an item up from the ground. The collector must be alive and within the
+  // distance (0: anywhere); an item reserved for another player is only for that player's party.
+  // False, changing nothing, when any rule fails or the item was already collected.
+  bool CollectLoot(engine::GameObject& groundItem, float maxDistance);
+  // Client: asks the server to pick the item up; nothing for a dead player, an object that is
+  // not a ground item or one already collected here.
+  void CollectLoot(engine::GameObject& groundItem);
+  // The owner's pickup of an item it observes, within the interaction distance.
+  void CmdCollectLoot(engine::net::NetId groundItem);
+  static void RegisterRemoteCalls(engine::net::RemoteCalls<PlayerInventoryModule>& calls);
 
   // The quantity of the first equipped item of the type; 0 without one.
   int32_t GetAmmoQuantity(EquipmentType ammoType) const override;

@@ -16,6 +16,7 @@
 #include "game/core/PlayerMovementValidatorModule.h"
 #include "game/core/ServerModule.h"
 #include "game/core/SideRootModules.h"
+#include "game/creatures/CreatureComponents.h"
 #include "game/player/PlayerAssembly.h"
 #include "game/player/PlayerParts.h"
 #include "game/world/WorldComponents.h"
@@ -44,6 +45,7 @@ void RegisterGameComponents() {
     engine::net::RegisterNetworkComponent<ProjectileModule>("ProjectileModule");
     registry.Register<ProjectileSpawnerModule>("ProjectileSpawnerModule");
     RegisterWorldComponents();
+    RegisterCreatureComponents();
   });
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "game/core/definitions/ConditionKinds.h"
+#include "game/core/definitions/MonsterAbilityKinds.h"
 #include "game/core/definitions/Dialog.h"
 #include "game/core/definitions/DialogKinds.h"
 #include "game/core/definitions/Equipment.h"
@@ -361,9 +362,45 @@ std::unique_ptr<PlayerAbility> ReadPlayerAbility(EntryReader& r) {
   return ability;
 }
 
+void ReadMonsterAreaFields(EntryReader& r, MonsterAreaAttack& area) {
+  area.areaEffectId = r.Reference<EffectIdentifier>("areaEffectId", ReferenceKind::Effect);
+  area.areaEffectAmount = r.Int("areaEffectAmount", 1);
+  area.areaEffectInterval = r.Float("areaEffectInterval");
+  area.areaEffectTarget = r.Enum("areaEffectTarget", AreaEffectTarget::Caster);
+  area.damageImpactAmount = r.Int("damageImpactAmount", 1);
+  area.damageImpactInterval = r.Float("damageImpactInterval");
+  area.firstDamageImpactDelay = r.Float("firstDamageImpactDelay");
+  area.damageEffectId = r.Reference<EffectIdentifier>("damageEffectId", ReferenceKind::Effect);
+  area.showMultipleDamageEffects = r.Bool("showMultipleDamageEffects");
+}
+
 std::unique_ptr<MonsterAbility> ReadMonsterAbility(EntryReader& r) {
-  ExpectKind(r, "MonsterAbility");
-  auto ability = std::make_unique<MonsterAbility>();
+  auto ability = MakeKind<MonsterAbility>(
+      r, "MonsterAbility",
+      {{"MonsterAbility", [] { return std::make_unique<MonsterAbility>(); }},
+       {"MonsterAreaAttack", [] { return std::make_unique<MonsterAreaAttack>(); }},
+       {"MonsterTargetAreaAttack", [] { return std::make_unique<MonsterTargetAreaAttack>(); }},
+       {"MonsterDirectAttack", [] { return std::make_unique<MonsterDirectAttack>(); }},
+       {"MonsterSelfBoost", [] { return std::make_unique<MonsterSelfBoost>(); }},
+       {"MonsterSelfHealing", [] { return std::make_unique<MonsterSelfHealing>(); }}});
+  if (auto* target = dynamic_cast<MonsterTargetAreaAttack*>(ability.get()))
+    target->AreaRange = r.Float("AreaRange");
+  if (auto* area = dynamic_cast<MonsterAreaAttack*>(ability.get())) ReadMonsterAreaFields(r, *area);
+  if (auto* direct = dynamic_cast<MonsterDirectAttack*>(ability.get())) {
+    direct->damageEffectId = r.Reference<EffectIdentifier>("damageEffectId", ReferenceKind::Effect);
+    direct->damageImpactAmount = r.Int("damageImpactAmount", 1);
+  }
+  if (auto* boost = dynamic_cast<MonsterSelfBoost*>(ability.get())) {
+    boost->castEffectId = r.Reference<EffectIdentifier>("castEffectId", ReferenceKind::Effect);
+    boost->boostEffectId = r.Reference<EffectIdentifier>("boostEffectId", ReferenceKind::Effect);
+    boost->boostDelay = r.Float("boostDelay");
+  }
+  if (auto* healing = dynamic_cast<MonsterSelfHealing*>(ability.get())) {
+    healing->castEffectId = r.Reference<EffectIdentifier>("castEffectId", ReferenceKind::Effect);
+    healing->healingEffectId =
+        r.Reference<EffectIdentifier>("healingEffectId", ReferenceKind::Effect);
+    healing->healingDelay = r.Float("healingDelay");
+  }
   ReadAbilityFields(r, *ability);
   ability->DamageDrainPercent = r.Float("DamageDrainPercent");
   return ability;
