@@ -12,6 +12,8 @@ class IClientPreferences {
   virtual std::string GameLanguage() const = 0;
   // The sound-effects volume, 0..1.
   virtual float SoundFXVolume() const = 0;
+  // The music volume, 0..1.
+  virtual float MusicVolume() const = 0;
 };
 
 }  // namespace game

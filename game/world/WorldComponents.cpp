@@ -53,7 +53,8 @@ void RegisterWorldComponents() {
                if (text && TiledColor(*text, grid.ambientLightColor)) return {};
                return "expected a colour \"#AARRGGBB\" or \"#RRGGBB\"";
              })
-      .Field("humidityTrigger", &MapGridModule::humidityTrigger);
+      .Field("humidityTrigger", &MapGridModule::humidityTrigger)
+      .Field("bgmAudioClip", &MapGridModule::bgmAudioClip);
   registry.Register<NoPushModule>("NoPushModule");
   // Only clients draw sprites: a dedicated server leaves it out of maps and templates.
   registry.Register<SpriteColorModule>("SpriteColorModule").Visual();
