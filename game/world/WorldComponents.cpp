@@ -5,9 +5,11 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/world/MapGridModule.h"
+#include "game/world/BeaconModule.h"
 #include "game/world/MapModule.h"
 #include "game/world/MapTeleport.h"
 #include "game/world/MarketAreaModule.h"
+#include "game/world/NavigatorModule.h"
 #include "game/world/NoPushModule.h"
 #include "game/world/ProtectionZoneModule.h"
 #include "game/world/SpriteColorModule.h"
@@ -56,6 +58,18 @@ void RegisterWorldComponents() {
       .Field("humidityTrigger", &MapGridModule::humidityTrigger)
       .Field("bgmAudioClip", &MapGridModule::bgmAudioClip);
   registry.Register<NoPushModule>("NoPushModule");
+  registry.Register<BeaconModule>("BeaconModule")
+      .Field("obstacleMask", &BeaconModule::obstacleMask)
+      .Field("distanceTolerance", &BeaconModule::distanceTolerance)
+      .Field("pointSize", &BeaconModule::pointSize)
+      .Field("pointSpacing", &BeaconModule::pointSpacing)
+      .Field("meshRefreshInterval", &BeaconModule::meshRefreshInterval)
+      .Field("area", &BeaconModule::area);
+  registry.Register<NavigatorModule>("NavigatorModule")
+      .Field("speed", &NavigatorModule::speed)
+      .Field("stopDistance", &NavigatorModule::stopDistance)
+      .Field("movementType", &NavigatorModule::movementType)
+      .Field("manualControl", &NavigatorModule::manualControl);
   // Only clients draw sprites: a dedicated server leaves it out of maps and templates.
   registry.Register<SpriteColorModule>("SpriteColorModule").Visual();
 }
