@@ -67,8 +67,7 @@ void PlayerMapModule::LoadCurrentScene() {
   StartMapChange(CurrentSceneName);
 }
 
-void PlayerMapModule::OnCurrentSceneName(const std::string& oldValue,
-                                         const std::string& newValue) {
+void PlayerMapModule::OnCurrentSceneName(const std::string& oldValue, const std::string& newValue) {
   if (!isClient() || !isLocalPlayer() || newValue.empty() || newValue == oldValue) return;
   StartMapChange(newValue);
 }

@@ -40,8 +40,10 @@ PlayerStatsModule* RevivePopupModule::LocalStats() const {
 void RevivePopupModule::Update() {
   PlayerStatsModule* stats = LocalStats();
   const bool dead = stats && stats->clientLoaded && !stats->Alive.Value();
-  if (dead && !shown()) Show();
-  else if (!dead && shown()) Hide();
+  if (dead && !shown())
+    Show();
+  else if (!dead && shown())
+    Hide();
 }
 
 bool RevivePopupModule::shown() const { return containerObject && containerObject->activeSelf(); }
@@ -52,8 +54,8 @@ void RevivePopupModule::Show() {
   const bool pvp = PvPServer(*stats);
   if (gemReviveButtonObject) gemReviveButtonObject->SetActive(!pvp);
   if (reviveInfoText)
-    reviveInfoText->SetText(Translate(
-        engine(), pvp ? "pvp_revive_popup_description" : "pve_revive_popup_description"));
+    reviveInfoText->SetText(
+        Translate(engine(), pvp ? "pvp_revive_popup_description" : "pve_revive_popup_description"));
   if (containerObject) containerObject->SetActive(true);
 }
 

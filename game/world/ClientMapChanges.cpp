@@ -116,8 +116,10 @@ bool ClientMapChanges::BoundCamera(PlayerMapModule& player, const std::string& s
 
 void ClientMapChanges::ShowPictures(bool changing) {
   if (changing) {
-    if (!firstSceneLoaded_) SetShown(background, true);
-    else SetShown(fadeOutPicture, true);
+    if (!firstSceneLoaded_)
+      SetShown(background, true);
+    else
+      SetShown(fadeOutPicture, true);
     SetShown(fadeInPicture, false);
     return;
   }

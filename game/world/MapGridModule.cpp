@@ -8,9 +8,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/net/SideGuards.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkIdentity.h"
+#include "engine/net/SideGuards.h"
 #include "game/core/IClientPreferences.h"
 #include "game/core/PlayerMapModule.h"
 

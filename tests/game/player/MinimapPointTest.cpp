@@ -55,7 +55,9 @@ struct MinimapPoint : ::testing::Test {
     world.Frames(2);
   }
   engine::render::SpriteRenderer& Dot(const engine::GameObject& serverObject) {
-    return *Copy(serverObject).FindChild("MinimapPoint")->GetComponent<engine::render::SpriteRenderer>();
+    return *Copy(serverObject)
+                .FindChild("MinimapPoint")
+                ->GetComponent<engine::render::SpriteRenderer>();
   }
 };
 
@@ -70,7 +72,8 @@ TEST_F(MinimapPoint, AMateOfTheLocalPlayersPartyShowsInThePartyColour) {
     int32_t mine, mate;
     bool party;
   };
-  for (const Case& c : {Case{0, 0, false}, Case{3, 3, true}, Case{3, 4, false}, Case{0, 4, false}}) {
+  for (const Case& c :
+       {Case{0, 0, false}, Case{3, 3, true}, Case{3, 4, false}, Case{0, 4, false}}) {
     SCOPED_TRACE(testing::Message() << c.mine << " " << c.mate);
     Parties(c.mine, c.mate);
     const engine::Color expected = c.party ? colours.partyMemberColor : colours.normalColor;

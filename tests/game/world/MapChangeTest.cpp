@@ -53,8 +53,8 @@ void Layers(engine::Engine& engine) {
 // A server with one travelling character and its client, which shows the world through a follow
 // camera and the HUD's three pictures. The maps come from `maps` (name: has a confiner).
 struct MapChange : ::testing::Test, testing_support::NetTestWorld {
-  std::map<std::string, bool> maps{{"start", true}, {"north", true}, {"south", true},
-                                   {"void", false}};
+  std::map<std::string, bool> maps{
+      {"start", true}, {"north", true}, {"south", true}, {"void", false}};
   std::map<std::string, int> loads;
   Client& client = AddClient(false);
   engine::GameObject* traveller = nullptr;  // the server's
