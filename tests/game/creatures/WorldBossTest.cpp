@@ -86,7 +86,7 @@ int LinesWith(const engine::ScopedLogCapture& log, const std::string& text) {
 }
 
 TEST(WorldBoss, AppearsWhenRolledIsAnnouncedAndLeavesOnlyWhenItsOwnLifetimeEnds) {
-  // Every entry rolls first at 1 s with a sure chance.
+  // Every entry rolls first at 1 s.
   struct Check {
     double at;
     int standing;     // bosses on the server, a dead one waiting for removal among them
@@ -101,30 +101,34 @@ TEST(WorldBoss, AppearsWhenRolledIsAnnouncedAndLeavesOnlyWhenItsOwnLifetimeEnds)
   };
   const Case cases[] = {
       {"left at the end of its lifetime, back after the cooldown",
-       R"("BossSpawnSpot": "lair", "RespawnCooldown": 6, "BossLifetime": 3)",
+       R"("SpawnChance": 100, "BossSpawnSpot": "lair", "RespawnCooldown": 6, "BossLifetime": 3)",
        std::nullopt,
        {{0.5, 0, 0, 0}, {1.5, 1, 1, 0}, {3.5, 1, 1, 0}, {4.5, 0, 1, 1}, {7.5, 1, 2, 1}}},
       // Killed at 1.5 and removed 20 s later; the cooldown of 1 s is long over by then, yet
       // none comes while the body lies there. The newcomer outlives its predecessor's deadline
       // (31 s) and goes at its own (about 51.5 s).
       {"killed early and replaced: the newcomer survives the old deadline",
-       R"("BossSpawnSpot": "lair", "RespawnCooldown": 1, "BossLifetime": 30)",
+       R"("SpawnChance": 100, "BossSpawnSpot": "lair", "RespawnCooldown": 1, "BossLifetime": 30)",
        1.5,
        {{10, 1, 1, 0}, {23, 1, 2, 0}, {33, 1, 2, 0}, {53, 1, 3, 1}}},
       {"lifetime 0 stays until killed",
-       R"("BossSpawnSpot": "lair", "RespawnCooldown": 1, "BossLifetime": 0)",
+       R"("SpawnChance": 100, "BossSpawnSpot": "lair", "RespawnCooldown": 1, "BossLifetime": 0)",
        std::nullopt,
        {{1.5, 1, 1, 0}, {20, 1, 1, 0}}},
+      {"a missed roll raises the chance for the next one",
+       R"("SpawnChance": 0, "ChanceIncrease": 100, "BossSpawnSpot": "lair", "BossLifetime": 0)",
+       std::nullopt,
+       {{1.5, 0, 0, 0}, {2.5, 1, 1, 0}}},
       {"a missing spot places nothing and announces nothing",
-       R"("BossSpawnSpot": "nowhere", "RespawnCooldown": 1, "BossLifetime": 3)",
+       R"("SpawnChance": 100, "BossSpawnSpot": "nowhere", "RespawnCooldown": 1, "BossLifetime": 3)",
        std::nullopt,
        {{1.5, 0, 0, 0}, {6, 0, 0, 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine::ScopedLogCapture log;
-    BossWorld w(R"([{"MonsterId": "Pupeto", "SpawnChance": 100, "NextSpawnAttempt": 1, )" +
-                c.entry + R"(, "SpawnMessage": "boss_here", "DestroyMessage": "boss_gone"}])");
+    BossWorld w(R"([{"MonsterId": "Pupeto", "NextSpawnAttempt": 1, )" + c.entry +
+                R"(, "SpawnMessage": "boss_here", "DestroyMessage": "boss_gone"}])");
     std::optional<double> killAt = c.killAt;
     for (const Check& check : c.checks) {
       if (killAt && *killAt <= check.at) {
@@ -151,6 +155,21 @@ TEST(WorldBoss, AppearsWhenRolledIsAnnouncedAndLeavesOnlyWhenItsOwnLifetimeEnds)
       EXPECT_EQ(boss->SpawnPosition(), (engine::Vector2{3, 4}));
     }
   }
+}
+
+TEST(WorldBoss, TheSampleMapsBossWaitsAnHourAtASpotThatExists) {
+  engine::ScopedLogCapture log;
+  testing_support::MonsterWorld w;
+  engine::Engine::Scope scope(w.world.server.engine);
+  game::LoadWorldMap(w.world.server.engine, "content/maps/sample.tmj", {.server = true});
+  w.world.Frames(2);
+  const auto managers = w.world.server.engine.FindObjectsOfType<WorldBossManager>();
+  ASSERT_EQ(managers.size(), 1u);
+  ASSERT_EQ(managers[0]->worldBosses.size(), 1u);
+  const WorldBossManager::WorldBoss& boss = managers[0]->worldBosses[0];
+  EXPECT_EQ(boss.MonsterId, game::MonsterIdentifier::Pupeto);
+  EXPECT_NEAR(boss.NextRespawnTime - w.world.server.engine.time().time, 3600, 1);
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "World boss"));
 }
 
 }  // namespace
