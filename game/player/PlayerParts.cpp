@@ -35,6 +35,7 @@
 #include "game/social/PlayerVipListModule.h"
 #include "game/world/BeaconModule.h"
 #include "game/world/NavigatorModule.h"
+#include "game/world/PlayerLightModule.h"
 
 namespace game {
 
@@ -78,6 +79,7 @@ void RegisterPlayerParts(PlayerParts& parts) {
   parts.Add<ConditionModule>("ConditionModule");
   parts.Add<PlayerPetModule>("PlayerPetModule");
   parts.Add<PlayerDetectorModule>("PlayerDetectorModule");
+  parts.Add<PlayerLightModule>("PlayerLightModule");
 }
 
 }  // namespace

@@ -112,6 +112,26 @@ TEST_F(MonsterAI, AnAbilityPassSettlesAtTheShortestInterval) {
   EXPECT_GE(seen->attackAnimations, 4);
 }
 
+TEST_F(MonsterAI, AFailedChanceRollStillCostsTheWholeInterval) {
+  MonsterModule& monster = Spawn({0.5f, 0});
+  Of<game::MonsterAIModule>(monster).SetEnabled(false);
+  Of<game::MonsterCombatModule>(monster).SetTarget(&first);
+  auto& abilities = Of<game::MonsterAbilityModule>(monster);
+  const game::MonsterAbilitySetup row{.AbilityId = game::AbilityIdentifier::MonsterImpact,
+                                      .Interval = 3, .Chance = 0};
+  abilities.CreateRecord(row, game::DatabaseModule::Singleton().GetMonsterAbility(row.AbilityId));
+  world.Frames(2);  // a default attack is ready at once
+  ASSERT_EQ(abilities.MonsterAbilities[row.AbilityId].State, game::AbilityState::Ready);
+  const int32_t before = Health(first);
+  abilities.UseAbility(row.AbilityId, row.Interval, -1);  // the roll always fails
+  EXPECT_EQ(Health(first), before);
+  EXPECT_EQ(abilities.MonsterAbilities[row.AbilityId].State, game::AbilityState::Cooldown);
+  world.Frames(140);  // 2.8 s
+  EXPECT_EQ(abilities.MonsterAbilities[row.AbilityId].State, game::AbilityState::Cooldown);
+  world.Frames(20);
+  EXPECT_EQ(abilities.MonsterAbilities[row.AbilityId].State, game::AbilityState::Ready);
+}
+
 TEST_F(MonsterAI, DefenceAndArmourTakeTheirShareAndCriticalsRoundToEven) {
   struct Case {
     int32_t defense, armor, damage;
