@@ -15,6 +15,7 @@
 #include "engine/net/transports/tcp/TcpTransportComponent.h"
 #include "engine/physics/LayerSettings.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/combat/ProjectileModule.h"
 #include "game/core/ClientSettings.h"
 #include "game/core/DatabaseModule.h"
 #include "game/core/LanguageModule.h"
@@ -85,6 +86,8 @@ int RunServer(const ServerOptions& options) {
     engine.CreateObject("Language").AddComponent<game::LanguageModule>();
     engine.templates().Register(game::MakePlayerTemplate());
     game::RegisterCreatureTemplates(engine);
+    engine.templates().Register(game::MakeProjectileTemplate());
+    engine.CreateObject("Projectiles").AddComponent<game::ProjectileSpawnerModule>();
     const game::ClientSettings shared = game::ClientSettings::Load(options.clientSettings);
     engine::net::NetworkServer::Of(engine).RequireCredentials(
         {shared.PublicClientKey, shared.PublicClientPass});

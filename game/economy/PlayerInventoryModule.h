@@ -5,6 +5,7 @@
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/SyncList.h"
 #include "engine/net/SyncVar.h"
+#include "game/core/IAbilityNeighbours.h"
 #include "game/core/IPlayerInventory.h"
 #include "game/core/PlayerRecordPart.h"
 #include "game/core/WireRecords.h"
@@ -26,7 +27,8 @@ struct ApiSavePlayerResource;
 // is overweight. Only the server changes them; every observer receives them.
 class PlayerInventoryModule final : public engine::net::NetworkBehaviour,
                                     public PlayerRecordPart,
-                                    public IPlayerInventory {
+                                    public IPlayerInventory,
+                                    public IPlayerAmmunition {
  public:
   // Its part of the character's record (server).
   bool LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext& at,
@@ -80,6 +82,12 @@ class PlayerInventoryModule final : public engine::net::NetworkBehaviour,
   void CmdCollectLoot(engine::net::NetId groundItem);
   static void RegisterRemoteCalls(engine::net::RemoteCalls<PlayerInventoryModule>& calls);
 
+  // The quantity of the first equipped item of the type; 0 without one.
+  int32_t GetAmmoQuantity(EquipmentType ammoType) const override;
+  // Server: takes the quantity from the first equipped item of the type (an emptied entry goes);
+  // true at once for Any or nothing to take, false without such an item or enough in it.
+  bool ConsumeAmmo(EquipmentType ammoType, int32_t quantity) override;
+
   // Server, at login: the capacity and the entries of the loaded character, in saved order.
   // False with the reason, adding no entry, when an entry's identifier does not parse.
   bool LoadFromRecord(const ApiLoadPlayerResult& record, std::string& error);
@@ -87,6 +95,8 @@ class PlayerInventoryModule final : public engine::net::NetworkBehaviour,
 
  private:
   void OnInventoryCapacity(int32_t oldValue, int32_t newValue);
+  // The index of the first equipped entry of the equipment type, or -1.
+  int32_t FirstEquippedOfType(EquipmentType type) const;
   // The inventory window of the current layout rebuilds its slots here, once the HUD exists.
   void RebuildInventorySlots() {}
 };

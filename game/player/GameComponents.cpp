@@ -5,8 +5,10 @@
 #include "engine/assets/TileLayer.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/net/NetComponents.h"
+#include "engine/net/RemoteCalls.h"
 #include "engine/net/transports/asio/AsioTransport.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "game/combat/ProjectileModule.h"
 #include "game/core/ClientModule.h"
 #include "game/core/LanguageModule.h"
 #include "game/core/NetworkModule.h"
@@ -40,6 +42,8 @@ void RegisterGameComponents() {
     registry.Register<PlayerMinimapPointModule>("PlayerMinimapPointModule");
     registry.Register<ServerRootModule>("ServerRootModule");
     registry.Register<ClientRootModule>("ClientRootModule");
+    engine::net::RegisterNetworkComponent<ProjectileModule>("ProjectileModule");
+    registry.Register<ProjectileSpawnerModule>("ProjectileSpawnerModule");
     RegisterWorldComponents();
     RegisterCreatureComponents();
   });

@@ -9,6 +9,7 @@
 #include "engine/net/SideGuards.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/combat/ConditionModule.h"
+#include "game/combat/PlayerAbilityModule.h"
 #include "game/combat/PlayerAttributeModule.h"
 #include "game/combat/PlayerCombatModule.h"
 #include "game/combat/PlayerDetectorModule.h"
@@ -80,6 +81,7 @@ void RegisterPlayerParts(PlayerParts& parts) {
   parts.Add<PlayerPetModule>("PlayerPetModule");
   parts.Add<PlayerDetectorModule>("PlayerDetectorModule");
   parts.Add<PlayerLightModule>("PlayerLightModule");
+  parts.Add<PlayerAbilityModule>("PlayerAbilityModule");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "game/core/IAbilityNeighbours.h"
 #include "game/core/Identifiers.h"
 
 namespace game {
@@ -13,14 +14,14 @@ class PlayerStatsModule;
 // Client: what the character's layers play. Walking while the character moves, idle once it has
 // stood still a moment, the attacks and casts the fight asks for (turned toward the main target
 // first), and its look while invisible: see-through to its own player, gone for the others.
-class PlayerAnimationModule final : public engine::Component {
+class PlayerAnimationModule final : public engine::Component, public IPlayerAnimation {
  public:
   // Standing still this long (seconds) before the idle frame: a character is not seen to stop
   // between two physics steps of one walk.
   static constexpr double kIdleDelay = 0.05;
 
   // An unknown kind (a number from the wire) is logged and ignored.
-  void Animate(AnimationType type);
+  void Animate(AnimationType type) override;
   void PauseAnimations();
   void ResumeAnimations();
   bool paused() const;

@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/SyncVar.h"
+#include "game/core/IAbilityNeighbours.h"
 
 namespace engine::render {
 class Light2D;
@@ -14,7 +15,7 @@ namespace game {
 // The light a character carries: a light ability gives it minutes of a wider radius, two units
 // per remaining minute, never below three. The countdown is sent once per reset and each side
 // counts it down on its own clock, so nothing is sent while it runs.
-class PlayerLightModule final : public engine::net::NetworkBehaviour {
+class PlayerLightModule final : public engine::net::NetworkBehaviour, public IPlayerLight {
  public:
   static constexpr float minRadius = 3;
 
@@ -24,7 +25,7 @@ class PlayerLightModule final : public engine::net::NetworkBehaviour {
   float currentRadius = 0;                    // client
 
   // Server: `timerInMinutes` minutes from now.
-  void ResetTimer(int32_t timerInMinutes);
+  void ResetTimer(int32_t timerInMinutes) override;
   // Seconds left now, on either side; 0 once over.
   float TimeRemaining() const;
 
