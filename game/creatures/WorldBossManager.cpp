@@ -67,13 +67,15 @@ void WorldBossManager::Start() {
 void WorldBossManager::Update() {
   if (!started_) return;
   const auto now = static_cast<float>(engine().time().time);
-  for (WorldBoss& boss : worldBosses) {
+  for (std::size_t entry = 0; entry < worldBosses.size(); ++entry) {
+    const WorldBoss& boss = worldBosses[entry];
     if (now < boss.NextRespawnTime || boss.IsRespawning || boss.SpawnedBoss) continue;
-    Roll(boss, now);
+    Roll(entry, now);
   }
 }
 
-void WorldBossManager::Roll(WorldBoss& boss, float now) {
+void WorldBossManager::Roll(std::size_t entry, float now) {
+  WorldBoss& boss = worldBosses[entry];
   if (engine().random().Range(0.0f, 100.0f) > boss.CurrentChance) {
     boss.CurrentChance += boss.ChanceIncrease;
     boss.NextRespawnTime = now + boss.NextSpawnAttempt;
@@ -82,7 +84,7 @@ void WorldBossManager::Roll(WorldBoss& boss, float now) {
   boss.IsRespawning = true;
   // Only a boss that stands in the world is announced; the cooldown runs either way, so a
   // content fault costs one log line per cooldown rather than one per frame.
-  if (SpawnBoss(static_cast<std::size_t>(&boss - worldBosses.data()))) {
+  if (SpawnBoss(entry)) {
     PostServerLog(fmt::format("World Boss {} respawned!", NameOf(boss.MonsterId)));
     if (!boss.SpawnMessage.empty()) ToastEveryPlayer(boss.SpawnMessage);
   } else {

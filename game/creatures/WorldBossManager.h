@@ -51,7 +51,7 @@ class WorldBossManager final : public engine::Component {
   void Update() override;
 
  private:
-  void Roll(WorldBoss& boss, float now);
+  void Roll(std::size_t entry, float now);
   // The boss placed at its spot, or null when it could not be.
   engine::GameObject* SpawnBoss(std::size_t entry);
   engine::Routine RemoveAfterLifetime(std::size_t entry, engine::Ref<engine::GameObject> boss);
