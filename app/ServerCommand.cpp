@@ -85,9 +85,9 @@ int RunServer(const ServerOptions& options) {
     // The same translation service as on a client, for texts the server itself builds.
     engine.CreateObject("Language").AddComponent<game::LanguageModule>();
     engine.templates().Register(game::MakePlayerTemplate());
-    game::RegisterCreatureTemplates(engine);
     engine.templates().Register(game::MakeProjectileTemplate());
     engine.CreateObject("Projectiles").AddComponent<game::ProjectileSpawnerModule>();
+    game::RegisterCreatureTemplates(engine);
     const game::ClientSettings shared = game::ClientSettings::Load(options.clientSettings);
     engine::net::NetworkServer::Of(engine).RequireCredentials(
         {shared.PublicClientKey, shared.PublicClientPass});

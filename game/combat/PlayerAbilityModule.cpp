@@ -1,4 +1,5 @@
 #include "game/combat/PlayerAbilityModule.h"
+#include "game/core/IPlayerParty.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -62,9 +63,8 @@ bool SeeksClosestTarget(const PlayerAbility& ability) {
 
 void PlayerAbilityModule::Awake() {
   AbilityStates.onChange = [this](engine::net::SyncOperation op, const AbilityIdentifier& id,
-                                  const AbilityState&, const AbilityState& state) {
-    MirrorState(op, id, state);
-  };
+                                  const AbilityState&,
+                                  const AbilityState& state) { MirrorState(op, id, state); };
 }
 
 double PlayerAbilityModule::Now() const { return engine().time().time; }
@@ -128,7 +128,8 @@ void PlayerAbilityModule::MirrorState(engine::net::SyncOperation op, AbilityIden
       PlayerAbilities.clear();
       requestedAt_.clear();
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -144,7 +145,7 @@ engine::GameObject* PlayerAbilityModule::ClosestTarget() const {
   if (!nearby) return nullptr;
   auto* standing = GetComponent<IPlayerStanding>();
   const bool pvp = standing && standing->PvPSwitchedOn();
-  auto* party = GetComponent<IPartyMember>();
+  auto* party = GetComponent<IPlayerParty>();
   const int32_t ownParty = party ? party->CurrentPartyId() : 0;
   engine::GameObject* best = nullptr;
   float bestDistance = 0;
@@ -154,7 +155,7 @@ engine::GameObject* PlayerAbilityModule::ClosestTarget() const {
         IsInvisible(*candidate))
       continue;
     if (pvp && ownParty != 0)
-      if (auto* theirs = candidate->GetComponent<IPartyMember>();
+      if (auto* theirs = candidate->GetComponent<IPlayerParty>();
           theirs && theirs->CurrentPartyId() == ownParty)
         continue;
     const float d = engine::Vector2::Distance(At(gameObject()), At(*candidate));
@@ -238,9 +239,11 @@ void PlayerAbilityModule::UseAbilityOnServer(AbilityIdentifier id) {
   auto it = PlayerAbilities.find(id);
   if (it == PlayerAbilities.end() || !it->second.PlayerAbility) return;
   if (StateOf(id) != AbilityState::Ready) return;
-  if (auto* movement = GetComponent<PlayerMovementModule>(); movement && movement->IsMovementStopped)
+  if (auto* movement = GetComponent<PlayerMovementModule>();
+      movement && movement->IsMovementStopped)
     return;
-  if (auto* conditions = GetComponent<ConditionModule>(); conditions && conditions->Paralyzed.Value())
+  if (auto* conditions = GetComponent<ConditionModule>();
+      conditions && conditions->Paralyzed.Value())
     return;
   const PlayerAbility& ability = *it->second.PlayerAbility;
   engine::GameObject* caster = &gameObject();
@@ -255,7 +258,8 @@ void PlayerAbilityModule::UseAbilityOnServer(AbilityIdentifier id) {
   it->second.CooldownTime = ability.Cooldown;
   auto* standing = GetComponent<IPlayerStanding>();
   if ((standing && standing->PvPSwitchedOn()) || ability.BlockLogout)
-    if (auto* combat = GetComponent<IPlayerCombatState>()) combat->SetLogoutBlock(kLogoutBlockSeconds);
+    if (auto* combat = GetComponent<IPlayerCombatState>())
+      combat->SetLogoutBlock(kLogoutBlockSeconds);
   Rpc<&PlayerAbilityModule::RpcAnimate>(ability.AnimationType);
   TrainAttribute(ability, target);
 
@@ -279,11 +283,18 @@ void PlayerAbilityModule::TrainAttribute(const PlayerAbility& ability, engine::G
   if (!attributes) return;
   AttributeType trained = AttributeType::None;
   switch (ability.AbilityType) {
-    case AbilityType::Melee: trained = AttributeType::Melee; break;
-    case AbilityType::Distance: trained = AttributeType::Distance; break;
-    case AbilityType::Magic: trained = AttributeType::Magic; break;
+    case AbilityType::Melee:
+      trained = AttributeType::Melee;
+      break;
+    case AbilityType::Distance:
+      trained = AttributeType::Distance;
+      break;
+    case AbilityType::Magic:
+      trained = AttributeType::Magic;
+      break;
     default:
-      engine::Log::Error("Unknown attacking ability type: {}.", static_cast<int>(ability.AbilityType));
+      engine::Log::Error("Unknown attacking ability type: {}.",
+                         static_cast<int>(ability.AbilityType));
       return;
   }
   attributes->AddExperienceToAttribute(trained,
@@ -328,7 +339,7 @@ void PlayerAbilityModule::PlayImpactAbilityEffects(engine::GameObject* attacker,
                                                    bool critical, bool armorBlock) {
   SERVER_ONLY();
   Rpc<&PlayerAbilityModule::RpcPlayImpactAbilityEffects>(NetIdOf(attacker), ability, damage,
-                                                          critical, armorBlock);
+                                                         critical, armorBlock);
 }
 
 namespace {
@@ -360,11 +371,12 @@ void PlayerAbilityModule::RpcPlayImpactAbilityEffects(engine::net::NetId attacke
                                                       AbilityIdentifier id, int32_t damage,
                                                       bool critical, bool armorBlock) {
   if (const Ability* ability = Find(engine(), id))
-    ability->PlayImpactEffectsOnClient(Spawned(engine(), attacker), &gameObject(), damage,
-                                       critical, armorBlock);
+    ability->PlayImpactEffectsOnClient(Spawned(engine(), attacker), &gameObject(), damage, critical,
+                                       armorBlock);
 }
 
-void PlayerAbilityModule::RegisterRemoteCalls(engine::net::RemoteCalls<PlayerAbilityModule>& calls) {
+void PlayerAbilityModule::RegisterRemoteCalls(
+    engine::net::RemoteCalls<PlayerAbilityModule>& calls) {
   calls.Command<&PlayerAbilityModule::CmdUseAbility>("CmdUseAbility");
   calls.Command<&PlayerAbilityModule::CmdStartAutoAttack>("CmdStartAutoAttack");
   calls.Command<&PlayerAbilityModule::CmdCancelAutoAttack>("CmdCancelAutoAttack");

@@ -16,6 +16,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "game/core/DatabaseModule.h"
 #include "game/core/IAbilityNeighbours.h"
+#include "game/core/IPlayerParty.h"
 #include "game/core/ICombatGear.h"
 #include "game/core/ILivingCreature.h"
 #include "game/core/PlayerStatsModule.h"
@@ -40,7 +41,7 @@ bool IsDead(const engine::GameObject& object) {
 }
 
 int32_t PartyOf(const engine::GameObject& object) {
-  auto* party = object.GetComponent<IPartyMember>();
+  auto* party = object.GetComponent<IPlayerParty>();
   return party ? party->CurrentPartyId() : 0;
 }
 
@@ -118,8 +119,8 @@ void ProjectileModule::OnTriggerEnter2D(engine::Collider2D& collider) {
   if (ability && ability->DefaultAttack && shooter && shooter->CompareTag("Player"))
     if (auto* attacker = shooter->GetComponent<IAbilityAttacker>()) {
       const float roll = engine().random().Range(0.0f, 100.0f);
-      const int32_t distance = engine::RoundToInt(engine::Vector2::Distance(
-          shooter->transform().position(), other.transform().position()));
+      const int32_t distance = engine::RoundToInt(
+          engine::Vector2::Distance(shooter->transform().position(), other.transform().position()));
       const auto* gear = shooter->GetComponent<ICombatGear>();
       if (roll > attacker->GetDistanceHitChance(distance, gear ? gear->AdjustedHitChance() : 0))
         return;

@@ -56,15 +56,6 @@ class INearbyCreatures {
   virtual std::vector<engine::GameObject*> NearbyMonsterObjects() const = 0;
 };
 
-// A player's party: 0 and no members without one.
-class IPartyMember {
- public:
-  virtual ~IPartyMember() = default;
-  virtual int32_t CurrentPartyId() const = 0;
-  // The members in party order, this player included; empty without a party.
-  virtual std::vector<engine::GameObject*> PartyMembers() const = 0;
-};
-
 // A monster that abilities train on for free.
 class ITrainingTarget {
  public:

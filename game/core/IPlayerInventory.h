@@ -25,6 +25,9 @@ class IPlayerInventory {
   virtual bool RemoveFromInventory(ItemIdentifier itemId, int32_t quantity,
                                    StarRankIdentifier starRankId, int32_t level,
                                    int64_t experience) = 0;
+  // Units held of the entries that match all four, on either side (the client's revive popup).
+  virtual int64_t GetQuantity(ItemIdentifier itemId, StarRankIdentifier starRankId, int32_t level,
+                              int64_t experience) const = 0;
   // The definition worn in the slot, or null.
   virtual const Equipment* GetEquipment(EquipmentSlot slot) const = 0;
   // The first equipped entry of the item, or an empty entry (item None).

@@ -63,6 +63,16 @@ void PlayerInventoryModule::EquipFromIndexOnServer(int32_t index) {
   Items.Set(static_cast<std::size_t>(index), item);
 }
 
+int64_t PlayerInventoryModule::GetQuantity(ItemIdentifier itemId, StarRankIdentifier starRankId,
+                                           int32_t level, int64_t experience) const {
+  int64_t held = 0;
+  for (const PlayerInventoryItem& item : Items)
+    if (item.ItemId == itemId && item.StarRankId == starRankId && item.Level == level &&
+        item.Experience == experience)
+      held += std::max(0, item.Quantity);
+  return held;
+}
+
 bool PlayerInventoryModule::RemoveFromInventory(ItemIdentifier itemId, int32_t quantity,
                                                 StarRankIdentifier starRankId, int32_t level,
                                                 int64_t experience) {
@@ -72,10 +82,7 @@ bool PlayerInventoryModule::RemoveFromInventory(ItemIdentifier itemId, int32_t q
     return item.ItemId == itemId && item.StarRankId == starRankId && item.Level == level &&
            item.Experience == experience;
   };
-  int64_t held = 0;
-  for (const PlayerInventoryItem& item : Items)
-    if (matches(item)) held += std::max(0, item.Quantity);
-  if (held < quantity) return false;
+  if (GetQuantity(itemId, starRankId, level, experience) < quantity) return false;
   int32_t left = quantity;
   for (std::size_t i = 0; i < Items.size() && left > 0;) {
     PlayerInventoryItem item = Items[i];

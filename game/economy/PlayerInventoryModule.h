@@ -62,6 +62,8 @@ class PlayerInventoryModule final : public engine::net::NetworkBehaviour,
   // Server: takes the units from the matching entries in list order; an emptied entry goes.
   bool RemoveFromInventory(ItemIdentifier itemId, int32_t quantity, StarRankIdentifier starRankId,
                            int32_t level, int64_t experience) override;
+  int64_t GetQuantity(ItemIdentifier itemId, StarRankIdentifier starRankId, int32_t level,
+                      int64_t experience) const override;
   const Equipment* GetEquipment(EquipmentSlot slot) const override;
   PlayerInventoryItem GetEquippedItem(ItemIdentifier itemId) const override;
   bool RemoveEntry(const PlayerInventoryItem& entry) override;

@@ -12,7 +12,7 @@
 #include "game/core/ClientModule.h"
 #include "game/core/LanguageModule.h"
 #include "game/core/NetworkModule.h"
-#include "game/core/PlayerMinimapPointModule.h"
+#include "game/player/PlayerMinimapPointModule.h"
 #include "game/core/PlayerMovementValidatorModule.h"
 #include "game/core/ServerModule.h"
 #include "game/core/SideRootModules.h"

@@ -19,6 +19,7 @@
 #include "game/core/IConditionTarget.h"
 #include "game/core/ILivingCreature.h"
 #include "game/core/IPlayerInventory.h"
+#include "game/core/IPlayerParty.h"
 #include "game/core/LanguageModule.h"
 #include "game/core/NetworkModule.h"
 #include "game/core/PlayerModule.h"
@@ -65,7 +66,7 @@ const PlayerStatsModule* StatsOf(const engine::GameObject& object) {
 }
 
 int32_t PartyOf(const engine::GameObject& object) {
-  auto* party = object.GetComponent<IPartyMember>();
+  auto* party = object.GetComponent<IPlayerParty>();
   return party ? party->CurrentPartyId() : 0;
 }
 
@@ -172,10 +173,14 @@ bool PlayerAbility::ValidateCaster(engine::GameObject& caster) const {
 
 bool PlayerAbility::Validate(engine::GameObject* caster, engine::GameObject* target) const {
   switch (RuleSet()) {
-    case Rules::SelfSupport: return ValidateSelfSupportAbility(caster);
-    case Rules::Resurrection: return ValidateResurrectionAbility(caster, target);
-    case Rules::Support: return ValidateSupportAbility(caster, target);
-    case Rules::Offensive: return ValidateOffensiveAbility(caster, target);
+    case Rules::SelfSupport:
+      return ValidateSelfSupportAbility(caster);
+    case Rules::Resurrection:
+      return ValidateResurrectionAbility(caster, target);
+    case Rules::Support:
+      return ValidateSupportAbility(caster, target);
+    case Rules::Offensive:
+      return ValidateOffensiveAbility(caster, target);
   }
   return false;
 }
@@ -253,7 +258,8 @@ bool PlayerAbility::ConsumeMana(engine::GameObject* caster, engine::GameObject* 
       training && training->IsTrainingMonster())
     return true;
   if (RequiredMana > 0)
-    if (auto* stats = caster->GetComponent<PlayerStatsModule>()) stats->SubtractFromMana(RequiredMana);
+    if (auto* stats = caster->GetComponent<PlayerStatsModule>())
+      stats->SubtractFromMana(RequiredMana);
   return true;
 }
 
@@ -272,9 +278,15 @@ void PlayerAbility::CalculateAndApplyDamage(engine::GameObject* caster,
   if (!attacker) return;
   int32_t damage = 0;
   switch (AbilityType) {
-    case game::AbilityType::Magic: damage = attacker->CalculateMagicDamage(Power); break;
-    case game::AbilityType::Distance: damage = attacker->CalculateDistanceDamage(Power); break;
-    default: damage = attacker->CalculateMeleeDamage(Power); break;
+    case game::AbilityType::Magic:
+      damage = attacker->CalculateMagicDamage(Power);
+      break;
+    case game::AbilityType::Distance:
+      damage = attacker->CalculateDistanceDamage(Power);
+      break;
+    default:
+      damage = attacker->CalculateMeleeDamage(Power);
+      break;
   }
   ApplyDamage(caster, *target, damage);
 }
@@ -285,8 +297,8 @@ void PlayerAbility::ApplyDamage(engine::GameObject* caster, engine::GameObject& 
   auto* victim = target.GetComponent<IDamageable>();
   if (!victim) return;
   const bool magic = AbilityType == game::AbilityType::Magic;
-  const TakenHit hit = victim->TakeDamage(caster, damage, magic,
-                                          magic && target.CompareTag(kPlayerTag));
+  const TakenHit hit =
+      victim->TakeDamage(caster, damage, magic, magic && target.CompareTag(kPlayerTag));
   if (DamageDrainPercent != 0 && caster)
     if (auto* self = caster->GetComponent<IDamageable>())
       self->Heal(caster,
@@ -295,9 +307,8 @@ void PlayerAbility::ApplyDamage(engine::GameObject* caster, engine::GameObject& 
   AddConditions(caster, target, hit.damage);
 }
 
-void PlayerAbility::ShowAbilityImpactEffects(engine::GameObject* caster,
-                                             engine::GameObject* target, int32_t damage,
-                                             bool critical, bool armorBlock) const {
+void PlayerAbility::ShowAbilityImpactEffects(engine::GameObject* caster, engine::GameObject* target,
+                                             int32_t damage, bool critical, bool armorBlock) const {
   if (!target || (!target->CompareTag(kPlayerTag) && !target->CompareTag(kMonsterTag))) return;
   if (auto* relay = target->GetComponent<IAbilityEffects>())
     relay->PlayImpactAbilityEffects(caster, AbilityId, damage, critical, armorBlock);

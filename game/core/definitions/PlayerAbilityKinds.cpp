@@ -1,4 +1,5 @@
 #include "game/core/definitions/PlayerAbilityKinds.h"
+#include "game/core/IPlayerParty.h"
 
 #include <cmath>
 #include <utility>
@@ -64,7 +65,7 @@ std::vector<engine::GameObject*> AttackCandidates(const engine::GameObject& cast
 }
 
 std::vector<engine::GameObject*> PartyOf(const engine::GameObject& caster) {
-  auto* party = caster.GetComponent<IPartyMember>();
+  auto* party = caster.GetComponent<IPlayerParty>();
   return party ? party->PartyMembers() : std::vector<engine::GameObject*>{};
 }
 
@@ -84,7 +85,8 @@ void PlayAreaEffects(const AreaEffects& area, float radius, engine::Vector3 posi
     PlayPlaced(area.areaEffectId, position);
     return;
   }
-  StartOnManager(engine::Engine::Current(), AreaEffectRoutine(area.areaEffectId, area.areaEffectAmount,
+  StartOnManager(engine::Engine::Current(),
+                 AreaEffectRoutine(area.areaEffectId, area.areaEffectAmount,
                                    area.areaEffectInterval, position, radius));
 }
 
@@ -135,15 +137,15 @@ void ShowSplitDamage(engine::GameObject* target, EffectIdentifier effect, bool a
                      float interval, bool critical) {
   if (!target || steps <= 0) return;
   StartOnManager(target->engine(), ImpactRoutine({.effect = effect,
-                                .attach = attachEffect,
-                                .everyStep = effectEveryStep,
-                                .texts = true,
-                                .damage = damage,
-                                .steps = steps,
-                                .part = part,
-                                .interval = interval,
-                                .critical = critical},
-                               engine::Ref<engine::GameObject>(target)));
+                                                  .attach = attachEffect,
+                                                  .everyStep = effectEveryStep,
+                                                  .texts = true,
+                                                  .damage = damage,
+                                                  .steps = steps,
+                                                  .part = part,
+                                                  .interval = interval,
+                                                  .critical = critical},
+                                                 engine::Ref<engine::GameObject>(target)));
 }
 
 // ---- area attacks
@@ -215,9 +217,8 @@ void PlayerAreaAttack::PlayImpactEffectsOnClient(engine::GameObject*, engine::Ga
     return;
   }
   if (damageImpactAmount <= 0) return;
-  ShowSplitDamage(target, damageEffectId, AttachesDamageEffect(), showMultipleDamageEffects,
-                  damage, damageImpactAmount, damage / damageImpactAmount, damageImpactInterval,
-                  critical);
+  ShowSplitDamage(target, damageEffectId, AttachesDamageEffect(), showMultipleDamageEffects, damage,
+                  damageImpactAmount, damage / damageImpactAmount, damageImpactInterval, critical);
 }
 
 // ---- area support
@@ -267,12 +268,12 @@ void PlayerAreaSupport::PlayImpactEffectsOnClient(engine::GameObject*, engine::G
     return;
   }
   StartOnManager(target->engine(), ImpactRoutine({.effect = impactEffectId,
-                                .attach = true,
-                                .everyStep = showMultipleImpactEffects,
-                                .texts = false,
-                                .steps = impactAmount,
-                                .interval = impactInterval},
-                               engine::Ref<engine::GameObject>(target)));
+                                                  .attach = true,
+                                                  .everyStep = showMultipleImpactEffects,
+                                                  .texts = false,
+                                                  .steps = impactAmount,
+                                                  .interval = impactInterval},
+                                                 engine::Ref<engine::GameObject>(target)));
 }
 
 void PlayerAreaHealing::Support(engine::GameObject* caster, engine::GameObject* member) const {
@@ -321,10 +322,9 @@ void PlayerDirectAttack::PlayImpactEffectsOnClient(engine::GameObject*, engine::
 
 void PlayerSelfAbility::ActivateOnServer(engine::GameObject* caster, engine::GameObject*) const {
   AnnounceCast(caster, caster);
-  RunAfter(delay, Clock::Game, caster, caster,
-           [this](engine::GameObject* c, engine::GameObject*) {
-             if (c) Act(c);
-           });
+  RunAfter(delay, Clock::Game, caster, caster, [this](engine::GameObject* c, engine::GameObject*) {
+    if (c) Act(c);
+  });
 }
 
 void PlayerSelfAbility::PlayCastEffectsOnClient(engine::GameObject*,

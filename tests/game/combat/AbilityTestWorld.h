@@ -16,6 +16,7 @@
 #include "game/core/DatabaseModule.h"
 #include "game/core/IAbilityNeighbours.h"
 #include "game/core/IPlayerInventory.h"
+#include "game/core/IPlayerParty.h"
 #include "game/core/NetworkModule.h"
 #include "game/core/PlayerModule.h"
 #include "game/core/PlayerRecords.h"
@@ -32,7 +33,7 @@ namespace testing_support {
 // The neighbours of an ability user that this layer does not build: party, guild, worn items,
 // ammunition and light, all set by the test.
 struct AbilityNeighbours final : engine::Component,
-                                 game::IPartyMember,
+                                 game::IPlayerParty,
                                  game::IPlayerGuildCounts,
                                  game::IPlayerInventory,
                                  game::IPlayerAmmunition,
@@ -47,6 +48,7 @@ struct AbilityNeighbours final : engine::Component,
 
   int32_t CurrentPartyId() const override { return partyId; }
   std::vector<engine::GameObject*> PartyMembers() const override { return members; }
+  std::vector<engine::GameObject*> ValidMembers() const override { return members; }
   int32_t CurrentGuildId() const override { return guildId; }
   void IncreaseGuildKills() override {}
   void IncreaseGuildDeaths() override {}
@@ -57,6 +59,9 @@ struct AbilityNeighbours final : engine::Component,
   }
   void EquipFromIndexOnServer(int32_t) override {}
   int32_t ItemCount() const override { return 0; }
+  int64_t GetQuantity(game::ItemIdentifier, game::StarRankIdentifier, int32_t, int64_t) const override {
+    return 0;
+  }
   bool RemoveFromInventory(game::ItemIdentifier, int32_t, game::StarRankIdentifier, int32_t,
                            int64_t) override {
     return false;
@@ -83,8 +88,7 @@ struct PlayedEffects final : game::IEffectSpawner {
   std::vector<std::string> effects;
   std::vector<std::string> texts;
   void SpawnEffect(const game::EffectSpawn& s) override { effects.emplace_back(s.Prefab); }
-  void SpawnText(std::string_view, engine::Vector3, engine::Color,
-                 std::string_view text) override {
+  void SpawnText(std::string_view, engine::Vector3, engine::Color, std::string_view text) override {
     texts.emplace_back(text);
   }
 };
@@ -102,13 +106,12 @@ struct AbilityTestWorld {
     engine::ObjectTemplate player;
     player.name = "Player";
     player.tag = "Player";
-    player.components = {{"NetworkIdentity", {}},       {"TestCombatGear", {}},
-                         {"AbilityNeighbours", {}},     {"PlayerModule", {}},
-                         {"PlayerStatsModule", {}},     {"PlayerAttributeModule", {}},
-                         {"PlayerCombatModule", {}},    {"PlayerPvPModule", {}},
-                         {"ConditionModule", {}},       {"PlayerDetectorModule", {}},
-                         {"PlayerAbilityModule", {}},   {"PlayerMovementModule", {}},
-                         {"CircleCollider2D", {}}};
+    player.components = {
+        {"NetworkIdentity", {}},      {"TestCombatGear", {}},      {"AbilityNeighbours", {}},
+        {"PlayerModule", {}},         {"PlayerStatsModule", {}},   {"PlayerAttributeModule", {}},
+        {"PlayerCombatModule", {}},   {"PlayerPvPModule", {}},     {"ConditionModule", {}},
+        {"PlayerDetectorModule", {}}, {"PlayerAbilityModule", {}}, {"PlayerMovementModule", {}},
+        {"CircleCollider2D", {}}};
     return player;
   }
 

@@ -28,17 +28,19 @@ struct TestParty final : engine::Component, game::IPlayerParty {
   std::vector<engine::Ref<engine::GameObject>> members;
   std::vector<engine::GameObject*> invalid;
 
-  bool InParty() const override { return !members.empty(); }
+  int32_t CurrentPartyId() const override { return members.empty() ? 0 : 1; }
+  std::vector<engine::GameObject*> PartyMembers() const override {
+    std::vector<engine::GameObject*> all;
+    for (const auto& member : members)
+      if (member) all.push_back(member.Get());
+    return all;
+  }
   std::vector<engine::GameObject*> ValidMembers() const override {
     std::vector<engine::GameObject*> valid;
     for (const auto& member : members)
       if (member && std::find(invalid.begin(), invalid.end(), member.Get()) == invalid.end())
         valid.push_back(member.Get());
     return valid;
-  }
-  bool IsMember(const engine::GameObject& other) const override {
-    return std::any_of(members.begin(), members.end(),
-                       [&](const auto& member) { return member.Get() == &other; });
   }
 };
 
