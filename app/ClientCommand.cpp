@@ -35,6 +35,7 @@
 #include "game/client/PreferenceLimits.h"
 #include "game/core/GameSettings.h"
 #include "game/hud/HudScreens.h"
+#include "game/presentation/StatsFeedbackPresenter.h"
 
 namespace app {
 
@@ -135,6 +136,7 @@ int RunClient(const ClientOptions& options) {
 
     // An edited preference of 0 would mean no limit at all to the loop.
     auto& prefs = game::GlobalPlayerPrefs::InstallForUser(engine);
+    game::StatsFeedbackPresenter::Of(engine);
     const int frameLimit = options.frameLimit > 0
                                ? options.frameLimit
                                : game::PreferenceLimits::FrameLimit(prefs.FpsLimit());

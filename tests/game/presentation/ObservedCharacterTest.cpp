@@ -25,6 +25,7 @@
 #include "game/presentation/PlayerLocalHudModule.h"
 #include "game/presentation/PlayerOutfitModule.h"
 #include "game/presentation/PlayerSkinModule.h"
+#include "game/presentation/StatsFeedbackPresenter.h"
 #include "game/world/PlayerLightModule.h"
 #include "tests/engine/font/TestFonts.h"
 #include "tests/engine/render/RenderScene.h"
@@ -199,6 +200,33 @@ TEST_F(Observed, AnotherClientShowsTheCharacterItsDisplayItsLightAndItsWalk) {
   }
   EXPECT_GE(body->shownFrame(), 144);  // the walk of the Right row
   EXPECT_LE(body->shownFrame(), 151);
+}
+
+TEST_F(Observed, ADeadCharacterLiesWithoutItsDisplayAndStandsUpWhenRevived) {
+  game::StatsFeedbackPresenter::Of(watcher.engine());
+  auto& world = Draw();
+  Frames(30);
+  auto& client = watcher.engine();
+  render_test::TempFolder folder;
+  const auto frame = [&] {
+    engine::Engine::Scope scope(client);
+    client.Step();
+    world.Render();
+    return window.ReadPixels();
+  };
+  const auto onServer = [&](auto change) {
+    {
+      engine::Engine::Scope scope(server.engine);
+      change(walker.OnServer<game::PlayerStatsModule>());
+    }
+    Frames(60);  // past the death's one-shot
+  };
+  onServer([](game::PlayerStatsModule& s) { s.UpdateHealth(nullptr, 0); });
+  render_test::ExpectMatchesGoldenIn("tests/game/presentation/goldens", frame(),
+                                     "observed_player_dead", folder.path());
+  onServer([](game::PlayerStatsModule& s) { s.RevivePlayer(nullptr); });
+  render_test::ExpectMatchesGoldenIn("tests/game/presentation/goldens", frame(),
+                                     "observed_player_revived", folder.path());
 }
 
 }  // namespace
