@@ -36,11 +36,6 @@ engine::net::ClientTransport* AccountSceneModule::ChooseTransport(engine::GameOb
   return &chosen->clientTransport();
 }
 
-std::string AccountSceneModule::AddressWithPort(const std::string& host, uint16_t port) {
-  const bool v6 = host.find(':') != std::string::npos;
-  return (v6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
-}
-
 void AccountSceneModule::ShowAccount(const ApiAuthenticateResult& account) {
   if (auto* network = engine().FindSingleton<NetworkModule>())
     network->CredentialJwt = account.CredentialJwt;
@@ -69,8 +64,7 @@ bool AccountSceneModule::Connect(const ApiPlayerResult& character, Route route) 
   const auto port = static_cast<uint16_t>(character.ServerPort);
   Target target = chooseTransport
                       ? chooseTransport(*networkManager, character.ServerAddress, port)
-                      : Target{ChooseTransport(*networkManager, port),
-                               AddressWithPort(character.ServerAddress, port)};
+                      : Target{ChooseTransport(*networkManager, port), character.ServerAddress};
   if (!target.transport) {
     engine::Log::Error("Connect: the network manager has no KCP or TCP transport");
     return false;

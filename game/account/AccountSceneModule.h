@@ -37,7 +37,7 @@ class AccountSceneModule final : public engine::Component {
   engine::GameObject* networkManager = nullptr;
   // Which transport a connect uses (its port already set; null when there is none) and the
   // address it is given. Unset: the enabled KCP transport of the network manager, else its TCP
-  // transport (ChooseTransport), at "host:port".
+  // transport (ChooseTransport), at the character's server address.
   struct Target {
     engine::net::ClientTransport* transport = nullptr;
     std::string address;
@@ -70,9 +70,6 @@ class AccountSceneModule final : public engine::Component {
 
   // The KCP transport when present and enabled, else the TCP one; the port set on it.
   static engine::net::ClientTransport* ChooseTransport(engine::GameObject& manager, uint16_t port);
-  // "host:port", "[v6]:port": the port goes with every connect, whatever the transport was
-  // made with.
-  static std::string AddressWithPort(const std::string& host, uint16_t port);
 
  protected:
   void Start() override;

@@ -73,8 +73,9 @@ TEST(Connect, AnEnabledKcpTransportIsTakenElseTcpAndNeitherIsRemoved) {
   EXPECT_EQ(manager.GetComponent<engine::net::KcpTransportComponent>(), &kcp);
   kcp.SetEnabled(true);  // switched on again, the next connect takes it again
   EXPECT_EQ(game::AccountSceneModule::ChooseTransport(manager, 4002), &kcp.clientTransport());
-  EXPECT_EQ(game::AccountSceneModule::AddressWithPort("::1", 7777), "[::1]:7777");
-  EXPECT_EQ(game::AccountSceneModule::AddressWithPort("10.1.2.3", 7777), "10.1.2.3:7777");
+  // The client made for the first connect dials the port of the next one.
+  auto& kcpClient = static_cast<engine::net::KcpClientTransport&>(kcp.clientTransport());
+  EXPECT_EQ(kcpClient.options().port, 4002);
 }
 
 TEST(EmailSignIn, AWrongPasswordShowsTheBackendsMessageAndRemembersNothing) {
