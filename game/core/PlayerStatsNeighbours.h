@@ -57,8 +57,9 @@ class IPlayerConditions {
 class IPlayerAttributeLoss {
  public:
   virtual ~IPlayerAttributeLoss() = default;
-  // Server, at death, after the character's own experience loss.
-  virtual void LooseExperienceInAllAttributes() = 0;
+  // Server, at death, after the character's own experience loss: the percentage that loss
+  // used, and the protection amulet the death consumed (None without one).
+  virtual void LooseExperienceInAllAttributes(float lossPercentage, ItemIdentifier amulet) = 0;
 };
 
 // Guild counters (the guild component).
