@@ -25,7 +25,10 @@ TEST(AccountEndToEnd, AScriptedPlayerSignsUpCreatesACharacterAndEntersTheWorld) 
   const fs::path work = fs::temp_directory_path() / ("emberveil-account-e2e-" + std::to_string(getpid()));
   fs::remove_all(work);
   fs::create_directories(work / "data");
-  fs::create_directories(work / "config");
+  fs::create_directories(work / "config" / "emberveil");
+  // A language already chosen: the chooser would otherwise open over the screens after 5 s.
+  std::ofstream(work / "config" / "emberveil" / "preferences.json")
+      << R"({"game-language": "english.json"})";
   fs::create_symlink(fs::path(EMBERVEIL_SOURCE_DIR) / "content", work / "content");
   const int backendPort = e2e::FreePort();
   int gamePort = 0;

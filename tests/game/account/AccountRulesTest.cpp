@@ -301,4 +301,31 @@ TEST(Recovery, AnExpiredCodeIsRefusedAndAFreshOneChangesThePassword) {
                   .Object.ReturningPlayer);
 }
 
+TEST(Language, TheChooserOpensAfterFiveSecondsOnlyWhenNoneWasChosen) {
+  for (const bool chosen : {false, true}) {
+    AccountWorld w({.translated = true, .remembered = [chosen](game::GlobalPlayerPrefs& prefs) {
+                      if (chosen) prefs.SetGameLanguage("english.json");
+                    }});
+    w.ui.Advance(4.8f);
+    EXPECT_FALSE(w.ui.Visible("Account/Languages"));
+    w.ui.Advance(0.4f);
+    EXPECT_EQ(w.ui.Visible("Account/Languages"), !chosen) << chosen;
+  }
+}
+
+TEST(Language, ChoosingAPackTranslatesTheScreenAndIsKept) {
+  AccountWorld w({.translated = true, .remembered = nullptr});
+  w.ui.Click("Account/SignIn/Panel/LanguageButton");
+  w.ui.Advance(0.2f);
+  EXPECT_TRUE(w.ui.Visible("Account/Languages/Panel/english.json/Check"));
+  EXPECT_FALSE(w.ui.Visible("Account/Languages/Panel/portuguese.json/Check"));
+  w.ui.Click("Account/Languages/Panel/portuguese.json");
+  w.ui.Advance(0.3f);
+  EXPECT_EQ(w.prefs->GameLanguage(), "portuguese.json");
+  EXPECT_TRUE(w.ui.Visible("Account/Languages/Panel/portuguese.json/Check"));
+  EXPECT_FALSE(w.ui.Visible("Account/Languages/Panel/english.json/Check"));
+  EXPECT_EQ(w.ui.Label("Account/SignIn/Panel/EmailButton"), "Entrar com e-mail");
+  EXPECT_EQ(w.Toast(), "") << "the progress notice goes once the pack is in";
+}
+
 }  // namespace
