@@ -110,6 +110,23 @@ bool LoopbackListener::ParseQuery(const std::string& text,
   return true;
 }
 
+std::optional<LoopbackListener::Redirect> LoopbackListener::ParseRequest(std::string_view head,
+                                                                         const std::string& path) {
+  // "GET /path?query HTTP/1.1"
+  const std::string line(head.substr(0, head.find("\r\n")));
+  const size_t first = line.find(' ');
+  const size_t second = first == std::string::npos ? first : line.find(' ', first + 1);
+  if (line.rfind("GET ", 0) != 0 || second == std::string::npos) return std::nullopt;
+  const std::string target = line.substr(first + 1, second - first - 1);
+  const size_t question = target.find('?');
+  Redirect r;
+  r.path = target.substr(0, question);
+  if (r.path != path) return std::nullopt;
+  if (question != std::string::npos && !ParseQuery(target.substr(question + 1), r.query))
+    return std::nullopt;
+  return r;
+}
+
 std::optional<LoopbackListener::Redirect> LoopbackListener::Poll(const std::string& path,
                                                                  const std::string& page,
                                                                  double now) {
@@ -142,21 +159,7 @@ std::optional<LoopbackListener::Redirect> LoopbackListener::Poll(const std::stri
     if (now > clientDeadline_) CloseClient();
     return std::nullopt;
   }
-  // "GET /path?query HTTP/1.1"
-  const size_t lineEnd = buffer_.find("\r\n");
-  const std::string line = buffer_.substr(0, lineEnd);
-  const size_t first = line.find(' ');
-  const size_t second = first == std::string::npos ? first : line.find(' ', first + 1);
-  std::optional<Redirect> redirect;
-  if (line.rfind("GET ", 0) == 0 && second != std::string::npos) {
-    const std::string target = line.substr(first + 1, second - first - 1);
-    const size_t question = target.find('?');
-    Redirect r;
-    r.path = target.substr(0, question);
-    if (r.path == path &&
-        (question == std::string::npos || ParseQuery(target.substr(question + 1), r.query)))
-      redirect = std::move(r);
-  }
+  std::optional<Redirect> redirect = ParseRequest(buffer_, path);
   if (redirect)
     Answer(client_, "200 OK", page);
   else

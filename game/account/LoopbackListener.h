@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -33,6 +34,9 @@ class LoopbackListener {
   // The redirect that arrived on `path`, answered with `page`; other paths get 404.
   std::optional<Redirect> Poll(const std::string& path, const std::string& page, double now);
 
+  // The redirect in a request's head ("GET /path?query HTTP/1.1\r\n..."), when it is a GET of
+  // `path` with a readable query.
+  static std::optional<Redirect> ParseRequest(std::string_view head, const std::string& path);
   // "a=1&b=%20" into its pairs; false for a broken escape.
   static bool ParseQuery(const std::string& text, std::map<std::string, std::string>& out);
 

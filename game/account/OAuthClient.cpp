@@ -34,22 +34,6 @@ bool OpenWithDesktop(const std::string& url) {
   return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-std::optional<TokenResponse> ReadToken(const std::string& text, int64_t now) {
-  const Json json = Json::parse(text, nullptr, false);
-  if (!json.is_object()) return std::nullopt;
-  TokenResponse token;
-  if (auto it = json.find("access_token"); it != json.end() && it->is_string())
-    token.AccessToken = it->get<std::string>();
-  if (auto it = json.find("id_token"); it != json.end() && it->is_string())
-    token.IdToken = it->get<std::string>();
-  if (auto it = json.find("expires_in"); it != json.end() && it->is_number_integer())
-    token.ExpiresAt = now + it->get<int64_t>();
-  if (auto it = json.find("expires_at"); it != json.end() && it->is_number_integer())
-    token.ExpiresAt = it->get<int64_t>();
-  if (token.AccessToken.empty() && token.IdToken.empty()) return std::nullopt;
-  return token;
-}
-
 }  // namespace
 
 OAuthClient::OAuthClient(std::string name, OAuthProviderSettings settings)
@@ -79,7 +63,7 @@ std::optional<TokenResponse> OAuthClient::SavedAuth() const {
   if (!store) return std::nullopt;
   const auto text = store->Read(SavedName());
   if (!text) return std::nullopt;
-  return ReadToken(*text, Now());
+  return TokenResponse::Read(*text, Now());
 }
 
 void OAuthClient::SignOut() {
@@ -229,12 +213,9 @@ void OAuthClient::Update(engine::http::HttpClient& http, double realtime) {
       const auto& response = tokenCall_->Response();
       if (!response.Ok())
         return Fail("the token endpoint answered " + std::to_string(response.status));
-      auto token = ReadToken(response.body, Now());
+      auto token = TokenResponse::Read(response.body, Now());
       if (!token) return Fail("the token endpoint's answer holds no token");
-      if (store && !store->Write(SavedName(), Json{{"access_token", token->AccessToken},
-                                                   {"id_token", token->IdToken},
-                                                   {"expires_at", token->ExpiresAt}}
-                                                  .dump()))
+      if (store && !store->Write(SavedName(), token->ToJson()))
         engine::Log::Warning("{} sign-in: the authorisation could not be kept", name_);
       return Finish(std::move(token), "");
     }

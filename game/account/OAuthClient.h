@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/account/LoopbackListener.h"
+#include "game/account/TokenResponse.h"
 #include "game/core/ClientSettings.h"
 
 namespace engine::http {
@@ -17,13 +18,6 @@ class ICredentialStore;
 }
 
 namespace game {
-
-// What a provider's token endpoint handed out; kept as the saved authorisation.
-struct TokenResponse {
-  std::string AccessToken;
-  std::string IdToken;
-  int64_t ExpiresAt = 0;  // seconds since 1970 UTC; 0: no limit given
-};
 
 // The sign-in package of one provider, for a native client: the authorization code flow with
 // PKCE (S256), the browser sent to the provider's page and the code taken from a redirect to a
