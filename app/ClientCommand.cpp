@@ -52,6 +52,7 @@
 #include "game/hud/KitScreens.h"
 #include "game/player/GameComponents.h"
 #include "game/world/WorldMap.h"
+#include "game/hud/HudScreens.h"
 
 namespace app {
 
@@ -171,8 +172,8 @@ class OnlineClient {
     scene.servers = game::ServerList::Load(options.servers);
     scene.networkManager = &manager;
     account_ = &game::account_screens::BuildAccountScene(root, std::move(scene));
+    // Notices go to the HUD's toast, which is drawn over every screen.
     game::kit_screens::BuildConnectionPopup(root);
-    game::kit_screens::BuildToast(root);
     engine.CreateObject("Client").AddComponent<game::ClientModule>();
     account_->onEnteredWorld = [this] { EnterWorld(); };
     account_->onLeftWorld = [this] { LeaveWorld(); };
@@ -250,6 +251,7 @@ int RunClient(const ClientOptions& options) {
       online = std::make_unique<OnlineClient>(engine, world, options);
     else
       BuildScene(engine, world, options);
+    game::hud_screens::BuildHud(game::hud_screens::CreateHudCanvas(engine));
     const auto worldClicks = WorldClicks(engine);
     std::optional<ClientScript> script;
     if (!options.script.empty()) {

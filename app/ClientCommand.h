@@ -14,6 +14,7 @@ struct ClientOptions {
   bool offscreen = false;  // draw into memory: no window, no display needed
   bool mobile = false;     // the mobile layout and controls on any platform
   bool gallery = false;    // every interface control instead of the map
+  bool kit = false;        // with gallery: the interface kit open on the skeleton HUD
   int width = 1280;        // pixels
   int height = 720;
   int frameLimit = 0;         // frames per second; 0: the player's preference
@@ -23,7 +24,8 @@ struct ClientOptions {
 
 // Runs the client: a window (or offscreen surface) with the account scene, then the connected
 // character's map under a follow camera (or, with a map given, that map and a test character),
-// until the window closes, Escape is pressed, the screenshot is written or the script ends.
+// and the HUD of its layout over it, until the window closes, Escape is pressed, the screenshot
+// is written or the script ends.
 // Returns the process exit status.
 int RunClient(const ClientOptions& options);
 

@@ -10,7 +10,11 @@
 namespace game::account_ui {
 
 ToastPopupModule* Toast(engine::Engine& engine) {
-  return engine.FindObjectOfType<ToastPopupModule>(true);
+  // The layout in use has the shown one; another layout's stays asleep.
+  const auto toasts = engine.FindObjectsOfType<ToastPopupModule>(true);
+  for (ToastPopupModule* toast : toasts)
+    if (toast->gameObject().activeInHierarchy()) return toast;
+  return toasts.empty() ? nullptr : toasts.front();
 }
 
 void ShowInfo(engine::Engine& engine, std::string_view text, float seconds) {

@@ -48,6 +48,7 @@ class PlayerCombatModule final : public engine::net::NetworkBehaviour,
   engine::Ref<engine::GameObject> SecondaryTarget;
 
   std::string GetRespawnSpot() const override;
+  engine::GameObject* CurrentMainTarget() const override { return MainTarget.Get(); }
   // Server: respawn totems and teleport dialogs, and the login.
   void SetRespawnSpot(const std::string& spotName);
 

@@ -32,7 +32,7 @@ class IPlayerStanding {
   virtual void RemoveWhiteSkull() = 0;
 };
 
-// Logout block and respawn spot (the combat component).
+// Logout block, respawn spot and main target (the combat component).
 class IPlayerCombatState {
  public:
   virtual ~IPlayerCombatState() = default;
@@ -41,6 +41,8 @@ class IPlayerCombatState {
   virtual void RemoveLogoutBlock() = 0;
   // The default spot's name when none is set.
   virtual std::string GetRespawnSpot() const = 0;
+  // What the player attacks; none when unset or gone.
+  virtual engine::GameObject* CurrentMainTarget() const = 0;
 };
 
 // Timed states (the condition component).
