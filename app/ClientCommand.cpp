@@ -6,7 +6,9 @@
 #include <exception>
 #include <memory>
 
+#include "app/ClientDefinitions.h"
 #include "app/ClientInterface.h"
+#include "app/ClientScript.h"
 #include "app/GalleryCommand.h"
 #include "app/MapPlaces.h"
 #include "engine/assets/MapLoader.h"
@@ -29,11 +31,27 @@
 #include "engine/render/TextureCache.h"
 #include "engine/render/TileLayerRenderer.h"
 #include "engine/render/Window.h"
+#include "engine/net/NetworkClient.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/net/transports/kcp/KcpTransportComponent.h"
+#include "engine/net/transports/tcp/TcpTransportComponent.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/events/PhysicsRaycaster2D.h"
+#include "game/account/AccountSceneModule.h"
+#include "game/account/AccountScreens.h"
 #include "game/client/GlobalPlayerPrefs.h"
 #include "game/client/PreferenceLimits.h"
+#include "game/core/ClientModule.h"
 #include "game/core/GameSettings.h"
+#include "game/core/LanguageModule.h"
+#include "game/core/NetworkModule.h"
+#include "game/core/PlayerMapModule.h"
+#include "game/hud/KitScreens.h"
+#include "game/player/GameComponents.h"
+#include "game/world/WorldMap.h"
 #include "game/hud/HudScreens.h"
 #include "game/presentation/StatsFeedbackPresenter.h"
 
@@ -54,17 +72,17 @@ engine::Vector2 SpawnOf(const MapPlaces& places, const engine::assets::TiledMap&
   return {static_cast<float>(map.width) / 2, static_cast<float>(map.height) / 2};
 }
 
-void BuildScene(engine::Engine& engine, RenderWorld& world, const ClientOptions& options) {
-  engine::assets::TiledMap tiled =
-      engine::assets::LoadTiledMap(std::filesystem::path(options.map), options.content);
-  const MapPlaces places = MapPlaces::Read(tiled);
-  const engine::Vector2 spawn = SpawnOf(places, tiled);
-  engine::GameObject& map =
-      engine::assets::LoadMap(engine, std::move(tiled), {.content = options.content});
-  AddTileLayerRenderers(map, world.textures());
+// What the world view adds to the engine, gone again when a character leaves the world.
+struct WorldView {
+  std::vector<engine::GameObject*> objects;
+  void Clear(engine::Engine& engine) {
+    for (engine::GameObject* object : objects) engine.Destroy(*object);
+    objects.clear();
+  }
+};
 
-  auto& character = engine.CreateObject("Character");
-  character.transform().SetPosition({spawn.x, spawn.y, 0});
+// The body and the light that a character carries on screen.
+void DressCharacter(engine::GameObject& character, RenderWorld& world) {
   auto& body = character.AddComponent<SpriteRenderer>();
   if (auto sheet = world.textures().Load("sprites/characters/body_male.png")) {
     auto frames = SliceGrid(sheet, kCharacterCell, kCharacterCell, {0.5f, 0.2f}, kPixelsPerUnit);
@@ -76,12 +94,19 @@ void BuildScene(engine::Engine& engine, RenderWorld& world, const ClientOptions&
   torch.Color = {1, 0.85f, 0.6f, 1};
   torch.InnerRadius = 1.5f;
   torch.OuterRadius = 6;
+}
 
+// The map's camera, following the character inside the part of the map it stands in, and the
+// map's ambient light.
+void FollowWithCamera(engine::Engine& engine, RenderWorld& world, const MapPlaces& places,
+                      engine::GameObject& character, engine::Vector2 at, WorldView& view) {
   auto& ambient = engine.CreateObject("GlobalLight").AddComponent<Light2D>();
   ambient.Type = LightType::Global;
   ambient.Color = {0.35f, 0.35f, 0.5f, 1};
+  view.objects.push_back(&ambient.gameObject());
 
   auto& cameraObject = engine.CreateObject("Main Camera");
+  view.objects.push_back(&cameraObject);
   cameraObject.SetTag(std::string(kMainCameraTag));
   auto& camera = cameraObject.AddComponent<Camera>();
   const float width = static_cast<float>(world.window().width());
@@ -89,7 +114,7 @@ void BuildScene(engine::Engine& engine, RenderWorld& world, const ClientOptions&
   // One tile pixel a screen pixel, closer where that would show more than the confiner holds.
   camera.OrthographicSize = height / (2 * kPixelsPerUnit);
   auto& follow = cameraObject.AddComponent<FollowCamera>();
-  if (const auto* confiner = places.ConfinerAt(spawn)) {
+  if (const auto* confiner = places.ConfinerAt(at)) {
     follow.Confiner = CameraConfiner::Polygon(*confiner);
     engine::Vector2 least = confiner->front(), most = confiner->front();
     for (engine::Vector2 p : *confiner) {
@@ -102,6 +127,96 @@ void BuildScene(engine::Engine& engine, RenderWorld& world, const ClientOptions&
   follow.Target = &character;
   follow.Snap();
 }
+
+void BuildScene(engine::Engine& engine, RenderWorld& world, const ClientOptions& options) {
+  engine::assets::TiledMap tiled =
+      engine::assets::LoadTiledMap(std::filesystem::path(options.map), options.content);
+  const MapPlaces places = MapPlaces::Read(tiled);
+  const engine::Vector2 spawn = SpawnOf(places, tiled);
+  engine::GameObject& map =
+      engine::assets::LoadMap(engine, std::move(tiled), {.content = options.content});
+  AddTileLayerRenderers(map, world.textures());
+  auto& character = engine.CreateObject("Character");
+  character.transform().SetPosition({spawn.x, spawn.y, 0});
+  DressCharacter(character, world);
+  WorldView view;
+  FollowWithCamera(engine, world, places, character, spawn, view);
+}
+
+// The client as players run it: the account scene over an empty world; once the character is in,
+// its map under a follow camera with the scene hidden; back to the scene when the connection
+// ends.
+class OnlineClient {
+ public:
+  OnlineClient(engine::Engine& engine, RenderWorld& world, const ClientOptions& options)
+      : engine_(engine), world_(world), options_(options) {
+    game::RegisterGameComponents();
+    engine.templates().Register(game::MakePlayerTemplate());
+    auto& language = engine.CreateObject("Language").AddComponent<game::LanguageModule>();
+    language.DataFolderRoot = std::filesystem::path(options.content) / "streaming";
+    AddClientDefinitions(engine);
+    auto& manager = engine.CreateObject("NetworkManager");
+    manager.AddComponent<game::NetworkModule>();
+    manager.AddComponent<engine::net::KcpTransportComponent>();
+    manager.AddComponent<engine::net::TcpTransportComponent>();
+
+    auto& canvasObject = engine.CreateObject("AccountCanvas");
+    canvasObject.SetTag(std::string(engine::ui::kHudCanvasTag));
+    auto& root = canvasObject.AddComponent<engine::ui::RectTransform>();
+    canvasObject.AddComponent<engine::ui::Canvas>();
+    auto& scaler = canvasObject.AddComponent<engine::ui::CanvasScaler>();
+    // The account screens are laid out for a 1920x1080 canvas.
+    scaler.SetReferenceResolution({1920, 1080});
+    scaler.SetMatchWidthOrHeight(0.5f);
+    game::account_screens::Options scene;
+    scene.settings = game::ClientSettings::Load(options.settings);
+    scene.servers = game::ServerList::Load(options.servers);
+    scene.networkManager = &manager;
+    account_ = &game::account_screens::BuildAccountScene(root, std::move(scene));
+    // Notices go to the HUD's toast, which is drawn over every screen.
+    game::kit_screens::BuildConnectionPopup(root);
+    engine.CreateObject("Client").AddComponent<game::ClientModule>();
+    account_->onEnteredWorld = [this] { EnterWorld(); };
+    account_->onLeftWorld = [this] { LeaveWorld(); };
+  }
+
+ private:
+  void EnterWorld() {
+    auto* identity = engine::net::NetworkClient::Of(engine_).localPlayer();
+    if (!identity) return;
+    engine::GameObject& character = identity->gameObject();
+    auto* mapModule = character.GetComponent<game::PlayerMapModule>();
+    const std::string scene = mapModule ? mapModule->CurrentSceneName.Value() : std::string();
+    const std::filesystem::path file =
+        std::filesystem::path(options_.content) / "maps" / (scene + ".tmj");
+    try {
+      engine::assets::TiledMap tiled = engine::assets::LoadTiledMap(file, options_.content);
+      const MapPlaces places = MapPlaces::Read(tiled);
+      engine::GameObject& map = game::LoadWorldMap(engine_, std::move(tiled),
+                                                   {.content = options_.content});
+      view_.objects.push_back(&map);
+      AddTileLayerRenderers(map, world_.textures());
+      DressCharacter(character, world_);
+      const engine::Vector3 at = character.transform().position();
+      FollowWithCamera(engine_, world_, places, character, {at.x, at.y}, view_);
+      engine::Log::Info("Client: in the world on '{}' as {}", scene, character.name());
+    } catch (const std::exception& e) {
+      engine::Log::Error("Client: cannot show the map '{}': {}", scene, e.what());
+    }
+    account_->gameObject().SetActive(false);
+  }
+
+  void LeaveWorld() {
+    view_.Clear(engine_);
+    account_->gameObject().SetActive(true);
+  }
+
+  engine::Engine& engine_;
+  RenderWorld& world_;
+  const ClientOptions& options_;
+  game::AccountSceneModule* account_ = nullptr;
+  WorldView view_;
+};
 
 }  // namespace
 
@@ -130,13 +245,23 @@ int RunClient(const ClientOptions& options) {
     sdlInput.SetMouseAsTouch(options.mobile);
     input.SetTextInputHandler(&sdlInput);
     SetUpInterface(engine, window, fonts);
-    BuildScene(engine, world, options);
-    game::hud_screens::BuildHud(game::hud_screens::CreateHudCanvas(engine));
-    const auto worldClicks = WorldClicks(engine);
-
     // An edited preference of 0 would mean no limit at all to the loop.
     auto& prefs = game::GlobalPlayerPrefs::InstallForUser(engine);
     game::StatsFeedbackPresenter::Of(engine);
+    std::unique_ptr<OnlineClient> online;
+    if (options.map.empty())
+      online = std::make_unique<OnlineClient>(engine, world, options);
+    else
+      BuildScene(engine, world, options);
+    game::hud_screens::BuildHud(game::hud_screens::CreateHudCanvas(engine));
+    const auto worldClicks = WorldClicks(engine);
+    std::optional<ClientScript> script;
+    if (!options.script.empty()) {
+      std::string error;
+      script = ClientScript::Load(options.script, error);
+      if (!script) throw std::runtime_error(error);
+    }
+    std::string scriptShot;
     const int frameLimit = options.frameLimit > 0
                                ? options.frameLimit
                                : game::PreferenceLimits::FrameLimit(prefs.FpsLimit());
@@ -150,12 +275,23 @@ int RunClient(const ClientOptions& options) {
       }
       FollowWindowSize(engine, window);
       if (input.GetKeyDown(engine::input::KeyCode::Escape)) loop.RequestStop();
+      if (script && !script->Advance(engine, input, engine.time().unscaledTime, scriptShot)) {
+        if (script->failed()) status = 1;
+        loop.RequestStop();
+      }
     };
     long frames = 0;
     loop.afterStep = [&] {
       world.Render();
       FollowWindowSize(engine, window);
       ui.Render(window.renderer());
+      if (!scriptShot.empty()) {
+        if (!window.Screenshot(scriptShot)) {
+          engine::Log::Error("Client: cannot write the screenshot {}", scriptShot);
+          status = 1;
+        }
+        scriptShot.clear();
+      }
       if (++frames == options.screenshotAfter) {
         if (!window.Screenshot(options.screenshot)) {
           engine::Log::Error("Client: cannot write the screenshot {}", options.screenshot);

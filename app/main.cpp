@@ -13,8 +13,9 @@ int Usage(FILE* to = stderr, int status = 2) {
       to,
       "usage: emberveil server [--map FILE]... [--layers FILE] [--definitions DIR] [--tick N] "
       "[--frames N] [--transport native|kcp|tcp]\n"
-      "       emberveil client [--offscreen] [--mobile] [--gallery [--kit]] [--map FILE] [--size W H] "
-      "[--frame-limit N] [--screenshot-after N FILE]\n"
+      "       emberveil client [--offscreen] [--mobile] [--gallery [--kit]] [--map FILE] "
+      "[--size W H] [--frame-limit N] [--screenshot-after N FILE] [--settings FILE] "
+      "[--servers FILE] [--script FILE]\n"
       "       emberveil --help\n");
   return status;
 }
@@ -40,6 +41,12 @@ int Client(int argc, char** argv) {
       options.kit = true;
     } else if (arg == "--map" && i + 1 < argc) {
       options.map = argv[++i];
+    } else if (arg == "--settings" && i + 1 < argc) {
+      options.settings = argv[++i];
+    } else if (arg == "--servers" && i + 1 < argc) {
+      options.servers = argv[++i];
+    } else if (arg == "--script" && i + 1 < argc) {
+      options.script = argv[++i];
     } else if (arg == "--frame-limit" && i + 1 < argc && ParseNumber(argv[++i], number)) {
       options.frameLimit = static_cast<int>(number);
     } else if (arg == "--size" && i + 2 < argc && ParseNumber(argv[i + 1], number) &&

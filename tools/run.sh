@@ -12,6 +12,12 @@ umask 077
 mkdir -p build/dev-data
 chmod 700 build/dev-data
 rm -f Assets/Settings/server.json
+# The client's sample settings carry fixed access codes: a new backend takes them for the
+# client's functions (the game server's are generated).
+if [ ! -e build/dev-data/devbackend-settings.json ]; then
+  python3 -c 'import json; c = json.load(open("content/settings/client.json"));
+print(json.dumps({"AccessCodes": c["AccessCodes"]}))' >build/dev-data/devbackend-settings.json
+fi
 build/release/tools/devbackend/emberveil-devbackend --data build/dev-data \
   --server-settings Assets/Settings/server.json >build/dev-data/backend.log 2>&1 &
 backend=$!
@@ -31,9 +37,9 @@ echo "Dev backend: http://127.0.0.1:8080 (its access codes and log: build/dev-da
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   build/release/app/emberveil client >build/dev-data/client.log 2>&1 &
   client=$!
-  echo "Client: a window on the sample map (close it or press Escape; its log: build/dev-data/client.log)"
+  echo "Client: a window on the sign-in screen (close it or press Escape; its log: build/dev-data/client.log)"
 else
-  echo "No display, so no client window; 'build/release/app/emberveil client --offscreen --screenshot-after 60 shot.png' draws the sample map into shot.png."
+  echo "No display, so no client window; 'build/release/app/emberveil client --offscreen --screenshot-after 60 shot.png' draws the sign-in screen into shot.png."
 fi
 echo "Game server: 127.0.0.1:7777 (KCP over UDP, TCP and WebSocket); clients sign in against the dev backend, then connect there."
 build/release/app/emberveil server "$@"

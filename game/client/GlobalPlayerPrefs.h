@@ -108,6 +108,9 @@ class GlobalPlayerPrefs final : public engine::Subsystem, public IClientPreferen
   std::string KeyMapping() const;
   void SetKeyMapping(std::string_view value);
 
+  // The user's protected store, for other secrets of the client (saved sign-ins).
+  engine::storage::ICredentialStore& credentials() { return *credentials_; }
+
   // Other keys of the client (hotbar entries, folded panels) in the same store.
   engine::storage::PreferenceFile& file() { return *file_; }
 

@@ -96,6 +96,23 @@ ClientSettings ClientSettings::Parse(std::string_view jsonText, std::string_view
         RequireText(codes, source, std::string("AccessCodes.") + f.function, f.function);
     settings.*f.field = host + "/api/" + f.function + "?code=" + EncodeQueryValue(code);
   }
+  if (auto signIn = root.find("SignIn"); signIn != root.end()) {
+    if (!signIn->is_object()) Fail(source, "SignIn", "must be an object");
+    for (auto [name, field] : {std::pair{"Google", &ClientSettings::GoogleSignIn},
+                               std::pair{"Apple", &ClientSettings::AppleSignIn}}) {
+      auto provider = signIn->find(name);
+      if (provider == signIn->end()) continue;
+      const std::string path = std::string("SignIn.") + name;
+      if (!provider->is_object()) Fail(source, path, "must be an object");
+      OAuthProviderSettings& p = settings.*field;
+      for (auto [key, member] : {std::pair{"AuthorizeUrl", &OAuthProviderSettings::AuthorizeUrl},
+                                 std::pair{"TokenUrl", &OAuthProviderSettings::TokenUrl},
+                                 std::pair{"ClientId", &OAuthProviderSettings::ClientId}})
+        p.*member = RequireText(*provider, source, path + "." + key, key);
+      if (provider->contains("Scope"))
+        p.Scope = RequireText(*provider, source, path + ".Scope", "Scope");
+    }
+  }
   return settings;
 }
 

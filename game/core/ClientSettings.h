@@ -13,6 +13,15 @@ class ClientSettingsError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Where a sign-in provider's pages are, for the authorization code flow of a native client.
+// Empty: the provider is not offered.
+struct OAuthProviderSettings {
+  std::string AuthorizeUrl;
+  std::string TokenUrl;
+  std::string ClientId;
+  std::string Scope = "openid email";
+};
+
 // Deployment settings of a client build: backend addresses with their access codes and the
 // authenticator's credentials. They come from a file so that no secret is compiled in.
 struct ClientSettings {
@@ -32,6 +41,11 @@ struct ClientSettings {
   std::string CreatePlayerURL;
   std::string DeletePlayerURL;
   std::string GetGuildMembersURL;
+
+  // Optional "SignIn": {"Google": {...}, "Apple": {...}} with AuthorizeUrl, TokenUrl, ClientId
+  // and Scope each.
+  OAuthProviderSettings GoogleSignIn;
+  OAuthProviderSettings AppleSignIn;
 
   // Both throw ClientSettingsError; `source` names the text's origin in the messages.
   static ClientSettings Load(const std::filesystem::path& file);

@@ -65,7 +65,7 @@ TEST(ClientCommand, OffscreenRunWritesAScreenshotOfTheWorld) {
   Work work;
   const fs::path shot = work.path / "shot.png";
   ASSERT_EQ(RunClient("SDL_VIDEODRIVER=dummy",
-                      "--offscreen --size 320 240 --screenshot-after 10 '" + shot.string() + "'",
+                      "--map content/maps/sample.tmj --offscreen --size 320 240 --screenshot-after 10 '" + shot.string() + "'",
                       work.path / "client.log"),
             0)
       << "see " << (work.path / "client.log");
@@ -83,7 +83,7 @@ TEST(ClientCommand, WindowUnderXvfbShowsTheMap) {
     GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
   }
   Work work;
-  const std::string size = "--size 640 360 --screenshot-after 60 ";
+  const std::string size = "--map content/maps/sample.tmj --size 640 360 --screenshot-after 60 ";
   const fs::path windowed = work.path / "window.png";
   const fs::path offscreen = work.path / "offscreen.png";
   // The X and GL libraries keep a few allocations to the end, some in drivers already unloaded

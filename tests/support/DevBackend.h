@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <string>
 
@@ -18,7 +21,7 @@ struct DevBackend {
                ("emberveil-backend-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name())),
-        server(Options(folder)) {
+        server(Options(folder, clockShift)) {
     server.Start();
   }
   ~DevBackend() {
@@ -28,16 +31,25 @@ struct DevBackend {
   DevBackend(const DevBackend&) = delete;
   DevBackend& operator=(const DevBackend&) = delete;
 
-  static devbackend::ServerOptions Options(const std::filesystem::path& folder) {
+  // Seconds the backend's clock runs ahead of the system's (recovery codes, bans, mutes).
+  void AdvanceClock(int64_t seconds) { *clockShift += seconds; }
+
+  static devbackend::ServerOptions Options(const std::filesystem::path& folder,
+                                           std::shared_ptr<std::atomic<int64_t>> shift = nullptr) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "devbackend-settings.json") << R"({"PasswordHashIterations": 1000})";
     devbackend::ServerOptions options;
     options.DataFolder = folder;
+    if (shift)
+      options.Clock = [shift] {
+        return std::chrono::system_clock::now() + std::chrono::seconds(shift->load());
+      };
     return options;
   }
 
   std::filesystem::path folder;
+  std::shared_ptr<std::atomic<int64_t>> clockShift = std::make_shared<std::atomic<int64_t>>(0);
   devbackend::Server server;
 };
 

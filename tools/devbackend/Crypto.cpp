@@ -133,6 +133,11 @@ std::string Sha256Hex(std::string_view text) {
   return hex;
 }
 
+std::string S256Challenge(std::string_view verifier) {
+  const auto digest = Sha256(verifier);
+  return Base64Url(std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size()));
+}
+
 bool ConstantTimeEquals(std::string_view a, std::string_view b) {
   const auto left = Sha256(a);
   const auto right = Sha256(b);

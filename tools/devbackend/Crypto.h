@@ -19,6 +19,8 @@ std::string RandomUuid();
 std::string RandomChars(std::size_t count, std::string_view alphabet);
 
 std::string Sha256Hex(std::string_view text);
+// The PKCE challenge of a verifier: the URL-safe base64 of its SHA-256, unpadded.
+std::string S256Challenge(std::string_view verifier);
 // Compares digests of both sides so that neither content nor length shows in the timing.
 bool ConstantTimeEquals(std::string_view a, std::string_view b);
 

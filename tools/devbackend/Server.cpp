@@ -16,6 +16,7 @@
 #include "tools/devbackend/Database.h"
 #include "tools/devbackend/DatabaseSchema.h"
 #include "tools/devbackend/RecordSchema.h"
+#include "tools/devbackend/TestOAuthProvider.h"
 
 namespace devbackend {
 namespace {
@@ -173,6 +174,12 @@ struct Server::Impl {
   }
 
   void Routes() {
+    http->Get("/oauth/authorize", [this](const httplib::Request& req, httplib::Response& res) {
+      oauth.Authorize(req, res);
+    });
+    http->Post("/oauth/token", [this](const httplib::Request& req, httplib::Response& res) {
+      oauth.Token(req, res);
+    });
     http->Post(R"(/api/([A-Za-z]+))", [this](const httplib::Request& req, httplib::Response& res) {
       HandleFunction(req, res);
     });
@@ -220,6 +227,7 @@ struct Server::Impl {
   std::map<std::string, int, std::less<>> calls;
   std::vector<WebhookPost> webhooks;
   std::map<std::string, std::string, std::less<>> recoveryCodes;
+  TestOAuthProvider oauth{[this] { return Now(); }, [this] { return settings.TestIssuerEnabled; }};
 };
 
 Server::Server(ServerOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}

@@ -80,6 +80,11 @@ TEST_F(ClientSettingsFile, RefusesBrokenSettingsNamingFileAndKey) {
        "client settings test.json: 'AccessCodes.DeletePlayerFunction' is missing"},
       {"code not text", with([](Json& j) { j["AccessCodes"]["CreatePlayerFunction"] = nullptr; }),
        "client settings test.json: 'AccessCodes.CreatePlayerFunction' must be a string"},
+      {"sign-in not an object", with([](Json& j) { j["SignIn"] = 1; }),
+       "client settings test.json: 'SignIn' must be an object"},
+      {"provider without its token address",
+       with([](Json& j) { j["SignIn"]["Apple"] = {{"AuthorizeUrl", "a"}, {"ClientId", "c"}}; }),
+       "client settings test.json: 'SignIn.Apple.TokenUrl' is missing"},
   };
   for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.text), c.message) << c.what;
 }
@@ -96,6 +101,20 @@ TEST_F(ClientSettingsFile, MissingFileIsNamed) {
 TEST_F(ClientSettingsFile, SampleFileLoadsAndPointsAtTheLocalBackend) {
   ClientSettings s = ClientSettings::Load("content/settings/client.json");
   EXPECT_EQ(s.CreatePlayerURL.rfind("http://127.0.0.1:8080/api/CreatePlayerFunction?code=", 0), 0u);
+  // Only the dev backend's test provider is wired.
+  EXPECT_EQ(s.GoogleSignIn.AuthorizeUrl, "http://127.0.0.1:8080/oauth/authorize");
+  EXPECT_EQ(s.AppleSignIn.TokenUrl, "http://127.0.0.1:8080/oauth/token");
+}
+
+TEST_F(ClientSettingsFile, SignInProvidersAreOptional) {
+  ClientSettings none = ClientSettings::Parse(valid_.dump(), "test.json");
+  EXPECT_TRUE(none.GoogleSignIn.AuthorizeUrl.empty());
+  Json j = valid_;
+  j["SignIn"]["Google"] = {{"AuthorizeUrl", "a"}, {"TokenUrl", "t"}, {"ClientId", "c"}};
+  ClientSettings google = ClientSettings::Parse(j.dump(), "test.json");
+  EXPECT_EQ(google.GoogleSignIn.TokenUrl, "t");
+  EXPECT_EQ(google.GoogleSignIn.Scope, "openid email");
+  EXPECT_TRUE(google.AppleSignIn.ClientId.empty());
 }
 
 }  // namespace

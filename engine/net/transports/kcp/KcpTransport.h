@@ -36,6 +36,8 @@ class KcpServerTransport final : public ServerTransport {
   // The port listened on (the one picked when the options said 0), 0 when not listening.
   uint16_t BoundPort() const;
   const KcpOptions& options() const { return options_; }
+  // Taken by the next Connect: one client may dial another server each time.
+  void SetPort(uint16_t port) { options_.port = port; }
 
  private:
   struct Worker;
@@ -65,6 +67,8 @@ class KcpClientTransport final : public ClientTransport {
   void LateUpdate() override;
 
   const KcpOptions& options() const { return options_; }
+  // Taken by the next Connect: one client may dial another server each time.
+  void SetPort(uint16_t port) { options_.port = port; }
 
  private:
   struct Worker;

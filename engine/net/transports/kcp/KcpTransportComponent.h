@@ -13,7 +13,11 @@ class KcpTransportComponent final : public TransportComponent {
 
   Kind kind() const override { return Kind::Kcp; }
   uint16_t port() const override { return options.port; }
-  void SetPort(uint16_t port) override { options.port = port; }
+  // Also the client's, when made: its next connect goes to the new port.
+  void SetPort(uint16_t port) override {
+    options.port = port;
+    if (client_) client_->SetPort(port);
+  }
   ServerTransport& serverTransport() override;
   ClientTransport& clientTransport() override;
 
