@@ -20,6 +20,7 @@
 #include "game/creatures/MonsterModule.h"
 #include "game/creatures/MonsterSpawnerModule.h"
 #include "game/creatures/SpawnFactory.h"
+#include "game/creatures/WorldBossManager.h"
 
 namespace game {
 
@@ -82,6 +83,12 @@ void RegisterCreatureComponents() {
       .Field("dontDestroyPopulation", &MonsterSpawnerModule::dontDestroyPopulation)
       .Field("isTrainingRespawn", &MonsterSpawnerModule::isTrainingRespawn)
       .Field("maxSpawnAttempts", &MonsterSpawnerModule::maxSpawnAttempts);
+  registry.Register<WorldBossManager>("WorldBossManager")
+      .Field("worldBosses",
+             [](WorldBossManager& manager, const engine::PropertyValue& value) -> std::string {
+               const auto* text = std::get_if<std::string>(&value);
+               return text ? manager.SetWorldBosses(*text) : "expected a JSON list of world bosses";
+             });
 }
 
 engine::ObjectTemplate MakeMonsterTemplate(const std::string& name) {

@@ -9,7 +9,7 @@ class Engine;
 
 namespace game {
 
-// Registers the monster, spawner and ground-item components by name.
+// Registers the monster, spawner, world-boss and ground-item components by name.
 void RegisterCreatureComponents();
 
 // A monster: body, conditions, combat, abilities, AI and the area that finds players.
