@@ -1,0 +1,86 @@
+#include "tools/bots/BotBehaviour.h"
+
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+#include "engine/core/Transform.h"
+#include "tools/bots/SwarmStats.h"
+
+namespace bots {
+namespace {
+
+engine::Vector2 Flat(const engine::Vector3& v) { return {v.x, v.y}; }
+
+}  // namespace
+
+void WalkBehaviour::Start(BotBody& body) {
+  home_ = placed_ = Flat(body.transform.position());
+  Turn(body);
+}
+
+void WalkBehaviour::Turn(BotBody& body) {
+  std::uniform_real_distribution<float> angle(0, 2 * std::numbers::pi_v<float>);
+  const float a = angle(body.random);
+  heading_ = {std::cos(a), std::sin(a)};
+  untilTurn_ = std::uniform_real_distribution<double>(1, 4)(body.random);
+}
+
+void WalkBehaviour::Tick(BotBody& body, double dt) {
+  const engine::Vector3 now = body.transform.position();
+  if (engine::Vector2::Distance(Flat(now), placed_) > 0.05f) {
+    // The server put the character back (a wall, or too fast): walk on from there, elsewhere.
+    body.stats.Refused("pulled back");
+    placed_ = Flat(now);
+    Turn(body);
+  }
+  untilTurn_ -= dt;
+  if (untilTurn_ <= 0) Turn(body);
+  if (engine::Vector2::Distance(placed_, home_) > radius_)
+    heading_ = (home_ - placed_).Normalized();
+  placed_ += heading_ * (speed_ * static_cast<float>(dt));
+  body.transform.SetPosition({placed_.x, placed_.y, now.z});
+}
+
+BehaviourMix::BehaviourMix(const std::string& text, float walkSpeed, float walkRadius)
+    : walkSpeed_(walkSpeed), walkRadius_(walkRadius) {
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(',', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string item = text.substr(start, end - start);
+    const std::size_t colon = item.find(':');
+    const std::string kind = item.substr(0, colon);
+    double weight = 1;
+    if (colon != std::string::npos) {
+      try {
+        weight = std::stod(item.substr(colon + 1));
+      } catch (const std::exception&) {
+        throw std::invalid_argument("bad weight in '" + item + "'");
+      }
+    }
+    if (kind != "walk" && kind != "idle")
+      throw std::invalid_argument("unknown behaviour '" + kind + "' (walk, idle)");
+    if (!(weight > 0)) throw std::invalid_argument("bad weight in '" + item + "'");
+    kinds_.emplace_back(kind, weight);
+    start = end + 1;
+  }
+}
+
+std::unique_ptr<BotBehaviour> BehaviourMix::Pick(std::mt19937& random) const {
+  double total = 0;
+  for (const auto& [kind, weight] : kinds_) total += weight;
+  double roll = std::uniform_real_distribution<double>(0, total)(random);
+  std::string chosen = kinds_.back().first;
+  for (const auto& [kind, weight] : kinds_) {
+    if (roll < weight) {
+      chosen = kind;
+      break;
+    }
+    roll -= weight;
+  }
+  if (chosen == "walk") return std::make_unique<WalkBehaviour>(walkSpeed_, walkRadius_);
+  return std::make_unique<IdleBehaviour>();
+}
+
+}  // namespace bots

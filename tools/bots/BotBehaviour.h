@@ -1,0 +1,75 @@
+#pragma once
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class Transform;
+}
+namespace engine::net {
+class NetworkClient;
+}
+
+namespace bots {
+
+class SwarmStats;
+
+// What a behaviour may use of its bot while the character is in the world.
+struct BotBody {
+  engine::Transform& transform;  // the local player's, synced to the server
+  engine::net::NetworkClient& net;
+  std::mt19937& random;
+  SwarmStats& stats;
+};
+
+// What a bot does in the world, one client frame at a time. Fighting and abilities come as
+// further kinds of this.
+class BotBehaviour {
+ public:
+  virtual ~BotBehaviour() = default;
+  virtual void Start(BotBody&) {}
+  virtual void Tick(BotBody& body, double dt) = 0;
+};
+
+// Stands where it came in; it only keeps the connection up.
+class IdleBehaviour final : public BotBehaviour {
+ public:
+  void Tick(BotBody&, double) override {}
+};
+
+// Wanders near where it came in at a walking pace, a small step each frame, turning now and
+// then; a move the server pulls back counts as a refusal and sends it another way.
+class WalkBehaviour final : public BotBehaviour {
+ public:
+  WalkBehaviour(float unitsPerSecond, float radius) : speed_(unitsPerSecond), radius_(radius) {}
+  void Start(BotBody& body) override;
+  void Tick(BotBody& body, double dt) override;
+
+ private:
+  void Turn(BotBody& body);
+
+  float speed_;
+  float radius_;
+  engine::Vector2 home_;
+  engine::Vector2 placed_;  // where this behaviour last put the character
+  engine::Vector2 heading_{1, 0};
+  double untilTurn_ = 0;
+};
+
+// Named kinds and their weights, as "walk:3,idle:1"; picks a kind for each bot.
+class BehaviourMix {
+ public:
+  // Throws std::invalid_argument on an unknown kind or a bad weight.
+  explicit BehaviourMix(const std::string& text, float walkSpeed = 1.5f, float walkRadius = 4);
+  std::unique_ptr<BotBehaviour> Pick(std::mt19937& random) const;
+
+ private:
+  std::vector<std::pair<std::string, double>> kinds_;
+  float walkSpeed_;
+  float walkRadius_;
+};
+
+}  // namespace bots
