@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ServerLoop.h"
 #include "engine/core/TemplateRegistry.h"
+#include "engine/core/Time.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/net/transports/asio/AsioTransport.h"
 #include "engine/net/transports/kcp/KcpTransportComponent.h"
@@ -60,6 +61,23 @@ class LoopWatch final : public engine::Component {
   const game::ServerModule& server_;
 };
 
+// A line every few seconds of what the server holds: what an operator (and the soak) reads to
+// see that players who left leave nothing behind.
+class StatusReport final : public engine::Component {
+ protected:
+  void Update() override {
+    const double now = engine::Time::unscaledTime();
+    if (now < next_) return;
+    next_ = now + engine::ServerLoop::kFrameReportSeconds;
+    auto& net = engine::net::NetworkServer::Of(engine());
+    engine::Log::Info("Server status: {} connections, {} networked objects",
+                      net.connections().size(), net.spawned().size());
+  }
+
+ private:
+  double next_ = 0;
+};
+
 }  // namespace
 
 int RunServer(const ServerOptions& options) {
@@ -108,6 +126,7 @@ int RunServer(const ServerOptions& options) {
   engine::ServerLoop loop(engine, options.ticksPerSecond);
   auto& server = *manager->GetComponent<game::ServerModule>();
   engine.CreateObject("LoopWatch").AddComponent<LoopWatch>(loop, options.frames, server);
+  engine.CreateObject("StatusReport").AddComponent<StatusReport>();
   running = &loop;
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);

@@ -36,7 +36,14 @@ constexpr double kLeaveSeconds = 5.0;
 
 engine::Vector2 Flat(const engine::Vector3& v) { return {v.x, v.y}; }
 
-std::unique_ptr<engine::net::ClientTransport> MakeTransport(const BotSettings& s) {
+constexpr int kBackendAttempts = 5;
+
+template <typename T>
+bool IsNetworkError(const game::ApiResponse<T>& answer) {
+  return answer.HasErrors && answer.Message.starts_with("NETWORK ERROR");
+}
+
+std::unique_ptr<engine::net::ClientTransport> MakeTransport(const BotSettings& s, uint64_t lossSeed) {
   const auto port = static_cast<uint16_t>(s.port);
   if (s.transport == "tcp") {
     engine::net::TcpTransportOptions options;
@@ -50,6 +57,8 @@ std::unique_ptr<engine::net::ClientTransport> MakeTransport(const BotSettings& s
   }
   engine::net::KcpOptions options;
   options.port = port;
+  options.simulatedLoss = s.loss;
+  options.lossSeed = lossSeed;
   return std::make_unique<engine::net::KcpClientTransport>(options);
 }
 
@@ -67,21 +76,35 @@ struct Bot::Api {
     registration.ServerId = 1;
     registration.CredentialType = 2;
     registration.Gender = 1;
-    auto registered = co_await game::ApiModule::Post<game::ApiRegisterNewPlayerResult>(
-        bot->Url("RegisterWithEmailFunction"), registration);
-    if (!registered.HasErrors && !registered.Object.Players.empty()) {
+    game::ApiResponse<game::ApiRegisterNewPlayerResult> registered;
+    // A backend swamped by a crowd signing up at once, or down a moment, drops requests: those
+    // are tried again, a few times, a little later each time.
+    for (int attempt = 0; bot->signUp_ && attempt < kBackendAttempts; ++attempt) {
+      registered = co_await game::ApiModule::Post<game::ApiRegisterNewPlayerResult>(
+          bot->Url("RegisterWithEmailFunction"), registration);
+      if (!IsNetworkError(registered)) break;
+      bot->stats_.Refused("backend retried: network error");
+      co_await engine::WaitForSecondsRealtime(0.5 * (attempt + 1));
+    }
+    if (bot->signUp_ && !registered.HasErrors && !registered.Object.Players.empty()) {
       bot->jwt_ = registered.Object.Players[0].Jwt;
     } else {
-      // Known from an earlier run: sign in instead.
+      // Known from an earlier run or session: sign in instead.
       game::ApiAuthenticateWithEmailResource signIn;
       signIn.Email = bot->Email();
       signIn.Password = kPassword;
-      auto account = co_await game::ApiModule::Post<game::ApiAuthenticateResult>(
-          bot->Url("AuthenticateWithEmailFunction"), signIn);
+      game::ApiResponse<game::ApiAuthenticateResult> account;
+      for (int attempt = 0; attempt < kBackendAttempts; ++attempt) {
+        account = co_await game::ApiModule::Post<game::ApiAuthenticateResult>(
+            bot->Url("AuthenticateWithEmailFunction"), signIn);
+        if (!IsNetworkError(account)) break;
+        bot->stats_.Refused("backend retried: network error");
+        co_await engine::WaitForSecondsRealtime(0.5 * (attempt + 1));
+      }
       if (!account.HasErrors && !account.Object.Players.empty())
         bot->jwt_ = account.Object.Players[0].Jwt;
       else
-        bot->stats_.Refused("backend: " + (account.HasErrors ? account.Message : registered.Message));
+        bot->stats_.Refused("backend: " + account.Message);
     }
     bot->signInDone_ = true;
   }
@@ -222,7 +245,7 @@ void Bot::StartConnect(double now) {
       [this](const game::SamePlayerAlreadyOnlineMessage&) {
         stats_.Refused("login: same player online");
       });
-  transport_ = std::make_unique<CountingTransport>(MakeTransport(settings_));
+  transport_ = std::make_unique<CountingTransport>(MakeTransport(settings_, random_()));
   const std::string address =
       settings_.transport == "ws" ? "ws://" + settings_.host + ":" + std::to_string(settings_.port)
                                   : settings_.host;
@@ -251,7 +274,11 @@ void Bot::TickPlaying(double now, double dt) {
   }
   // Standing still a moment, then out.
   lastAt_ = Flat(body.position());
-  if (settleFrom_ < 0) settleFrom_ = now;
+  if (settleFrom_ < 0) {
+    settleFrom_ = now;
+    BotBody context{body, net, random_, stats_};
+    behaviour_->Stop(context);
+  }
   if (now - settleFrom_ < kSettleSeconds) return;
   stats_.Traffic(transport_->bytesIn(), transport_->bytesOut(), now - enteredAt_);
   if (engine::Vector2::Distance(lastAt_, arrivedAt_) > 0.2f) stats_.Moved();

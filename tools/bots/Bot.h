@@ -31,6 +31,7 @@ struct BotSettings {
   std::string clientKey;
   std::string clientPass;
   std::filesystem::path work;  // the device id file lives here
+  float loss = 0;  // KCP only: the share of the bots' outgoing datagrams dropped on purpose
   double admissionTimeout = 30;
   double saveCheckTimeout = 15;
 };
@@ -52,6 +53,8 @@ class Bot {
   void Tick(double now, double dt);
   // Starts the way out at the next Tick; the behaviour stops a moment before.
   void Leave() { leaving_ = true; }
+  // The account is known from an earlier session: sign in without trying to sign up first.
+  void SignInOnly() { signUp_ = false; }
   bool done() const { return state_ == State::Done; }
   State state() const { return state_; }
 
@@ -77,6 +80,7 @@ class Bot {
   std::unique_ptr<CountingTransport> transport_;
   State state_ = State::SigningIn;
   std::string jwt_;
+  bool signUp_ = true;
   bool signInDone_ = false;
   bool leaving_ = false;
   bool started_ = false;

@@ -4,7 +4,9 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "game/world/NoPushModule.h"
 #include "tools/bots/SwarmStats.h"
 
 namespace bots {
@@ -40,6 +42,18 @@ void WalkBehaviour::Tick(BotBody& body, double dt) {
     heading_ = (home_ - placed_).Normalized();
   placed_ += heading_ * (speed_ * static_cast<float>(dt));
   body.transform.SetPosition({placed_.x, placed_.y, now.z});
+  Hold(body, heading_ * speed_);
+}
+
+void WalkBehaviour::Stop(BotBody& body) { Hold(body, {}); }
+
+// The character's keeper against being pushed puts back a body it believes at rest: it is told
+// the pace and where the body stands, as the game's own movement tells it.
+void WalkBehaviour::Hold(BotBody& body, engine::Vector2 velocity) {
+  if (auto* keeper = body.transform.gameObject().GetComponent<game::NoPushModule>()) {
+    keeper->SetVelocity(velocity);
+    keeper->lastPosition = placed_;
+  }
 }
 
 BehaviourMix::BehaviourMix(const std::string& text, float walkSpeed, float walkRadius)

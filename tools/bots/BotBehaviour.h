@@ -32,6 +32,8 @@ class BotBehaviour {
   virtual ~BotBehaviour() = default;
   virtual void Start(BotBody&) {}
   virtual void Tick(BotBody& body, double dt) = 0;
+  // The bot is about to leave: it stands still from now on.
+  virtual void Stop(BotBody&) {}
 };
 
 // Stands where it came in; it only keeps the connection up.
@@ -47,9 +49,11 @@ class WalkBehaviour final : public BotBehaviour {
   WalkBehaviour(float unitsPerSecond, float radius) : speed_(unitsPerSecond), radius_(radius) {}
   void Start(BotBody& body) override;
   void Tick(BotBody& body, double dt) override;
+  void Stop(BotBody& body) override;
 
  private:
   void Turn(BotBody& body);
+  void Hold(BotBody& body, engine::Vector2 velocity);
 
   float speed_;
   float radius_;

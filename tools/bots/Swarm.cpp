@@ -48,19 +48,36 @@ int Swarm::RunShare(int thread) {
   struct Slot {
     int index;
     double startAt;
+    double leaveAt = 0;
+    int sessions = 0;
     std::unique_ptr<Bot> bot;
     bool finished = false;
   };
   std::vector<Slot> slots;
   for (int i = thread; i < options_.bots; i += options_.threads)
     slots.push_back(
-        {i, options_.bots > 1 ? options_.rampSeconds * i / (options_.bots - 1) : 0, nullptr});
+        {i, options_.bots > 1 ? options_.rampSeconds * i / (options_.bots - 1) : 0, 0, 0, nullptr});
+  std::mt19937 sessions(options_.seed * 7919u + static_cast<uint32_t>(thread));
+  const auto sessionLength = [&] {
+    return options_.sessionSeconds * std::uniform_real_distribution<double>(0.5, 1.5)(sessions);
+  };
   const auto start = Clock::now();
   const auto period = std::chrono::duration_cast<Clock::duration>(
       std::chrono::duration<double>(1.0 / std::max(1, options_.ticksPerSecond)));
   auto next = start;
   double last = 0;
   std::size_t finished = 0;
+  const auto finish = [&](Slot& slot, double now) {
+    slot.bot.reset();  // its engine and connection go now: memory follows the bots in play
+    // Back for another session if one fits before everyone leaves.
+    const double again = now + std::uniform_real_distribution<double>(1, 3)(sessions);
+    if (options_.sessionSeconds > 0 && again + options_.sessionSeconds / 2 < options_.durationSeconds) {
+      slot.startAt = again;
+      return;
+    }
+    slot.finished = true;
+    ++finished;
+  };
   while (finished < slots.size()) {
     const double now = std::chrono::duration<double>(Clock::now() - start).count();
     const double dt = now - last;
@@ -69,28 +86,29 @@ int Swarm::RunShare(int thread) {
     for (Slot& slot : slots) {
       if (slot.finished || now < slot.startAt) continue;
       if (!slot.bot) {
-        // Each bot's own random sequence, from the seed and its index alone.
-        std::mt19937 picker(options_.seed * 1000003u + static_cast<uint32_t>(slot.index));
+        // Each bot's own random sequence, from the seed, its index and its session alone.
+        std::mt19937 picker(options_.seed * 1000003u + static_cast<uint32_t>(slot.index) +
+                            static_cast<uint32_t>(slot.sessions) * 7777777u);
         slot.bot = std::make_unique<Bot>(settings_, NameOf(slot.index), mix.Pick(picker),
                                          static_cast<uint32_t>(picker()), stats_);
+        if (slot.sessions > 0) slot.bot->SignInOnly();
+        ++slot.sessions;
+        stats_.Started();
+        slot.leaveAt = options_.durationSeconds;
+        if (options_.sessionSeconds > 0)
+          slot.leaveAt = std::min(slot.leaveAt, now + sessionLength());
       }
-      if (now >= options_.durationSeconds) slot.bot->Leave();
+      if (now >= slot.leaveAt) slot.bot->Leave();
       try {
         slot.bot->Tick(now, dt);
       } catch (const std::exception& e) {
         // One bot's fault ends that bot, not the swarm.
         engine::Log::Error("Bot {} failed: {}", slot.index, e.what());
         stats_.Refused("bot fault");
-        slot.bot.reset();
-        slot.finished = true;
-        ++finished;
+        finish(slot, now);
         continue;
       }
-      if (slot.bot->done()) {
-        slot.bot.reset();  // its engine and connection go now: memory follows the bots in play
-        slot.finished = true;
-        ++finished;
-      }
+      if (slot.bot->done()) finish(slot, now);
     }
     next += period;
     const auto after = Clock::now();

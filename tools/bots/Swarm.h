@@ -18,6 +18,10 @@ struct SwarmOptions {
   std::string namePrefix = "Bot";
   float walkSpeed = 1.5f;  // units per second, below a character's base pace
   float walkRadius = 4;    // how far from where it came in a walker strays
+  // 0: each bot plays from its start to the end of the duration. Otherwise it leaves after a
+  // session of about this long (half to one and a half times) and comes back a moment later,
+  // signing in to the same account, for as long as the duration leaves room.
+  double sessionSeconds = 0;
 };
 
 // N bots on a few threads: each thread owns every k-th bot and steps all of its bots once per

@@ -14,6 +14,8 @@ class SwarmStats {
  public:
   // A bot let into the world at the swarm's clock (seconds since its first bot started).
   void Admitted(double at);
+  // A bot began a session: signing in, then logging in.
+  void Started() { ++sessions_; }
   void LoggedOut() { ++logouts_; }
   void Refused(const std::string& kind);
   void RoundTrip(double seconds);
@@ -26,6 +28,7 @@ class SwarmStats {
   void Moved() { ++moved_; }
   void SaveFound(bool found) { ++(found ? savesFound_ : savesMissing_); }
 
+  uint64_t sessions() const { return sessions_; }
   uint64_t logins() const { return logins_; }
   double LoginsPerSecond() const;
   uint64_t logouts() const { return logouts_; }
@@ -42,6 +45,7 @@ class SwarmStats {
 
  private:
   static constexpr std::size_t kBuckets = 20000;  // 0.1 ms each, up to 2 s; the last holds more
+  std::atomic<uint64_t> sessions_{0};
   std::atomic<uint64_t> logins_{0};
   std::atomic<uint64_t> logouts_{0};
   std::atomic<uint64_t> bytesIn_{0};

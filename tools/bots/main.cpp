@@ -24,22 +24,25 @@ constexpr const char* kUsage = R"(usage: emberveil-bots [options]
   --bots N              bots in the swarm (10)
   --ramp SECONDS        bots start spread evenly over this (5)
   --duration SECONDS    from the first start until all leave (30)
+  --session SECONDS     each bot leaves after about this long and comes back, over and over (0: no)
   --transport KIND      kcp, tcp or ws (kcp; ws needs the server's native transport)
   --mix KINDS           behaviours and weights, as walk:3,idle:1 (walk)
   --seed N              names the random choices of the run (1)
   --threads N           threads stepping the bots (2)
   --hz N                client frames per second (30)
   --speed UNITS         a walker's pace in units per second (1.5)
+  --loss SHARE          KCP: the share of the bots' outgoing datagrams dropped (0)
   --backend URL         the dev backend (http://127.0.0.1:8080)
   --code CODE           the backend's access code for sign-up and sign-in, if it asks one
   --host HOST --port N  the game server (127.0.0.1:7777)
   --server-settings F   the server's settings file: the save-check address comes from it
   --check-saves         after logging out, each bot reads its save back (needs --server-settings)
+  --save-timeout S      how long a bot looks for its save (15)
   --client-settings F   the client's shared settings (content/settings/client.json)
   --name PREFIX         the first word of every bot's name (Bot)
   --work DIR            a folder for the bots' files (a new one under the temp folder)
   --verbose             the clients' log on the console
-Exits 0 when every bot logged in and out (and, with --check-saves, its save was found).
+Exits 0 when every session logged in and out (and, with --check-saves, its save was found).
 )";
 
 }  // namespace
@@ -67,6 +70,9 @@ int main(int argc, char** argv) {
       else if (arg == "--threads") options.threads = std::stoi(value());
       else if (arg == "--hz") options.ticksPerSecond = std::stoi(value());
       else if (arg == "--speed") options.walkSpeed = std::stof(value());
+      else if (arg == "--session") options.sessionSeconds = std::stod(value());
+      else if (arg == "--loss") settings.loss = std::stof(value());
+      else if (arg == "--save-timeout") settings.saveCheckTimeout = std::stod(value());
       else if (arg == "--backend") settings.backend = value();
       else if (arg == "--code") settings.accessCode = value();
       else if (arg == "--host") settings.host = value();
@@ -87,6 +93,10 @@ int main(int argc, char** argv) {
     if (options.bots < 1) throw std::invalid_argument("--bots must be at least 1");
     if (settings.transport != "kcp" && settings.transport != "tcp" && settings.transport != "ws")
       throw std::invalid_argument("--transport is kcp, tcp or ws");
+    if (!(settings.loss >= 0 && settings.loss < 1)) throw std::invalid_argument("--loss is in 0..1");
+    if (settings.loss > 0 && settings.transport != "kcp")
+      throw std::invalid_argument("--loss needs --transport kcp");
+    if (options.sessionSeconds < 0) throw std::invalid_argument("--session must not be negative");
     if (options.rampSeconds >= options.durationSeconds)
       throw std::invalid_argument("--ramp must be shorter than --duration");
     if (checkSaves) {
@@ -126,6 +136,7 @@ int main(int argc, char** argv) {
   const double botSeconds = std::max(1e-9, s.inWorldSeconds());
   fmt::print("Bots: {} asked, {} logged in, {} logged out, {} not done, over {} ({:.1f} s)\n",
              options.bots, s.logins(), s.logouts(), notDone, settings.transport, swarm.elapsed());
+  fmt::print("Sessions: {}\n", s.sessions());
   fmt::print("Moved: {} of {} logged out away from where they came in\n", s.moved(), s.logouts());
   fmt::print("Logins per second: {:.1f}\n", s.LoginsPerSecond());
   fmt::print("Round trip: p50 {:.1f} ms, p99 {:.1f} ms ({} samples)\n", s.RoundTripMs(0.5),
@@ -136,8 +147,9 @@ int main(int argc, char** argv) {
   const auto refusals = s.refusals();
   if (refusals.empty()) fmt::print("Refusals: none\n");
   for (const auto& [kind, count] : refusals) fmt::print("Refused: {} x{}\n", kind, count);
-  const auto all = static_cast<uint64_t>(options.bots);
-  const bool ok = notDone == 0 && s.logins() == all && s.logouts() == all &&
+  const uint64_t all = s.sessions();
+  const bool ok = notDone == 0 && all >= static_cast<uint64_t>(options.bots) &&
+                  s.logins() == all && s.logouts() == all &&
                   (!checkSaves || s.savesFound() == all);
   return ok ? 0 : 1;
 }
