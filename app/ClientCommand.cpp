@@ -6,6 +6,8 @@
 #include <exception>
 #include <memory>
 
+#include "app/ClientInterface.h"
+#include "app/GalleryCommand.h"
 #include "app/MapPlaces.h"
 #include "engine/assets/MapLoader.h"
 #include "engine/assets/TiledMap.h"
@@ -28,6 +30,7 @@
 #include "engine/render/TileLayerRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/events/PhysicsRaycaster2D.h"
 #include "game/client/GlobalPlayerPrefs.h"
 #include "game/client/PreferenceLimits.h"
 #include "game/core/GameSettings.h"
@@ -101,6 +104,7 @@ void BuildScene(engine::Engine& engine, RenderWorld& world, const ClientOptions&
 }  // namespace
 
 int RunClient(const ClientOptions& options) {
+  if (options.gallery) return RunGallery(options);
   // Offscreen there is no video subsystem; events (quit) still come through SDL's queue.
   if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
     engine::Log::Error("Client: cannot start SDL events: {}", SDL_GetError());
@@ -118,12 +122,14 @@ int RunClient(const ClientOptions& options) {
                    .offscreen = options.offscreen});
     auto& world = engine.AddSubsystem<RenderWorld>(window, options.content);
     auto& ui = engine::ui::UiSystem::Of(engine);
-    ui.SetFonts(&fonts);
     engine::audio::Audio::Of(engine);
     auto& input = engine::input::Input::Of(engine);
     engine::input::SdlInput sdlInput(input, window.width(), window.height());
     sdlInput.SetMouseAsTouch(options.mobile);
+    input.SetTextInputHandler(&sdlInput);
+    SetUpInterface(engine, window, fonts);
     BuildScene(engine, world, options);
+    const auto worldClicks = WorldClicks(engine);
 
     // An edited preference of 0 would mean no limit at all to the loop.
     auto& prefs = game::GlobalPlayerPrefs::InstallForUser(engine);
@@ -138,12 +144,13 @@ int RunClient(const ClientOptions& options) {
         window.HandleEvent(event);
         sdlInput.Handle(event);
       }
+      FollowWindowSize(engine, window);
       if (input.GetKeyDown(engine::input::KeyCode::Escape)) loop.RequestStop();
     };
     long frames = 0;
     loop.afterStep = [&] {
       world.Render();
-      ui.SetScreenSize({static_cast<float>(window.width()), static_cast<float>(window.height())});
+      FollowWindowSize(engine, window);
       ui.Render(window.renderer());
       if (++frames == options.screenshotAfter) {
         if (!window.Screenshot(options.screenshot)) {

@@ -8,6 +8,7 @@ struct ClientOptions {
   std::string map = "content/maps/sample.tmj";
   bool offscreen = false;  // draw into memory: no window, no display needed
   bool mobile = false;     // the mobile layout and controls on any platform
+  bool gallery = false;    // every interface control instead of the map
   int width = 1280;        // pixels
   int height = 720;
   int frameLimit = 0;         // frames per second; 0: the player's preference

@@ -13,7 +13,7 @@ int Usage(FILE* to = stderr, int status = 2) {
       to,
       "usage: emberveil server [--map FILE]... [--layers FILE] [--definitions DIR] [--tick N] "
       "[--frames N] [--transport native|kcp|tcp]\n"
-      "       emberveil client [--offscreen] [--mobile] [--map FILE] [--size W H] "
+      "       emberveil client [--offscreen] [--mobile] [--gallery] [--map FILE] [--size W H] "
       "[--frame-limit N] [--screenshot-after N FILE]\n"
       "       emberveil --help\n");
   return status;
@@ -34,6 +34,8 @@ int Client(int argc, char** argv) {
       options.offscreen = true;
     } else if (arg == "--mobile") {
       options.mobile = true;
+    } else if (arg == "--gallery") {
+      options.gallery = true;
     } else if (arg == "--map" && i + 1 < argc) {
       options.map = argv[++i];
     } else if (arg == "--frame-limit" && i + 1 < argc && ParseNumber(argv[++i], number)) {

@@ -325,6 +325,26 @@ void Files() {
                          "<size=20>big</size> <color=#00FF0080>half</color> a\xC3\xA7\xC3\xA3o")));
   Seed("rich_text", "malformed",
        Prefixed(0x4A, Of("<color=nope>x</b><size=999>\r\n<b<b>>\xFF")));
+  // Input field scripts: records of a length byte, an operation byte and its argument.
+  const auto record = [](uint8_t op, std::string_view argument) {
+    Bytes out{static_cast<uint8_t>(argument.size() + 1), op};
+    out.insert(out.end(), argument.begin(), argument.end());
+    return out;
+  };
+  const auto script = [](std::initializer_list<Bytes> records) {
+    Bytes out;
+    for (const auto& r : records) out.insert(out.end(), r.begin(), r.end());
+    return out;
+  };
+  Seed("input_field", "editing",
+       script({record(0, "h\xC3\xA9llo w\xC3\xB6rld"), record(0x11, "\x00"), record(0x11, "\x00"),
+               record(0, "\xE6\x97\xA5\xE6\x9C\xAC"), record(1, "\x04"), record(1, "\x02"),
+               record(1, "\x05"), record(0x21, "\x08"), record(0x21, "\x0A"), record(0x21, "\x0B"),
+               record(1, "\x07")}));
+  Seed("input_field", "settings",
+       script({record(2, "-123\n45"), record(6, "\x01"), record(0, "9-x"), record(7, "\x03"),
+               record(6, "\x02"), record(4, "pa\r\nste"), record(0x21, "\x0B"),
+               record(8, "\x01"), record(1, "\x04"), record(9, "\x02"), record(0, "z")}));
   const Bytes map = ReadFile(root / "content/maps/sample.tmj");
   Seed("tiled_map", "sample-client", Prefixed(0, map));
   Seed("tiled_map", "sample-server", Prefixed(2, map));

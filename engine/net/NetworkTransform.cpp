@@ -127,7 +127,7 @@ void NetworkTransform::ServerApply(double sentAt, uint32_t epoch, Vector2 positi
   lastSentAt_ = sentAt;
   const Vector2 from = Position();
   const float fromRotation = transform().rotation();
-  if (!inWorld || (validateMove && !validateMove(from, position))) {
+  if (!inWorld || (validateMove && !validateMove(from, position, sentAt))) {
     ++epoch_;
     Target<&NetworkTransform::TargetReset>(epoch_, from, fromRotation);
     return;

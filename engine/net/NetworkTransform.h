@@ -21,9 +21,11 @@ class NetworkTransform final : public NetworkBehaviour {
  public:
   float sendInterval = 0.05f;
   float bufferTimeMultiplier = 2;
-  // Server: may refuse a move the owner reports, which snaps the owner back to `from`. A move to
-  // a place that is not finite or outside the server's world extent is refused before it asks.
-  std::function<bool(Vector2 from, Vector2 to)> validateMove;
+  // Server: may refuse a move the owner reports, which snaps the owner back to `from`; a refused
+  // move is never relayed. `sentAt` is the owner's clock when it sent the move, as it claims: a
+  // later move always claims a later time. A move to a place that is not finite or outside the
+  // server's world extent is refused before it asks.
+  std::function<bool(Vector2 from, Vector2 to, double sentAt)> validateMove;
 
   // Server: puts the object there at once, for its owner and every observer.
   void ServerTeleport(Vector2 position);

@@ -35,6 +35,12 @@ void Graphic::SetColor(Color color) {
   meshDirty_ = true;
 }
 
+void Graphic::SetTint(Color tint) {
+  if (tint == tint_) return;
+  tint_ = tint;
+  meshDirty_ = true;
+}
+
 void Graphic::SetLayoutDirty() {
   meshDirty_ = true;
   if (rect_) rect_->SetLayoutDirty();
@@ -44,6 +50,11 @@ const Mesh& Graphic::mesh() {
   if (meshDirty_ || meshGeometry_ != rect_->geometryVersion()) {
     mesh_.Clear();
     Populate(mesh_);
+    if (tint_ != Color{1, 1, 1, 1}) {
+      for (MeshVertex& v : mesh_.vertices)
+        v.color = {v.color.r * tint_.r, v.color.g * tint_.g, v.color.b * tint_.b,
+                   v.color.a * tint_.a};
+    }
     meshDirty_ = false;
     meshGeometry_ = rect_->geometryVersion();
   }

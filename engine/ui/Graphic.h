@@ -18,6 +18,11 @@ class Graphic : public Component {
  public:
   Color color() const { return color_; }
   void SetColor(Color color);
+  // A control's state (hovered, pressed, disabled) multiplied into every colour drawn, apart
+  // from the colour itself, so that the game's colour and the control's look never overwrite
+  // each other.
+  Color tint() const { return tint_; }
+  void SetTint(Color tint);
   bool raycastTarget() const { return raycastTarget_; }
   void SetRaycastTarget(bool target) { raycastTarget_ = target; }
 
@@ -50,6 +55,7 @@ class Graphic : public Component {
 
   Color color_{1, 1, 1, 1};
   bool raycastTarget_ = true;
+  Color tint_{1, 1, 1, 1};
 
  private:
   RectTransform* rect_ = nullptr;

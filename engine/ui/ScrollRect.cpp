@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/events/PointerEventData.h"
 
 namespace engine::ui {
 namespace {
@@ -131,5 +132,34 @@ void ScrollRect::LateUpdate() {
   const Vector2 fix = OutOfBounds(content, view);
   if (std::abs(fix.x) > 0.01f || std::abs(fix.y) > 0.01f) MoveBy(fix);
 }
+
+void ScrollRect::OnScroll(PointerEventData& data) {
+  // Wheel up shows what is above: the content moves down.
+  Vector2 delta{data.scrollDelta.x, -data.scrollDelta.y};
+  if (vertical_ && !horizontal_) {
+    if (std::fabs(delta.x) > std::fabs(delta.y)) delta.y = delta.x;
+    delta.x = 0;
+  }
+  if (horizontal_ && !vertical_) {
+    if (std::fabs(delta.y) > std::fabs(delta.x)) delta.x = delta.y;
+    delta.y = 0;
+  }
+  ScrollBy(delta * scrollSensitivity_);
+  data.Use();
+}
+
+void ScrollRect::OnBeginDrag(PointerEventData& data) {
+  dragging_ = data.button == PointerButton::Left;
+}
+
+void ScrollRect::OnDrag(PointerEventData& data) {
+  if (!dragging_ || !content_) return;
+  // Screen pixels to canvas units.
+  const Canvas* canvas = content_->canvas();
+  const float scale = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1;
+  ScrollBy(data.delta / scale);
+}
+
+void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
 
 }  // namespace engine::ui

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/events/EventHandlers.h"
 
 namespace engine::ui {
 
@@ -14,7 +15,11 @@ class RectTransform;
 // the content's left or bottom edge, 1 at its right or top edge. Reading and setting it uses the
 // last layout; after adding content, force a layout rebuild first. Pointer wheel and dragging
 // call ScrollBy.
-class ScrollRect : public Component {
+class ScrollRect : public Component,
+                   public IScrollHandler,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler {
  public:
   RectTransform* content() const { return content_; }
   void SetContent(RectTransform* content);
@@ -41,6 +46,14 @@ class ScrollRect : public Component {
   // Puts the content's anchored position here, kept within bounds.
   void SetContentPosition(Vector2 anchoredPosition);
 
+  // The wheel (a scroll view that moves along one axis takes either wheel for it) and a drag
+  // with the left button or a finger, which moves the content with the pointer.
+  void OnScroll(PointerEventData& data) override;
+  void OnBeginDrag(PointerEventData& data) override;
+  void OnDrag(PointerEventData& data) override;
+  void OnEndDrag(PointerEventData& data) override;
+  bool dragging() const { return dragging_; }
+
   // Called with the normalised position when the content moves.
   std::function<void(Vector2)> onValueChanged;
 
@@ -60,6 +73,7 @@ class ScrollRect : public Component {
   bool horizontal_ = false;
   bool vertical_ = true;
   float scrollSensitivity_ = 30;
+  bool dragging_ = false;
 };
 
 }  // namespace engine::ui

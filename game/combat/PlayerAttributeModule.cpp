@@ -97,4 +97,11 @@ void PlayerAttributeModule::SaveTo(ApiSavePlayerResource& record) const {
   record.Attributes = AttributeRecords();
 }
 
+float PlayerAttributeModule::Speed() const {
+  if (conditions_ && conditions_->Paralyzed.Value()) return 0;
+  const int32_t boost = conditions_ ? conditions_->SpeedBoost.Value() : 0;
+  return std::clamp(static_cast<float>(GameSettings::PlayerBaseSpeed + boost), 0.0f,
+                    GameSettings::MaxPlayerFullSpeed);
+}
+
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "engine/net/SyncDictionary.h"
 #include "game/core/IPlayerClassFollower.h"
+#include "game/core/IPlayerSpeed.h"
 #include "game/core/IVitalMaxima.h"
 #include "game/core/Identifiers.h"
 #include "game/core/PlayerRecordPart.h"
@@ -24,7 +25,8 @@ class PlayerAttributeModule final : public engine::net::NetworkBehaviour,
                                     public PlayerRecordPart,
                                     public IVitalMaxima,
                                     public IPlayerClassFollower,
-                                    public IPlayerAttributeLoss {
+                                    public IPlayerAttributeLoss,
+                                    public IPlayerSpeed {
  public:
   // Its part of the character's record (server).
   bool LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext& at,
@@ -48,6 +50,9 @@ class PlayerAttributeModule final : public engine::net::NetworkBehaviour,
   int32_t MaxHealth() const override;
   int32_t MaxMana() const override;
   int32_t MaxStamina() const override;
+  // Base speed and the condition boosts, nothing while paralysed; the attributes' own share
+  // comes with the speed rules.
+  float Speed() const override;
 
   // Server, at death. The attributes' own experience curve and its loss come with attribute
   // training; until then death costs the attributes nothing.

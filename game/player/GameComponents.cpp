@@ -10,6 +10,8 @@
 #include "game/core/ClientModule.h"
 #include "game/core/LanguageModule.h"
 #include "game/core/NetworkModule.h"
+#include "game/core/PlayerMinimapPointModule.h"
+#include "game/core/PlayerMovementValidatorModule.h"
 #include "game/core/ServerModule.h"
 #include "game/core/SideRootModules.h"
 #include "game/player/PlayerAssembly.h"
@@ -33,6 +35,8 @@ void RegisterGameComponents() {
     registry.Register<ServerModule>("ServerModule");
     registry.Register<ClientModule>("ClientModule");
     registry.Register<LanguageModule>("LanguageModule");
+    registry.Register<PlayerMovementValidatorModule>("PlayerMovementValidatorModule");
+    registry.Register<PlayerMinimapPointModule>("PlayerMinimapPointModule");
     registry.Register<ServerRootModule>("ServerRootModule");
     registry.Register<ClientRootModule>("ClientRootModule");
     RegisterWorldComponents();

@@ -13,6 +13,7 @@
 #include "game/combat/PlayerPvPModule.h"
 #include "game/core/PlayerMapModule.h"
 #include "game/core/PlayerModule.h"
+#include "game/core/PlayerMovementModule.h"
 #include "game/core/PlayerRecordPart.h"
 #include "game/core/PlayerStatsModule.h"
 #include "game/economy/PlayerChestModule.h"
@@ -69,6 +70,7 @@ void RegisterPlayerParts(PlayerParts& parts) {
   // After the player component, whose connection address it replaces for an offline market.
   parts.Add<PlayerMarketModule>("PlayerMarketModule");
   parts.Add<PlayerMapModule>("PlayerMapModule");
+  parts.Add<PlayerMovementModule>("PlayerMovementModule");
   parts.Add<ConditionModule>("ConditionModule");
   parts.Add<PlayerPetModule>("PlayerPetModule");
   parts.Add<PlayerDetectorModule>("PlayerDetectorModule");
@@ -118,6 +120,8 @@ engine::ObjectTemplate MakePlayerTemplate(const std::string& name) {
   for (const PlayerParts::Entry& entry : PlayerParts::All().entries())
     player.components.push_back({entry.type, {}});
   player.components.push_back({"NetworkTransform", {}});
+  // A plain server check, after the synchronisation whose moves it checks.
+  player.components.push_back({"PlayerMovementValidatorModule", {}});
   // A body on the "Player" layer, so that the world's trigger areas (zones, markets, quest
   // places, teleports) see the character.
   player.components.push_back({"Rigidbody2D", {{"freezeRotation", true}}});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -158,14 +159,16 @@ struct Player {
     net.Disconnect();
     net.Release(*transport);
   }
-  // Walks the character by the offset, a little each frame; returns where it ends.
+  // Walks the character by the offset, a little each frame at no more than a character's pace
+  // (the server refuses faster moves); returns where it ends.
   engine::Vector2 Walk(engine::Vector2 by) {
     engine::Engine::Scope scope(client.engine);
     engine::Transform& body =
         engine::net::NetworkClient::Of(client.engine).localPlayer()->gameObject().transform();
     const engine::Vector3 from = body.position();
-    for (int step = 1; step <= 20; ++step) {
-      const float t = step / 20.0f;
+    const int steps = std::max(20, static_cast<int>(by.Magnitude() / 0.02f));
+    for (int step = 1; step <= steps; ++step) {
+      const float t = static_cast<float>(step) / static_cast<float>(steps);
       body.SetPosition({from.x + by.x * t, from.y + by.y * t, from.z});
       client.engine.Step();
       std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -105,7 +105,7 @@ TEST(NetworkTransformSync, OwnerMovesReachTheServerAndTheOtherClientFollowsSmoot
 
 TEST(NetworkTransformSync, ARefusedMoveSnapsTheOwnerBack) {
   WalkWorld c;
-  c.onServer.validateMove = [](Vector2 from, Vector2 to) {
+  c.onServer.validateMove = [](Vector2 from, Vector2 to, double) {
     return Vector2::Distance(from, to) < 2;
   };
   c.AtOwner().SetPosition(Vector2{10, 0});
@@ -154,7 +154,7 @@ TEST(NetworkTransformSync, APlaceThatIsNotFiniteOrOutsideTheWorldIsRefusedWhatev
     engine::ScopedLogCapture log;
     WalkWorld c;
     c.w.net.limits.worldExtent = 1000;
-    c.onServer.validateMove = [](Vector2, Vector2) { return true; };
+    c.onServer.validateMove = [](Vector2, Vector2, double) { return true; };
     // Written by hand: a client can send any bytes, not only what its transform holds.
     engine::net::NetworkWriter arguments;
     arguments.WriteDouble(c.owner.engine().time().unscaledTime);

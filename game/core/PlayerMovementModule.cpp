@@ -1,0 +1,201 @@
+#include "game/core/PlayerMovementModule.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/net/NetworkTransform.h"
+#include "engine/net/RemoteCallSites.h"
+#include "engine/net/RemoteCalls.h"
+#include "engine/net/SideGuards.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/core/GameSettings.h"
+#include "game/core/GameUtilities.h"
+#include "game/core/IPlayerSpeed.h"
+#include "game/core/PlayerMapModule.h"
+#include "game/core/PlayerMovementValidatorModule.h"
+#include "game/core/PlayerStatsModule.h"
+
+namespace game {
+
+void PlayerMovementModule::RegisterRemoteCalls(
+    engine::net::RemoteCalls<PlayerMovementModule>& calls) {
+  calls.Target<&PlayerMovementModule::TargetChangePosition>("TargetChangePosition");
+  calls.Rpc<&PlayerMovementModule::TargetSetDirection>("TargetSetDirection");
+}
+
+void PlayerMovementModule::Awake() {
+  body_ = GetComponent<engine::physics::Rigidbody2D>();
+  collider_ = GetComponent<engine::Collider2D>();
+  sync_ = GetComponent<engine::net::NetworkTransform>();
+  speed_ = GetComponent<IPlayerSpeed>();
+  stats_ = GetComponent<PlayerStatsModule>();
+  map_ = GetComponent<PlayerMapModule>();
+  validator_ = GetComponent<PlayerMovementValidatorModule>();
+  lastMovePosition_ = transform().position();
+}
+
+bool PlayerMovementModule::CanMove() const {
+  const bool alive = !stats_ || stats_->Alive.Value();
+  const bool paralysed = speed_ && speed_->Speed() <= 0;
+  return !WaitingLocationChange && !WaitingSceneChange && !IsMovementStopped && !paralysed && alive;
+}
+
+void PlayerMovementModule::SetMoveInput(engine::Vector2 input) {
+  CLIENT_ONLY();
+  if (!CanMove()) return;
+  const float length = input.Magnitude();
+  moveInputNormalized_ = length > 0 ? input / length : engine::Vector2{};
+}
+
+void PlayerMovementModule::StopMovements() {
+  CLIENT_ONLY();
+  IsMoving = false;
+  IsMovementStopped = true;
+  moveInputNormalized_ = {};
+  if (body_) body_->SetVelocity({});
+}
+
+void PlayerMovementModule::ResumeMovements() {
+  CLIENT_ONLY();
+  IsMovementStopped = false;
+}
+
+void PlayerMovementModule::StartWaitingLocationChange() {
+  CLIENT_ONLY();
+  IsMoving = false;
+  WaitingLocationChange = true;
+  locationWaitEnds_ = engine().time().unscaledTime + kLocationWaitTimeout;
+  if (body_) body_->SetVelocity({});
+}
+
+void PlayerMovementModule::StartWaitingSceneChange() {
+  CLIENT_ONLY();
+  IsMoving = false;
+  WaitingSceneChange = true;
+  sceneWaitEnds_ = engine().time().unscaledTime + kSceneWaitTimeout;
+  if (body_) body_->SetVelocity({});
+}
+
+void PlayerMovementModule::FinishWaitingLocationChange() {
+  CLIENT_ONLY();
+  WaitingLocationChange = false;
+}
+
+void PlayerMovementModule::FinishWaitingSceneChange() {
+  CLIENT_ONLY();
+  WaitingSceneChange = false;
+}
+
+void PlayerMovementModule::FixedUpdate() {
+  if (!isLocalPlayer()) return;
+  const float step = engine().time().fixedDeltaTime;
+  const bool canMove = CanMove();
+  if (canMove) {
+    const float speed =
+        speed_ ? speed_->Speed() : static_cast<float>(GameSettings::PlayerBaseSpeed);
+    const engine::Vector2 velocity = moveInputNormalized_ * (step * speed);
+    if (body_) {
+      body_->SetVelocity(velocity);
+    } else if (velocity.SqrMagnitude() > 0) {
+      // No body to carry it: the step is made here.
+      const engine::Vector3 at = transform().position();
+      transform().SetPosition({at.x + velocity.x * step, at.y + velocity.y * step, at.z});
+    }
+  }
+  if (!canMove) return;
+  const engine::Vector2 position = transform().position();
+  IsMoving = engine::Vector2::Distance(position, lastMovePosition_) >= 0.001f;
+  if (IsMoving) {
+    Direction = GameUtilities::FindTargetDirection(lastMovePosition_, position);
+    lastMovePosition_ = position;
+  }
+}
+
+void PlayerMovementModule::Update() {
+  const double now = engine().time().unscaledTime;
+  if (isClient() && !isServer()) {
+    if (WaitingLocationChange && now >= locationWaitEnds_) WaitingLocationChange = false;
+    if (WaitingSceneChange && now >= sceneWaitEnds_) WaitingSceneChange = false;
+  }
+  if (ghostModeActive_ && engine().time().time - ghostModeStartTime_ >= ghostModeMinDuration &&
+      engine::Vector2::Distance(transform().position(), ghostModeStartPosition_) >=
+          ghostModeDistance)
+    SetGhostMode(false);
+}
+
+void PlayerMovementModule::SetGhostMode(bool active) {
+  ghostModeActive_ = active;
+  if (active) {
+    ghostModeStartTime_ = engine().time().time;
+    ghostModeStartPosition_ = transform().position();
+  }
+  if (!collider_) return;
+  const auto& layers = engine::physics::PhysicsWorld::Of(engine()).layers();
+  for (const char* name : {"Player", "Monster"})
+    if (const int layer = layers.NameToLayer(name); layer >= 0)
+      collider_->SetIgnoreLayer(layer, active);
+}
+
+void PlayerMovementModule::ChangePosition(engine::Vector2 position) {
+  SERVER_ONLY();
+  if (sync_) {
+    sync_->ServerTeleport(position);
+  } else {
+    const engine::Vector3 at = transform().position();
+    transform().SetPosition({position.x, position.y, at.z});
+  }
+  SetGhostMode(true);
+  if (validator_) validator_->ResetViolations();
+  if (connectionToClient()) Target<&PlayerMovementModule::TargetChangePosition>(position);
+}
+
+void PlayerMovementModule::MoveTo(engine::Vector2 position, const std::string& scene) {
+  ChangePosition(position);
+  if (scene.empty()) return;
+  gameObject().SetScene(scene);
+  if (map_) map_->SetCurrentScene(scene);
+}
+
+void PlayerMovementModule::TeleportToSpot(const std::string& spotName) {
+  SERVER_ONLY();
+  engine::GameObject* spot = engine().Find(spotName);
+  if (!spot) return;
+  MoveTo(spot->transform().position(), spot->scene());
+}
+
+void PlayerMovementModule::TeleportToPosition(engine::Vector2 position) {
+  SERVER_ONLY();
+  const int confiners =
+      engine::physics::PhysicsWorld::Of(engine()).layers().NameToLayer("MapConfiner");
+  if (confiners < 0) return;
+  engine::Collider2D* confiner =
+      engine::physics::Physics2D::OverlapPoint(engine(), position, 1 << confiners);
+  if (!confiner) return;
+  MoveTo(position, confiner->gameObject().scene());
+}
+
+void PlayerMovementModule::SetDirection(game::Direction direction) {
+  SERVER_ONLY();
+  Direction = direction;
+  Rpc<&PlayerMovementModule::TargetSetDirection>(direction);
+}
+
+// The transform synchronisation has put the character there already; what is left is the
+// client's own state around a teleport.
+void PlayerMovementModule::TargetChangePosition(engine::Vector2 position) {
+  SetGhostMode(true);
+  ghostModeStartPosition_ = position;
+  lastMovePosition_ = position;
+  if (WaitingLocationChange)
+    locationWaitEnds_ =
+        std::min(locationWaitEnds_, engine().time().unscaledTime + kLocationSettleTime);
+}
+
+void PlayerMovementModule::TargetSetDirection(game::Direction direction) { Direction = direction; }
+
+}  // namespace game
