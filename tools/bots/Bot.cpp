@@ -13,6 +13,7 @@
 #include "engine/net/transports/kcp/KcpTransport.h"
 #include "engine/net/transports/tcp/TcpTransport.h"
 #include "engine/net/transports/websocket/WebSocketTransport.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/core/ApiModule.h"
 #include "game/core/ApiRecords.h"
 #include "game/core/ConnectionMessages.h"
@@ -141,6 +142,7 @@ Bot::Bot(const BotSettings& settings, std::string name, std::unique_ptr<BotBehav
       random_(seed),
       stats_(stats) {
   engine::Engine::Scope scope(engine_);
+  engine_.AddSubsystem<engine::physics::PhysicsWorld>(engine_, settings_.layers);
   engine_.templates().Register(game::MakePlayerTemplate());
   host_ = &engine_.CreateObject("host").AddComponent<Host>();
   network_ = &engine_.CreateObject("NetworkManager").AddComponent<game::NetworkModule>();

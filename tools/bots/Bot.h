@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/physics/LayerSettings.h"
 
 namespace engine {
 class Component;
@@ -31,6 +32,9 @@ struct BotSettings {
   std::string clientKey;
   std::string clientPass;
   std::filesystem::path work;  // the device id file lives here
+  // The game's physics layers, as a client has them: which bodies collide (players pass
+  // through one another).
+  engine::physics::LayerSettings layers;
   float loss = 0;  // KCP only: the share of the bots' outgoing datagrams dropped on purpose
   double admissionTimeout = 30;
   double saveCheckTimeout = 15;

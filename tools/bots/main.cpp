@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/physics/LayerSettings.h"
 #include "game/core/ClientSettings.h"
 #include "game/player/GameComponents.h"
 #include "tools/bots/Swarm.h"
@@ -39,6 +40,7 @@ constexpr const char* kUsage = R"(usage: emberveil-bots [options]
   --check-saves         after logging out, each bot reads its save back (needs --server-settings)
   --save-timeout S      how long a bot looks for its save (15)
   --client-settings F   the client's shared settings (content/settings/client.json)
+  --layers F            the game's physics layers (content/settings/layers.json)
   --name PREFIX         the first word of every bot's name (Bot)
   --work DIR            a folder for the bots' files (a new one under the temp folder)
   --verbose             the clients' log on the console
@@ -52,6 +54,7 @@ int main(int argc, char** argv) {
   bots::BotSettings settings;
   fs::path serverSettings;
   fs::path clientSettings = "content/settings/client.json";
+  fs::path layers = "content/settings/layers.json";
   bool checkSaves = false;
   bool verbose = false;
   try {
@@ -80,6 +83,7 @@ int main(int argc, char** argv) {
       else if (arg == "--server-settings") serverSettings = value();
       else if (arg == "--check-saves") checkSaves = true;
       else if (arg == "--client-settings") clientSettings = value();
+      else if (arg == "--layers") layers = value();
       else if (arg == "--name") options.namePrefix = value();
       else if (arg == "--work") settings.work = value();
       else if (arg == "--verbose") verbose = true;
@@ -109,6 +113,7 @@ int main(int argc, char** argv) {
     const game::ClientSettings shared = game::ClientSettings::Load(clientSettings);
     settings.clientKey = shared.PublicClientKey;
     settings.clientPass = shared.PublicClientPass;
+    settings.layers = engine::physics::LayerSettings::Load(layers.string());
   } catch (const std::exception& e) {
     std::cerr << "emberveil-bots: " << e.what() << "\n" << kUsage;
     return 2;

@@ -2,7 +2,7 @@
 # folder of their own, on ports the system picks. Needs $server, $backend and $source set.
 # After stack_start: $work, $backend_url, $game_port, $server_pid, $backend_pid.
 
-stack_start() {  # transport
+stack_start() {  # transport [server options...]
   work=$(mktemp -d "${TMPDIR:-/tmp}/emberveil-bots-stack.XXXXXX")
   ln -s "$source/content" "$work/content"
   mkdir -p "$work/data"
@@ -16,7 +16,9 @@ JSON
   backend_pid=$!
   stack_wait "$work/backend.log" "Game server settings written" "$backend_pid" || return 1
   backend_url=$(sed -n 's/^Emberveil dev backend on \(http[^ ]*\).*/\1/p' "$work/backend.log" | head -n 1)
-  (cd "$work" && exec "$server" server --transport "$1") >"$work/server.log" 2>&1 &
+  server_transport=$1
+  shift
+  (cd "$work" && exec "$server" server --transport "$server_transport" "$@") >"$work/server.log" 2>&1 &
   server_pid=$!
   stack_wait "$work/server.log" "Server listening on" "$server_pid" || return 1
   game_port=$(sed -n 's/.*Server listening on .*:\([0-9][0-9]*\).*/\1/p' "$work/server.log" | head -n 1)

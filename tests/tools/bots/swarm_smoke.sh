@@ -13,7 +13,8 @@ status=0
 "$bots" --bots 4 --ramp 1 --duration 6 --threads 2 --transport "$transport" --seed 7 \
   --backend "$backend_url" --code bots-code --port "$game_port" \
   --server-settings "$work/Assets/Settings/server.json" --check-saves \
-  --client-settings "$source/content/settings/client.json" --work "$work/bots" \
+  --client-settings "$source/content/settings/client.json" \
+  --layers "$source/content/settings/layers.json" --work "$work/bots" \
   >"$work/bots.log" 2>&1 || status=$?
 cat "$work/bots.log"
 [ $status -eq 0 ] || { tail -n 40 "$work/server.log"; exit 1; }
