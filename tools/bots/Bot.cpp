@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <cctype>
+#include <cstdio>
+
+#include <fmt/format.h>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -14,6 +17,8 @@
 #include "engine/net/transports/tcp/TcpTransport.h"
 #include "engine/net/transports/websocket/WebSocketTransport.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/assets/TiledMap.h"
+#include "game/world/WorldMap.h"
 #include "game/core/ApiModule.h"
 #include "game/core/ApiRecords.h"
 #include "game/core/ConnectionMessages.h"
@@ -113,6 +118,8 @@ struct Bot::Api {
   // Signs in afresh and loads the character until it stands where the bot left it.
   static engine::Routine CheckSave(Bot* bot, std::chrono::steady_clock::time_point deadline) {
     bool found = false;
+    engine::Vector2 seen;
+    std::string answer = "none in time";
     while (!found && std::chrono::steady_clock::now() < deadline) {
       game::ApiAuthenticateWithEmailResource signIn;
       signIn.Email = bot->Email();
@@ -123,12 +130,17 @@ struct Bot::Api {
         game::ApiPlayerJwtResource load{account.Object.Players[0].Jwt};
         auto loaded = co_await game::ApiModule::Post<game::ApiLoadPlayerResult>(
             bot->settings_.loadPlayerUrl, load);
-        found = !loaded.HasErrors &&
-                engine::Vector2::Distance({loaded.Object.Player.PosX, loaded.Object.Player.PosY},
-                                          bot->lastAt_) < 0.1f;
+        if (!loaded.HasErrors) seen = {loaded.Object.Player.PosX, loaded.Object.Player.PosY};
+        found = !loaded.HasErrors && engine::Vector2::Distance(seen, bot->lastAt_) < 0.1f;
+        answer = loaded.HasErrors ? loaded.Message : "a save elsewhere";
+      } else {
+        answer = account.Message;
       }
       if (!found) co_await engine::WaitForSeconds(0.5);
     }
+    if (!found)
+      fmt::print(stderr, "{}: no save at ({:.2f}, {:.2f}); the backend's last answer: {} ({:.2f}, {:.2f})\n",
+                 bot->name_, bot->lastAt_.x, bot->lastAt_.y, answer, seen.x, seen.y);
     bot->stats_.SaveFound(found);
     bot->saveChecked_ = true;
   }
@@ -144,6 +156,8 @@ Bot::Bot(const BotSettings& settings, std::string name, std::unique_ptr<BotBehav
   engine::Engine::Scope scope(engine_);
   engine_.AddSubsystem<engine::physics::PhysicsWorld>(engine_, settings_.layers);
   engine_.templates().Register(game::MakePlayerTemplate());
+  // The server's view of the map (no tiles, nothing drawn): its walls and places.
+  if (settings_.map) game::LoadWorldMap(engine_, *settings_.map, {.server = true});
   host_ = &engine_.CreateObject("host").AddComponent<Host>();
   network_ = &engine_.CreateObject("NetworkManager").AddComponent<game::NetworkModule>();
 }
@@ -199,7 +213,9 @@ void Bot::Tick(double now, double dt) {
       return;
     case State::Connecting: {
       auto& net = engine::net::NetworkClient::Of(engine_);
-      if (net.localPlayer()) {
+      if (!refusal_.empty()) {
+        Fail(refusal_);
+      } else if (net.localPlayer()) {
         stats_.Admitted(now);
         state_ = State::Playing;
         enteredAt_ = since_ = now;
@@ -234,18 +250,18 @@ void Bot::StartConnect(double now) {
   network_->PlayerJwt = jwt_;
   network_->deviceIdFile = settings_.work / "device-id";
   network_->StartClient();
-  // The server's refusals, by kind; each closes the way in.
+  // The server's refusals, by kind; each ends this way in at once.
   net.RegisterHandler<game::ConnectionFailureMessage>(
-      [this](const game::ConnectionFailureMessage& m) { stats_.Refused("login: " + m.ErrorMessage); });
+      [this](const game::ConnectionFailureMessage& m) { refusal_ = "login: " + m.ErrorMessage; });
   net.RegisterHandler<game::PlayerBannedMessage>(
-      [this](const game::PlayerBannedMessage&) { stats_.Refused("login: banned"); });
+      [this](const game::PlayerBannedMessage&) { refusal_ = "login: banned"; });
   net.RegisterHandler<game::IncorrectVersionMessage>(
-      [this](const game::IncorrectVersionMessage&) { stats_.Refused("login: incorrect version"); });
+      [this](const game::IncorrectVersionMessage&) { refusal_ = "login: incorrect version"; });
   net.RegisterHandler<game::PlayerAlreadyOnlineMessage>(
-      [this](const game::PlayerAlreadyOnlineMessage&) { stats_.Refused("login: already online"); });
+      [this](const game::PlayerAlreadyOnlineMessage&) { refusal_ = "login: already online"; });
   net.RegisterHandler<game::SamePlayerAlreadyOnlineMessage>(
       [this](const game::SamePlayerAlreadyOnlineMessage&) {
-        stats_.Refused("login: same player online");
+        refusal_ = "login: same player online";
       });
   transport_ = std::make_unique<CountingTransport>(MakeTransport(settings_, random_()));
   const std::string address =
@@ -260,6 +276,9 @@ void Bot::TickPlaying(double now, double dt) {
   auto& net = engine::net::NetworkClient::Of(engine_);
   if (!net.isConnected() || !net.localPlayer()) {
     stats_.Traffic(transport_->bytesIn(), transport_->bytesOut(), now - enteredAt_);
+    // Rare and telling: which bot, and what the server said last, on the swarm's error output.
+    fmt::print(stderr, "{} dropped while in the world after {:.1f} s{}\n", name_, now - enteredAt_,
+               refusal_.empty() ? "" : " (" + refusal_ + ")");
     Fail("dropped while in the world");
     return;
   }

@@ -11,6 +11,9 @@
 namespace engine {
 class Component;
 }
+namespace engine::assets {
+struct TiledMap;
+}
 namespace game {
 class NetworkModule;
 }
@@ -35,6 +38,9 @@ struct BotSettings {
   // The game's physics layers, as a client has them: which bodies collide (players pass
   // through one another).
   engine::physics::LayerSettings layers;
+  // The map's colliders, loaded into every bot's world so that walkers keep off the walls as the
+  // server's physics does; none: they walk blind.
+  std::shared_ptr<const engine::assets::TiledMap> map;
   float loss = 0;  // KCP only: the share of the bots' outgoing datagrams dropped on purpose
   double admissionTimeout = 30;
   double saveCheckTimeout = 15;
@@ -84,6 +90,7 @@ class Bot {
   std::unique_ptr<CountingTransport> transport_;
   State state_ = State::SigningIn;
   std::string jwt_;
+  std::string refusal_;  // the server's refusal of the login, once it came
   bool signUp_ = true;
   bool signInDone_ = false;
   bool leaving_ = false;

@@ -6,6 +6,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/world/NoPushModule.h"
 #include "tools/bots/SwarmStats.h"
 
@@ -14,10 +16,16 @@ namespace {
 
 engine::Vector2 Flat(const engine::Vector3& v) { return {v.x, v.y}; }
 
+// How far from a wall a walker's centre keeps: a little more than a character's collider.
+constexpr float kClearance = 0.35f;
+
 }  // namespace
 
 void WalkBehaviour::Start(BotBody& body) {
   home_ = placed_ = Flat(body.transform.position());
+  const int layer = engine::physics::PhysicsWorld::Of(body.transform.gameObject().engine()).layers().NameToLayer(
+      "FullCollision");
+  if (layer >= 0) walls_ = 1 << layer;
   Turn(body);
 }
 
@@ -40,7 +48,14 @@ void WalkBehaviour::Tick(BotBody& body, double dt) {
   if (untilTurn_ <= 0) Turn(body);
   if (engine::Vector2::Distance(placed_, home_) > radius_)
     heading_ = (home_ - placed_).Normalized();
-  placed_ += heading_ * (speed_ * static_cast<float>(dt));
+  const engine::Vector2 next = placed_ + heading_ * (speed_ * static_cast<float>(dt));
+  if (walls_ != 0 &&
+      engine::physics::Physics2D::OverlapCircle(body.transform.gameObject().engine(), next, kClearance, walls_)) {
+    Turn(body);  // a wall ahead: another way, from here, next frame
+    Hold(body, {});
+    return;
+  }
+  placed_ = next;
   body.transform.SetPosition({placed_.x, placed_.y, now.z});
   Hold(body, heading_ * speed_);
 }

@@ -43,7 +43,8 @@ class IdleBehaviour final : public BotBehaviour {
 };
 
 // Wanders near where it came in at a walking pace, a small step each frame, turning now and
-// then; a move the server pulls back counts as a refusal and sends it another way.
+// then, and keeps a body's width off the walls; a move the server pulls back counts as a refusal
+// and sends it another way.
 class WalkBehaviour final : public BotBehaviour {
  public:
   WalkBehaviour(float unitsPerSecond, float radius) : speed_(unitsPerSecond), radius_(radius) {}
@@ -57,6 +58,7 @@ class WalkBehaviour final : public BotBehaviour {
 
   float speed_;
   float radius_;
+  int32_t walls_ = 0;  // the layer mask of the map's walls
   engine::Vector2 home_;
   engine::Vector2 placed_;  // where this behaviour last put the character
   engine::Vector2 heading_{1, 0};

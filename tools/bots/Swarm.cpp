@@ -15,7 +15,8 @@ namespace bots {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr double kGraceSeconds = 60;  // past the duration, for the way out and the save checks
+// Past the duration, for the way out; the save checks have their own time on top.
+constexpr double kGraceSeconds = 30;
 
 }  // namespace
 
@@ -82,7 +83,7 @@ int Swarm::RunShare(int thread) {
     const double now = std::chrono::duration<double>(Clock::now() - start).count();
     const double dt = now - last;
     last = now;
-    if (now > options_.durationSeconds + kGraceSeconds) break;
+    if (now > options_.durationSeconds + kGraceSeconds + settings_.saveCheckTimeout) break;
     for (Slot& slot : slots) {
       if (slot.finished || now < slot.startAt) continue;
       if (!slot.bot) {

@@ -29,7 +29,7 @@ struct SwarmOptions {
 class Swarm {
  public:
   Swarm(SwarmOptions options, BotSettings settings);
-  // Runs until every bot is done (or a minute past the duration); returns the bots not done.
+  // Runs until every bot is done (or well past the duration); returns the bots not done.
   int Run();
   const SwarmStats& stats() const { return stats_; }
   double elapsed() const { return elapsed_; }

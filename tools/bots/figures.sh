@@ -28,7 +28,8 @@ for n in $counts; do
   "$bots" --bots "$n" --ramp "$ramp" --duration "$duration" --transport "$transport" \
     --threads "$threads" --backend "$backend_url" --code bots-code --port "$game_port" \
     --client-settings "$source/content/settings/client.json" \
-    --layers "$source/content/settings/layers.json" >"$work/bots.log" 2>&1 &
+    --layers "$source/content/settings/layers.json" \
+    --map "$source/content/maps/sample.tmj" >"$work/bots.log" 2>&1 &
   bots_pid=$!
   # The window: everyone in (the ramp and a little), until just before they leave.
   sleep $((ramp + 3))

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/assets/TiledMap.h"
 #include "engine/core/Log.h"
 #include "engine/physics/LayerSettings.h"
 #include "game/core/ClientSettings.h"
@@ -41,6 +42,8 @@ constexpr const char* kUsage = R"(usage: emberveil-bots [options]
   --save-timeout S      how long a bot looks for its save (15)
   --client-settings F   the client's shared settings (content/settings/client.json)
   --layers F            the game's physics layers (content/settings/layers.json)
+  --map F               the server's map, whose walls the walkers keep off (content/maps/sample.tmj;
+                        "none": they walk blind)
   --name PREFIX         the first word of every bot's name (Bot)
   --work DIR            a folder for the bots' files (a new one under the temp folder)
   --verbose             the clients' log on the console
@@ -55,6 +58,7 @@ int main(int argc, char** argv) {
   fs::path serverSettings;
   fs::path clientSettings = "content/settings/client.json";
   fs::path layers = "content/settings/layers.json";
+  fs::path map = "content/maps/sample.tmj";
   bool checkSaves = false;
   bool verbose = false;
   try {
@@ -84,6 +88,7 @@ int main(int argc, char** argv) {
       else if (arg == "--check-saves") checkSaves = true;
       else if (arg == "--client-settings") clientSettings = value();
       else if (arg == "--layers") layers = value();
+      else if (arg == "--map") map = value();
       else if (arg == "--name") options.namePrefix = value();
       else if (arg == "--work") settings.work = value();
       else if (arg == "--verbose") verbose = true;
@@ -114,6 +119,8 @@ int main(int argc, char** argv) {
     settings.clientKey = shared.PublicClientKey;
     settings.clientPass = shared.PublicClientPass;
     settings.layers = engine::physics::LayerSettings::Load(layers.string());
+    if (map != "none")
+      settings.map = std::make_shared<const engine::assets::TiledMap>(engine::assets::LoadTiledMap(map));
   } catch (const std::exception& e) {
     std::cerr << "emberveil-bots: " << e.what() << "\n" << kUsage;
     return 2;

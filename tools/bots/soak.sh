@@ -2,8 +2,8 @@
 # A soak: the dev backend, one `emberveil server` and the swarm, real processes in a temporary
 # folder, for a given time, the bots leaving and coming back all along. Faults on request:
 #   loss     10 % of the bots' outgoing datagrams dropped (KCP)
-#   backend  the backend killed outright at 60 % of the time and started again 5 s later
-#   kill     40 % of the bots killed at once (their process, SIGKILL) at 40 % of the time; the
+#   backend  the backend killed outright at 65 % of the time and started again 5 s later
+#   kill     40 % of the bots killed at once (their process, SIGKILL) at 30 % of the time; the
 #            same characters come back once the server has let them go
 # At the end it checks: every session's last save stands in the backend (each bot reads it back
 # after logging out), the server holds no connection and no networked object beyond those it
@@ -63,15 +63,17 @@ has_fault kill && killed=$(((total * 4 + 5) / 10))
 kept=$((total - killed))
 loss=0
 has_fault loss && loss=0.1
+# Run in the background: the swarm takes the place of the subshell, so that $! is its own pid.
 swarm() {  # log name bots duration [options...]
   log=$1 name=$2 n=$3 d=$4
   shift 4
-  "$bots" --bots "$n" --name "$name" --ramp "$(awk -v d="$d" 'BEGIN { print (d < 100 ? d / 5 : 20) }')" \
+  exec "$bots" --bots "$n" --name "$name" --ramp "$(awk -v d="$d" 'BEGIN { print (d < 100 ? d / 5 : 20) }')" \
     --duration "$d" --session "$session" --threads "$threads" --transport "$transport" \
     --loss "$loss" --seed 11 --backend "$backend_url" --code bots-code --port "$game_port" \
-    --server-settings "$work/Assets/Settings/server.json" --check-saves --save-timeout 60 \
+    --server-settings "$work/Assets/Settings/server.json" --check-saves --save-timeout 30 \
     --client-settings "$source/content/settings/client.json" \
-    --layers "$source/content/settings/layers.json" --work "$work/bots-$name" "$@" \
+    --layers "$source/content/settings/layers.json" \
+    --map "$source/content/maps/sample.tmj" --work "$work/bots-$name" "$@" \
     >"$work/$log" 2>&1
 }
 
@@ -94,7 +96,7 @@ if [ "$killed" -gt 0 ]; then
 fi
 
 # The faults, in the order of their times.
-kill_at=$((duration * 4 / 10)) backend_at=$((duration * 6 / 10))
+kill_at=$((duration * 3 / 10)) backend_at=$((duration * 13 / 20))
 if [ "$killed" -gt 0 ]; then
   [ "$(elapsed)" -lt "$kill_at" ] && sleep $((kill_at - $(elapsed)))
   echo "soak: $(elapsed) s: killing $killed bots at once"

@@ -14,7 +14,8 @@ status=0
   --backend "$backend_url" --code bots-code --port "$game_port" \
   --server-settings "$work/Assets/Settings/server.json" --check-saves \
   --client-settings "$source/content/settings/client.json" \
-  --layers "$source/content/settings/layers.json" --work "$work/bots" \
+  --layers "$source/content/settings/layers.json" \
+    --map "$source/content/maps/sample.tmj" --work "$work/bots" \
   >"$work/bots.log" 2>&1 || status=$?
 cat "$work/bots.log"
 [ $status -eq 0 ] || { tail -n 40 "$work/server.log"; exit 1; }
