@@ -27,7 +27,7 @@
 #include "game/player/SaveSettings.h"
 #include "game/player/ShutdownSaver.h"
 #include "game/world/TeleportValidatorModule.h"
-#include "game/world/WorldMap.h"
+#include "game/world/WorldClock.h"
 #include "game/world/WorldModule.h"
 
 namespace app {
@@ -47,18 +47,23 @@ void OnStopSignal(int) {
 // has failed, so that the process ends with an error instead of idling.
 class LoopWatch final : public engine::Component {
  public:
-  LoopWatch(engine::ServerLoop& loop, long frames, const game::ServerModule& server)
-      : loop_(loop), left_(frames), server_(server) {}
+  LoopWatch(engine::ServerLoop& loop, long frames, const game::ServerModule& server,
+            const game::WorldModule& world)
+      : loop_(loop), left_(frames), server_(server), world_(world) {}
 
  protected:
   void Update() override {
-    if (server_.failed() || (left_ > 0 && --left_ == 0)) loop_.RequestStop();
+    if (failed() || (left_ > 0 && --left_ == 0)) loop_.RequestStop();
   }
+
+ public:
+  bool failed() const { return server_.failed() || world_.failed(); }
 
  private:
   engine::ServerLoop& loop_;
   long left_;
   const game::ServerModule& server_;
+  const game::WorldModule& world_;
 };
 
 // A line every few seconds of what the server holds: what an operator (and the soak) reads to
@@ -100,13 +105,12 @@ int RunServer(const ServerOptions& options) {
         {shared.PublicClientKey, shared.PublicClientPass});
     engine::net::NetworkServer::Of(engine).limits =
         engine::net::LoadServerLimits(game::ServerSettingsPath());
-    float offsetX = 0;
-    for (const std::string& map : options.maps) {
-      game::LoadWorldMap(engine, map, {.offset = {offsetX, 0}, .server = true});
-      offsetX += 1000;  // maps never overlap in the shared world
-    }
+    engine.templates().Register(
+        game::MakeWorldClockTemplate(game::WorldClockSettings::Load(options.world)));
     auto& world = engine.CreateObject("World");
-    world.AddComponent<game::WorldModule>().WorldIsLoaded = true;  // every map is in, above
+    auto& root = world.AddComponent<game::WorldModule>();
+    root.worldScenes = options.maps;
+    root.worldObjects = {std::string(game::kWorldClockTemplate)};
     world.AddComponent<game::TeleportValidatorModule>();
     manager = &engine.CreateObject("NetworkManager");
     manager->AddComponent<game::NetworkModule>();
@@ -125,14 +129,16 @@ int RunServer(const ServerOptions& options) {
 
   engine::ServerLoop loop(engine, options.ticksPerSecond);
   auto& server = *manager->GetComponent<game::ServerModule>();
-  engine.CreateObject("LoopWatch").AddComponent<LoopWatch>(loop, options.frames, server);
+  auto& watch = engine.CreateObject("LoopWatch")
+                    .AddComponent<LoopWatch>(loop, options.frames, server,
+                                             *engine.FindObjectOfType<game::WorldModule>(true));
   engine.CreateObject("StatusReport").AddComponent<StatusReport>();
   running = &loop;
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
   engine::Log::Info("Server running at {} ticks per second", options.ticksPerSecond);
   loop.Run();
-  if (server.failed()) {
+  if (watch.failed()) {
     running = nullptr;
     engine::Log::Error("Server stopped: it could not start");
     return 1;

@@ -5,7 +5,8 @@
 namespace app {
 
 struct ServerOptions {
-  std::vector<std::string> maps;  // loaded side by side, in order
+  std::vector<std::string> maps;                      // loaded side by side, in order
+  std::string world = "content/settings/world.json";  // the clock and rain
   std::string layers = "content/settings/layers.json";
   std::string definitions = "content/definitions";
   // The authenticator's user name and password, shared with the clients.

@@ -72,11 +72,11 @@ class GlobalPlayerPrefs final : public engine::Subsystem, public IClientPreferen
   // The smallest date when unset or unreadable; read back as universal time, to the second.
   engine::DateTime PremiumNotificationDate() const;
   void SetPremiumNotificationDate(const engine::DateTime& value);
-  bool FollowTargetEnabled() const;
+  bool FollowTargetEnabled() const override;
   void SetFollowTargetEnabled(bool value);
   bool DisableBloodEffects() const;
   void SetDisableBloodEffects(bool value);
-  float SoundFXVolume() const;
+  float SoundFXVolume() const override;
   void SetSoundFXVolume(float value);
   float MusicVolume() const;
   void SetMusicVolume(float value);

@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/net/SyncDictionary.h"
 #include "engine/net/SyncVar.h"
+#include "game/core/IConditionTarget.h"
 #include "game/core/Identifiers.h"
 #include "game/core/PlayerStatsNeighbours.h"
 
@@ -27,7 +29,9 @@ struct ConditionInfo {
 
 // The timed states of a creature (player, monster, pet) and the sums of their boosts, which the
 // combat, attribute and speed rules read. Every observer receives them.
-class ConditionModule final : public engine::net::NetworkBehaviour, public IPlayerConditions {
+class ConditionModule final : public engine::net::NetworkBehaviour,
+                              public IConditionTarget,
+                              public IPlayerConditions {
  public:
   static constexpr float startIntervalTime = 1.0f;
 
@@ -59,22 +63,47 @@ class ConditionModule final : public engine::net::NetworkBehaviour, public IPlay
   // Server. Nothing when the condition is not active.
   void RemoveCondition(ConditionIdentifier conditionId);
 
-  // Server, at login: the protection of a character that has just arrived. The definition comes
+  // Server: the protections after login and after a respawn or revive. The definitions come
   // from the content registry; without one nothing changes and the error is logged.
   void StartLoginProtection(const Condition* loginProtection);
-  // Server: the protection after a respawn or revive, from the content registry's definition.
   void StartProtection() override;
-
+  void StartProtection(const Condition* protection);
   float ExperienceBoostFactor() const override { return ExperienceBoost; }
+
+  // Client: mirrors a condition the server added, without caster.
+  void AddCondition(ConditionIdentifier conditionId);
+
+  // Server: a game master's own invisibility, which no condition ends.
+  void SetGameMasterInvisible(bool invisible);
+
+  // What the condition kinds change (server).
+  void AddBoost(ConditionBoost boost, float amount) override;
+  void SetParalyzed(bool paralyzed) override { Paralyzed = paralyzed; }
+  void SetInvisible(bool invisible) override;
+  void SetProtected(bool value) override { Protected = value; }
+  void SetLoginProtected(bool value) override { LoginProtected = value; }
+  void PlayConditionEffects(engine::GameObject* caster, ConditionIdentifier condition,
+                            int32_t amount, bool critical) override;
+  void SetTint(engine::Color) override {}
+
+ protected:
+  void Awake() override;
+  void Update() override;
 
  private:
   // The overhead display and minimap point follow invisibility on clients once those exist.
   void OnInvisible(bool oldValue, bool newValue);
 
-  static ConditionState InitialState(const Condition& condition);
-  // The kinds' own start and finish effects on this creature.
-  void ConditionStarted(const ConditionInfo& info);
-  void ConditionFinished(const ConditionInfo& info);
+  void UpdateOnServer(float deltaTime);
+  void UpdateOnClient(float deltaTime);
+  bool OwnerDead() const;
+  // The client mirror follows the synchronised states.
+  void OnStateChanged(engine::net::SyncOperation operation, ConditionIdentifier id,
+                      ConditionState newState);
+  const Condition* Definition(ConditionIdentifier id) const;
+
+  bool gameMasterInvisible_ = false;
+  std::vector<ConditionIdentifier> activeIds_;  // reused each frame
 };
 
 }  // namespace game

@@ -45,7 +45,9 @@ void PlayerCombatModule::RemoveLogoutBlock() {
 // Removing a disconnected character from the world when its block runs out comes with the rest
 // of the logout rules. Only a block set with a duration runs out.
 void PlayerCombatModule::Update() {
-  if (!IsLogoutBlocked.Value() || logoutBlockTime_ <= 0 || !isServer()) return;
+  if (!isServer()) return;
+  RefillShieldCharges();
+  if (!IsLogoutBlocked.Value() || logoutBlockTime_ <= 0) return;
   logoutBlockTime_ -= engine().time().deltaTime;
   if (logoutBlockTime_ <= 0) RemoveLogoutBlock();
 }

@@ -2,13 +2,20 @@
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "engine/net/NetId.h"
 #include "engine/net/SyncVar.h"
+#include "game/core/IConditionTarget.h"
 #include "game/core/IProtectionZoneGuest.h"
+#include "game/core/Identifiers.h"
 #include "game/core/PlayerRecordPart.h"
 #include "game/core/PlayerStatsNeighbours.h"
 
 namespace engine {
 class GameObject;
+}
+namespace engine::net {
+template <typename T>
+class RemoteCalls;
 }
 
 namespace game {
@@ -18,7 +25,8 @@ namespace game {
 class PlayerCombatModule final : public engine::net::NetworkBehaviour,
                                  public PlayerRecordPart,
                                  public IProtectionZoneGuest,
-                                 public IPlayerCombatState {
+                                 public IPlayerCombatState,
+                                 public IDamageable {
  public:
   // Its part of the character's record (server).
   bool LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext& at,
@@ -40,8 +48,12 @@ class PlayerCombatModule final : public engine::net::NetworkBehaviour,
   engine::Ref<engine::GameObject> SecondaryTarget;
 
   std::string GetRespawnSpot() const override;
+  engine::GameObject* CurrentMainTarget() const override { return MainTarget.Get(); }
   // Server: respawn totems and teleport dialogs, and the login.
   void SetRespawnSpot(const std::string& spotName);
+
+  // Change bit 2: the attack and defence factors of its hits.
+  engine::net::SyncVar<game::CombatMode> CombatMode{this, game::CombatMode::Balanced};
 
   // Set by the protection zones while the character stands in at least one (kept the last of
   // the synchronised fields).
@@ -54,14 +66,63 @@ class PlayerCombatModule final : public engine::net::NetworkBehaviour,
   void RemoveLogoutBlock() override;
   float LogoutBlockTime() const { return logoutBlockTime_; }
 
+  // Damage, defence, dodge and healing, all on the server; elsewhere each logs the server-only
+  // warning and gives nothing.
+  static constexpr float meleeDamageMultiplier = 0.085f;
+  static constexpr float magicDamageMultiplier = 0.085f;
+  static constexpr float distanceDamageMultiplier = 0.09f;
+  static constexpr float shieldingChargesInterval = 1.0f;
+  static float AttackFactor(game::CombatMode mode);
+  static float DefenseFactor(game::CombatMode mode);
+
+  // One hit on this player; magic, over-time and reflected hits ignore both defence and armour.
+  TakenHit TakeDamage(engine::GameObject* attacker, int32_t damage, bool ignoreDefense,
+                      bool ignoreArmor) override;
+  int32_t Heal(engine::GameObject* healer, int32_t heal) override;
+  bool TryDodge();
+  int32_t GetDefenseReduction(int32_t shielding, int32_t defense);
+  // This player's attack with an ability of that power.
+  int32_t CalculateMeleeDamage(int32_t abilityPower);
+  int32_t CalculateDistanceDamage(int32_t abilityPower);
+  int32_t CalculateMagicDamage(int32_t abilityPower);
+  int32_t CalculateHealing(int32_t abilityPower);
+  // Percent; both sides.
+  float GetDistanceHitChance(int32_t distanceFromTarget, float bonusHitChance) const;
+  void UpdateLastDamageDealtTime();
+  bool HasActionInLastTwoMinutes() const;
+  int32_t ShieldCharges() const { return shieldCharges_; }
+
+  // Network surface. Commands come from the owner; the server takes as main target only a
+  // spawned object the sender sees, on the same map, alive, targetable and not itself.
+  void CmdSetMainTarget(engine::net::NetId target);
+  void CmdRemoveMainTarget();
+  void CmdRemoveTargetAndCancelAttack();
+  void CmdSetCombatMode(game::CombatMode mode);
+  // Every observer shows the healing.
+  void RpcShowHealingText(int32_t healedAmount, bool critical);
+  static void RegisterRemoteCalls(engine::net::RemoteCalls<PlayerCombatModule>& calls);
+
  protected:
+  void Awake() override;
   void Update() override;
 
  private:
   // Blocking the protection-zone entrance on clients comes with the protection zones.
   void OnIsLogoutBlocked(bool oldValue, bool newValue);
 
+  engine::GameObject* AcceptableMainTarget(engine::net::NetId target) const;
+  int32_t AttackDamage(int32_t abilityPower, int32_t skill, float multiplier);
+  double Now() const;
+  int32_t Range(int32_t min, int32_t max);
+  void ShowEffect(EffectIdentifier effect);
+  void RefillShieldCharges();
+
   float logoutBlockTime_ = 0;
+  int32_t targetRotation_ = -1;
+  int32_t shieldCharges_ = 2;
+  double lastShieldingChargesUpdate_ = 0;
+  double lastDamageDealtTime_ = -1e9;
+  double lastHealingTime_ = -1e9;
 };
 
 }  // namespace game

@@ -5,9 +5,14 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/Engine.h"
+#include "engine/net/RemoteCallSites.h"
+#include "engine/net/RemoteCalls.h"
 #include "engine/net/SideGuards.h"
 #include "game/core/GameSettings.h"
+#include "game/core/PlayerModule.h"
 #include "game/core/PlayerRecords.h"
+#include "game/core/PlayerStatsModule.h"
 
 namespace game {
 
@@ -131,7 +136,61 @@ std::optional<engine::DateTime> PlayerPvPModule::ParseKillTime(std::string_view 
   return engine::DateTime(time->Ticks(), engine::DateTimeKind::Utc);
 }
 
-void PlayerPvPModule::OnPvPEnabled(bool /*oldValue*/, bool /*newValue*/) {}
+void PlayerPvPModule::Update() {
+  if (!isServer()) return;
+  const double now = engine().time().time;
+  if (now - lastSkullTimerUpdate_ < skullTimerInterval) return;
+  lastSkullTimerUpdate_ = now;
+  TickSkullTimers();
+}
+
+void PlayerPvPModule::TickSkullTimers() {
+  WhiteSkullTimer = WhiteSkullTimer.Value() - 1;
+  RedSkullTimer = RedSkullTimer.Value() - 1;
+  BlackSkullTimer = BlackSkullTimer.Value() - 1;
+  const game::SkullStatus skull = SkullStatus.Value();
+  if ((skull == game::SkullStatus::BlackSkull && BlackSkullTimer.Value() <= 0) ||
+      (skull == game::SkullStatus::RedSkull && RedSkullTimer.Value() <= 0)) {
+    SkullStatus = game::SkullStatus::WhiteSkull;
+    WhiteSkullTimer = GameSettings::WhiteSkullCooldown;
+  } else if (skull == game::SkullStatus::WhiteSkull && WhiteSkullTimer.Value() <= 0) {
+    SkullStatus = game::SkullStatus::NoSkull;
+  }
+}
+
+void PlayerPvPModule::CmdEnablePvP() {
+  auto* stats = GetComponent<PlayerStatsModule>();
+  if (ServerType.Value() != game::ServerType::PvP || !stats ||
+      stats->Level.Value() < GameSettings::PvPRequiredLevel)
+    return;
+  if (auto* combat = GetComponent<IPlayerCombatState>())
+    combat->SetLogoutBlock(static_cast<float>(GameSettings::LogoutBlockDuration));
+  if (MapForbidsPvP()) {
+    if (auto* player = GetComponent<PlayerModule>())
+      player->Target<&PlayerModule::TargetShowErrorToastPopup>(
+          std::string("pvp_not_allowed_in_map_message"), 3.0f,
+          std::optional<std::vector<std::string>>{});
+    return;
+  }
+  PvPEnabled = true;
+}
+
+void PlayerPvPModule::CmdDisablePvP() { PvPEnabled = false; }
+
+void PlayerPvPModule::OnPvPEnabled(bool oldValue, bool newValue) {
+  if (!isLocalPlayer() || oldValue == newValue) return;
+  auto* player = GetComponent<PlayerModule>();
+  if (!player) return;
+  if (newValue)
+    player->ShowErrorToastPopup("pvp_enabled_message", 3.0f, std::nullopt);
+  else
+    player->ShowSuccessToastPopup("pvp_disabled_message", 3.0f);
+}
+
+void PlayerPvPModule::RegisterRemoteCalls(engine::net::RemoteCalls<PlayerPvPModule>& calls) {
+  calls.Command<&PlayerPvPModule::CmdEnablePvP>("CmdEnablePvP");
+  calls.Command<&PlayerPvPModule::CmdDisablePvP>("CmdDisablePvP");
+}
 
 bool PlayerPvPModule::LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext&,
                                std::string&) {

@@ -13,6 +13,11 @@
 #include "game/core/PlayerStatsNeighbours.h"
 #include "game/core/WireRecords.h"
 
+namespace engine::net {
+template <typename T>
+class RemoteCalls;
+}
+
 namespace game {
 
 struct ApiPlayerKillResource;
@@ -70,9 +75,26 @@ class PlayerPvPModule final : public engine::net::NetworkBehaviour,
   static std::string FormatKillTime(const engine::DateTime& time);
   static std::optional<engine::DateTime> ParseKillTime(std::string_view text);
 
+  // Network surface, from the owner. Enabling needs a PvP server and level PvPRequiredLevel;
+  // disabling always goes through.
+  void CmdEnablePvP();
+  void CmdDisablePvP();
+  static void RegisterRemoteCalls(engine::net::RemoteCalls<PlayerPvPModule>& calls);
+
+  static constexpr float skullTimerInterval = 1.0f;
+
+ protected:
+  void Update() override;
+
  private:
-  // The owner's toasts on switching come with the PvP commands.
+  // The owner's toast on switching.
   void OnPvPEnabled(bool oldValue, bool newValue);
+  // Once a second: every timer runs down, and a skull whose own timer ran out steps down.
+  void TickSkullTimers();
+  // The map confiner's rule comes with the map areas; until then every map allows PvP.
+  bool MapForbidsPvP() const { return false; }
+
+  double lastSkullTimerUpdate_ = 0;
 };
 
 }  // namespace game

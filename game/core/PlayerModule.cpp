@@ -13,7 +13,9 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 #include "engine/http/HttpAwaiter.h"
+#include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkConnection.h"
+#include "engine/net/NetworkIdentity.h"
 #include "engine/net/RemoteCallSites.h"
 #include "engine/net/RemoteCalls.h"
 #include "engine/net/SideGuards.h"
@@ -329,14 +331,16 @@ void PlayerModule::RpcShowTextEffect(const std::string& content, engine::Color c
   ShowTextEffect(content, colour, InWorld(position));
 }
 
-void PlayerModule::RpcPlayConditionEffects(engine::net::NetId, ConditionIdentifier conditionId,
-                                           int32_t, bool) {
-  // Until the condition kinds play their own client effects (with the caster, the damage and
-  // whether it was super effective), each shows what most kinds show: its effect on the target.
+void PlayerModule::RpcPlayConditionEffects(engine::net::NetId caster,
+                                           ConditionIdentifier conditionId, int32_t damage,
+                                           bool superEffective) {
   auto* database = engine().FindSingleton<DatabaseModule>();
   const Condition* condition = database ? database->GetCondition(conditionId) : nullptr;
   if (!condition) return;
-  if (const Effect* effect = FindEffect(condition->EffectId)) effect->PlayAtTarget(gameObject());
+  engine::net::NetworkIdentity* found =
+      caster != 0 ? engine::net::NetworkClient::Of(engine()).FindSpawned(caster) : nullptr;
+  engine::GameObject* casterObject = found ? &found->gameObject() : nullptr;
+  condition->PlayEffectsOnClient(casterObject, gameObject(), damage, superEffective);
 }
 
 void PlayerModule::DeleteCredential() {

@@ -15,10 +15,12 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "game/core/GameSettings.h"
 #include "game/core/GameUtilities.h"
+#include "game/core/IClientPreferences.h"
 #include "game/core/IPlayerSpeed.h"
 #include "game/core/PlayerMapModule.h"
 #include "game/core/PlayerMovementValidatorModule.h"
 #include "game/core/PlayerStatsModule.h"
+#include "game/core/PlayerStatsNeighbours.h"
 
 namespace game {
 
@@ -45,11 +47,17 @@ bool PlayerMovementModule::CanMove() const {
   return !WaitingLocationChange && !WaitingSceneChange && !IsMovementStopped && !paralysed && alive;
 }
 
+float PlayerMovementModule::CurrentSpeed() const {
+  return speed_ ? speed_->Speed() : static_cast<float>(GameSettings::PlayerBaseSpeed);
+}
+
 void PlayerMovementModule::SetMoveInput(engine::Vector2 input) {
   CLIENT_ONLY();
   if (!CanMove()) return;
   const float length = input.Magnitude();
   moveInputNormalized_ = length > 0 ? input / length : engine::Vector2{};
+  if (length > 0)
+    if (INavigator* navigator = Navigator()) navigator->Stop();
 }
 
 void PlayerMovementModule::StopMovements() {
@@ -58,11 +66,13 @@ void PlayerMovementModule::StopMovements() {
   IsMovementStopped = true;
   moveInputNormalized_ = {};
   if (body_) body_->SetVelocity({});
+  if (INavigator* navigator = Navigator()) navigator->Pause();
 }
 
 void PlayerMovementModule::ResumeMovements() {
   CLIENT_ONLY();
   IsMovementStopped = false;
+  if (INavigator* navigator = Navigator()) navigator->Resume(CurrentSpeed());
 }
 
 void PlayerMovementModule::StartWaitingLocationChange() {
@@ -71,6 +81,7 @@ void PlayerMovementModule::StartWaitingLocationChange() {
   WaitingLocationChange = true;
   locationWaitEnds_ = engine().time().unscaledTime + kLocationWaitTimeout;
   if (body_) body_->SetVelocity({});
+  if (INavigator* navigator = Navigator()) navigator->Stop();
 }
 
 void PlayerMovementModule::StartWaitingSceneChange() {
@@ -79,6 +90,7 @@ void PlayerMovementModule::StartWaitingSceneChange() {
   WaitingSceneChange = true;
   sceneWaitEnds_ = engine().time().unscaledTime + kSceneWaitTimeout;
   if (body_) body_->SetVelocity({});
+  if (INavigator* navigator = Navigator()) navigator->Stop();
 }
 
 void PlayerMovementModule::FinishWaitingLocationChange() {
@@ -95,10 +107,10 @@ void PlayerMovementModule::FixedUpdate() {
   if (!isLocalPlayer()) return;
   const float step = engine().time().fixedDeltaTime;
   const bool canMove = CanMove();
-  if (canMove) {
-    const float speed =
-        speed_ ? speed_->Speed() : static_cast<float>(GameSettings::PlayerBaseSpeed);
-    const engine::Vector2 velocity = moveInputNormalized_ * (step * speed);
+  const INavigator* navigator = Navigator();
+  // A path being walked drives the body itself.
+  if (canMove && !(navigator && navigator->HasPath())) {
+    const engine::Vector2 velocity = moveInputNormalized_ * (step * CurrentSpeed());
     if (body_) {
       body_->SetVelocity(velocity);
     } else if (velocity.SqrMagnitude() > 0) {
@@ -122,10 +134,27 @@ void PlayerMovementModule::Update() {
     if (WaitingLocationChange && now >= locationWaitEnds_) WaitingLocationChange = false;
     if (WaitingSceneChange && now >= sceneWaitEnds_) WaitingSceneChange = false;
   }
+  if (isLocalPlayer() && CanMove()) FollowTarget();
   if (ghostModeActive_ && engine().time().time - ghostModeStartTime_ >= ghostModeMinDuration &&
       engine::Vector2::Distance(transform().position(), ghostModeStartPosition_) >=
           ghostModeDistance)
     SetGhostMode(false);
+}
+
+// Walks after the main target, a fresh path every half second. A path the player chose (a tap)
+// and the keys come first: held keys would end each path as it starts.
+void PlayerMovementModule::FollowTarget() {
+  INavigator* navigator = Navigator();
+  if (!navigator || navigator->HasPriorityPath() || moveInputNormalized_.SqrMagnitude() > 0) return;
+  const auto* preferences = engine().FindSingleton<IClientPreferences>();
+  if (preferences && !preferences->FollowTargetEnabled()) return;
+  const double now = engine().time().time;
+  if (now - lastFollowTargetUpdateTime_ < followTargetUpdateInterval) return;
+  const auto* combat = GetComponent<IPlayerCombatState>();
+  const engine::GameObject* target = combat ? combat->CurrentMainTarget() : nullptr;
+  if (!target) return;
+  lastFollowTargetUpdateTime_ = now;
+  navigator->Navigate(target->transform().position(), CurrentSpeed(), false);
 }
 
 void PlayerMovementModule::SetGhostMode(bool active) {

@@ -3,6 +3,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/net/NetworkBehaviour.h"
+#include "game/core/INavigator.h"
 #include "game/core/Identifiers.h"
 #include "game/core/definitions/PlayerContext.h"
 
@@ -28,7 +29,9 @@ class PlayerMovementValidatorModule;
 // The owning client's movement of its character, and the server's teleports. The client moves
 // and reports; the server checks each report (PlayerMovementValidatorModule) and alone moves the
 // character to another place.
-class PlayerMovementModule final : public engine::net::NetworkBehaviour, public IPlayerMovement {
+class PlayerMovementModule final : public engine::net::NetworkBehaviour,
+                                   public IPlayerMovement,
+                                   public IMovementGate {
  public:
   static constexpr float ghostModeMinDuration = 1.5f;
   static constexpr float ghostModeDistance = 1.5f;
@@ -36,6 +39,7 @@ class PlayerMovementModule final : public engine::net::NetworkBehaviour, public 
   static constexpr double kLocationWaitTimeout = 5.0;
   static constexpr double kSceneWaitTimeout = 15.0;
   static constexpr double kLocationSettleTime = 0.3;
+  static constexpr double followTargetUpdateInterval = 0.5;
 
   game::Direction Direction = game::Direction::Bottom;
   bool IsMovementStopped = false;
@@ -43,7 +47,7 @@ class PlayerMovementModule final : public engine::net::NetworkBehaviour, public 
   bool WaitingSceneChange = false;
   bool IsMoving = false;
 
-  bool CanMove() const;
+  bool CanMove() const override;
   bool ghostModeActive() const { return ghostModeActive_; }
 
   // Owning client.
@@ -76,6 +80,10 @@ class PlayerMovementModule final : public engine::net::NetworkBehaviour, public 
   void TargetSetDirection(game::Direction direction);
   void SetGhostMode(bool active);
   void MoveTo(engine::Vector2 position, const std::string& scene);
+  void FollowTarget();
+  float CurrentSpeed() const;
+  // The path follower of the owning client; a server has none.
+  INavigator* Navigator() const { return GetComponent<INavigator>(); }
 
   engine::Vector2 moveInputNormalized_;
   engine::Vector2 lastMovePosition_;
@@ -84,6 +92,7 @@ class PlayerMovementModule final : public engine::net::NetworkBehaviour, public 
   engine::Vector2 ghostModeStartPosition_;
   double locationWaitEnds_ = 0;  // real time
   double sceneWaitEnds_ = 0;
+  double lastFollowTargetUpdateTime_ = -followTargetUpdateInterval;
 
   engine::physics::Rigidbody2D* body_ = nullptr;  // siblings, taken in Awake
   engine::Collider2D* collider_ = nullptr;

@@ -330,11 +330,12 @@ ItemIdentifier PlayerStatsModule::ConsumeProtectionAmulet() {
 }
 
 void PlayerStatsModule::LoseExperience(ItemIdentifier amulet) {
+  const float percentage = GetLossPercentage();
   const int64_t loss = CalculateExpLoss(Level.Value(), Experience.Value(), amulet);
   if (loss <= 0) return;
   RemoveLevelExperience(loss);
   if (auto* attributes = GetComponent<IPlayerAttributeLoss>())
-    attributes->LooseExperienceInAllAttributes();
+    attributes->LooseExperienceInAllAttributes(percentage, amulet);
 }
 
 void PlayerStatsModule::SetColliderSolid(bool solid) {

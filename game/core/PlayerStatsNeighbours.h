@@ -32,7 +32,7 @@ class IPlayerStanding {
   virtual void RemoveWhiteSkull() = 0;
 };
 
-// Logout block and respawn spot (the combat component).
+// Logout block, respawn spot and main target (the combat component).
 class IPlayerCombatState {
  public:
   virtual ~IPlayerCombatState() = default;
@@ -41,6 +41,8 @@ class IPlayerCombatState {
   virtual void RemoveLogoutBlock() = 0;
   // The default spot's name when none is set.
   virtual std::string GetRespawnSpot() const = 0;
+  // What the player attacks; none when unset or gone.
+  virtual engine::GameObject* CurrentMainTarget() const = 0;
 };
 
 // Timed states (the condition component).
@@ -57,8 +59,9 @@ class IPlayerConditions {
 class IPlayerAttributeLoss {
  public:
   virtual ~IPlayerAttributeLoss() = default;
-  // Server, at death, after the character's own experience loss.
-  virtual void LooseExperienceInAllAttributes() = 0;
+  // Server, at death, after the character's own experience loss: the percentage that loss
+  // used, and the protection amulet the death consumed (None without one).
+  virtual void LooseExperienceInAllAttributes(float lossPercentage, ItemIdentifier amulet) = 0;
 };
 
 // Guild counters (the guild component).

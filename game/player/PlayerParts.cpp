@@ -2,9 +2,11 @@
 
 #include <type_traits>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TemplateRegistry.h"
 #include "engine/net/RemoteCalls.h"
+#include "engine/net/SideGuards.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/combat/ConditionModule.h"
 #include "game/combat/PlayerAttributeModule.h"
@@ -31,6 +33,8 @@
 #include "game/social/PlayerChatModule.h"
 #include "game/social/PlayerGuildModule.h"
 #include "game/social/PlayerVipListModule.h"
+#include "game/world/BeaconModule.h"
+#include "game/world/NavigatorModule.h"
 
 namespace game {
 
@@ -126,10 +130,26 @@ engine::ObjectTemplate MakePlayerTemplate(const std::string& name) {
   // places, teleports) see the character.
   player.components.push_back({"Rigidbody2D", {{"freezeRotation", true}}});
   player.components.push_back({"CircleCollider2D", {{"radius", kPlayerRadius}}});
+  // Tap to move and following the target: the owning client finds the paths.
+  player.components.push_back({"BeaconModule", {}});
+  player.components.push_back(
+      {"NavigatorModule",
+       {{"manualControl", true},
+        {"movementType", static_cast<int64_t>(game::MovementType::Physics)}}});
   player.build = [](engine::GameObject& object) {
-    const int layer =
-        engine::physics::PhysicsWorld::Of(object.engine()).layers().NameToLayer("Player");
+    const auto& layers = engine::physics::PhysicsWorld::Of(object.engine()).layers();
+    const int layer = layers.NameToLayer("Player");
     if (layer >= 0) object.SetLayer(layer);
+    auto* navigator = object.GetComponent<NavigatorModule>();
+    auto* beacon = object.GetComponent<BeaconModule>();
+    if (!navigator || !beacon) return;
+    for (const char* wall : {"FullCollision", "PathCollision"})
+      if (const int bit = layers.NameToLayer(wall); bit >= 0) beacon->obstacleMask |= 1 << bit;
+    // The server never walks a player along a path: neither is kept there.
+    if (engine::net::ServerActive(*navigator)) {
+      object.engine().Destroy(*navigator);
+      object.engine().Destroy(*beacon);
+    }
   };
   return player;
 }

@@ -23,5 +23,6 @@ while [ ! -s "$work/Assets/Settings/server.json" ] && [ $i -lt 100 ]; do sleep 0
 "$server" server --frames 25 >"$work/server.log" 2>&1 || { cat "$work/server.log"; exit 1; }
 cat "$work/server.log"
 grep -q "Loaded map 'sample'" "$work/server.log"
+grep -q "World: 1 maps loaded" "$work/server.log"
 grep -q "Settings loaded for server id: 1" "$work/server.log"
 grep -q "Server listening on " "$work/server.log"

@@ -21,7 +21,7 @@ Layouts, which the client's slicing relies on:
 - Icons: every .png path the definitions name, 64x64, labelled with the file's short name.
 - Tiles: sprites/floor.png (ground, stone) for the sample map; sprites/tiles/terrain.png (ground,
   wall, water); 32x32 each.
-- Sounds: sounds/hit.wav, step.wav, click.wav and music_loop.wav, 16-bit mono PCM at 22050 Hz.
+- Sounds: sounds/hit.wav, step.wav, click.wav, music_loop.wav and rain_loop.wav, 16-bit mono PCM at 22050 Hz.
 """
 import argparse
 import colorsys
@@ -288,7 +288,11 @@ def sounds():
             t = n / RATE
             bass = 0.15 * math.sin(2 * math.pi * note / 2 * t)
             music.append((0.3 * math.sin(2 * math.pi * note * t) + bass) * envelope(t, 0.5, 0.01))
-    return {"hit": hit, "step": step, "click": click, "music_loop": music}
+    rain, smooth = [], 0.0
+    for n in range(RATE):  # a second of soft noise, looped while it rains
+        smooth += 0.4 * ((rng.next() * 2 - 1) - smooth)
+        rain.append(0.35 * smooth)
+    return {"hit": hit, "step": step, "click": click, "music_loop": music, "rain_loop": rain}
 
 
 # ---- what the definitions name ----

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "game/core/definitions/ConditionKinds.h"
 #include "game/core/definitions/Dialog.h"
 #include "game/core/definitions/DialogKinds.h"
 #include "game/core/definitions/Equipment.h"
@@ -387,8 +388,26 @@ Sigil ReadSigil(EntryReader& r) {
 }
 
 std::unique_ptr<Condition> ReadCondition(EntryReader& r) {
-  ExpectKind(r, "Condition");
-  auto condition = std::make_unique<Condition>();
+  auto condition = MakeKind<Condition>(
+      r, "Condition",
+      {{"Condition", [] { return std::make_unique<Condition>(); }},
+       {"DamageOverTime", [] { return std::make_unique<DamageOverTimeCondition>(); }},
+       {"HealOverTime", [] { return std::make_unique<HealOverTimeCondition>(); }},
+       {"DamageBoost", [] { return std::make_unique<DamageBoostCondition>(); }},
+       {"DefenseBoost", [] { return std::make_unique<DefenseBoostCondition>(); }},
+       {"ExperienceBoost", [] { return std::make_unique<ExperienceBoostCondition>(); }},
+       {"HealthBoost", [] { return std::make_unique<HealthBoostCondition>(); }},
+       {"ManaBoost", [] { return std::make_unique<ManaBoostCondition>(); }},
+       {"StaminaBoost", [] { return std::make_unique<StaminaBoostCondition>(); }},
+       {"SpeedBoost", [] { return std::make_unique<SpeedBoostCondition>(); }},
+       {"SlowMovement", [] { return std::make_unique<SlowMovementCondition>(); }},
+       {"StopMovement", [] { return std::make_unique<StopMovementCondition>(); }},
+       {"Invisibility", [] { return std::make_unique<InvisibilityCondition>(); }},
+       {"Protection", [] { return std::make_unique<ProtectionCondition>(); }},
+       {"LoginProtection", [] { return std::make_unique<LoginProtectionCondition>(); }}});
+  if (auto* d = dynamic_cast<DamageOverTimeCondition*>(condition.get())) d->Power = r.Int("Power");
+  if (auto* h = dynamic_cast<HealOverTimeCondition*>(condition.get())) h->Power = r.Int("Power");
+  if (auto* b = dynamic_cast<BoostCondition*>(condition.get())) b->Amount = r.Float("Amount");
   condition->ConditionId = r.RequiredEnum<ConditionIdentifier>("ConditionId");
   condition->Icon = r.String("Icon");
   condition->Name = r.String("Name");

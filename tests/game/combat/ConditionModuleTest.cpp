@@ -2,7 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "game/combat/ConditionModule.h"
-#include "game/core/definitions/Condition.h"
+#include "game/core/PlayerStatsModule.h"
+#include "game/core/definitions/ConditionKinds.h"
 #include "tests/game/core/PlayerTestWorld.h"
 
 using game::ConditionIdentifier;
@@ -14,8 +15,8 @@ namespace {
 
 struct Conditions : ::testing::Test, testing_support::PlayerTestWorld {
   ConditionModule& conditions = OnServer<ConditionModule>();
-  game::Condition loginProtection = [] {
-    game::Condition c;
+  game::LoginProtectionCondition loginProtection = [] {
+    game::LoginProtectionCondition c;
     c.ConditionId = ConditionIdentifier::LoginProtection;
     c.IntervalDuration = 1;
     c.ConditionDuration = 10;
@@ -55,8 +56,9 @@ TEST_F(Conditions, StatesAndBoostsReachObserversUnderTheirBits) {
 }
 
 TEST_F(Conditions, LoginProtectionStartsReadyForItsWholeDuration) {
-  conditions.StartLoginProtection(&loginProtection);
+  OnServer<game::PlayerStatsModule>().Alive = true;
   world.Frames(10);
+  conditions.StartLoginProtection(&loginProtection);
 
   EXPECT_TRUE(conditions.LoginProtected);
   ASSERT_EQ(conditions.Conditions.count(ConditionIdentifier::LoginProtection), 1u);
@@ -66,12 +68,12 @@ TEST_F(Conditions, LoginProtectionStartsReadyForItsWholeDuration) {
   EXPECT_EQ(info.IntervalTime, ConditionModule::startIntervalTime);
   EXPECT_EQ(info.DamageTaken, 0);
   EXPECT_EQ(info.Caster.Get(), &player);
-  for (auto* client : {&owner, &other}) {
-    const ConditionState* state = SeenBy<ConditionModule>(*client).conditionStates.TryGet(
-        ConditionIdentifier::LoginProtection);
-    ASSERT_NE(state, nullptr);
-    EXPECT_EQ(*state, ConditionState::Ready);
-  }
+  EXPECT_EQ(*conditions.conditionStates.TryGet(ConditionIdentifier::LoginProtection),
+            ConditionState::Ready);
+  world.Frames(3);
+  for (auto* client : {&owner, &other})
+    EXPECT_TRUE(SeenBy<ConditionModule>(*client).conditionStates.Contains(
+        ConditionIdentifier::LoginProtection));
 }
 
 TEST_F(Conditions, ApplyingAnActiveConditionAgainRestartsItInstead) {

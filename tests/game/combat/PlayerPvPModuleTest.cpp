@@ -23,6 +23,7 @@ TEST_F(PlayerPvP, KillsAndStandingReachObserversUnderTheirBits) {
                       .VictimLevel = 31,
                       .Unjustified = true,
                       .KillTime = DateTime(2025, 8, 11, 12, 34, 56, 789, DateTimeKind::Utc)};
+  pvp.SetEnabled(false);  // the skull timers stand still, so each value arrives as set
   testing_support::ExpectEachChangeArrivesUnderItsBit<PlayerPvPModule>(
       *this,
       {{"Kills", Member::Collection, 1,

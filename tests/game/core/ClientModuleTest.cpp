@@ -29,6 +29,7 @@ struct FakeFeedback final : game::IConnectionFeedback {
 struct SavedLanguage final : game::IClientPreferences {
   std::string language;
   std::string GameLanguage() const override { return language; }
+  float SoundFXVolume() const override { return 1; }
 };
 
 struct CountingLabel final : game::TranslatedLabel {

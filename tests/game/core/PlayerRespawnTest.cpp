@@ -37,6 +37,7 @@ constexpr ComebackCase kComebacks[] = {
 TEST_F(Respawn, AfterOneSecondTheCharacterStandsAtItsSpotWithItsSkullsVitals) {
   for (const ComebackCase& c : kComebacks) {
     Victim<game::PlayerPvPModule>().SkullStatus = c.skull;
+    Victim<game::PlayerPvPModule>().BlackSkullTimer = 3600;  // a skull lasts while its timer runs
     victimObject.transform().SetPosition(engine::Vector3(3, 4, 0));
     Kill();
     stats().CmdRespawnPlayer();

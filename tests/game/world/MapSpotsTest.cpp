@@ -110,6 +110,7 @@ TEST_F(MapSpots, TeleportsLeadToTheSpotOfTheirOwnMapBeforeAnyOther) {
                      {.offset = {100, 0}});
   auto& root = server().CreateObject("World");
   auto& loaded = root.AddComponent<game::WorldModule>();
+  loaded.SetEnabled(false);  // the maps are in already: the flag is raised by hand below
   auto& validator = root.AddComponent<game::TeleportValidatorModule>();
   validator.teleportTolerance = 1;  // the small maps' places lie closer than the usual 5
   world.Frames(3);

@@ -173,7 +173,7 @@ class ArtgenTest(unittest.TestCase):
         self.assertEqual((width, height), (96, 32))
 
     def test_sounds_are_valid_mono_pcm(self):
-        for name in ("hit", "step", "click", "music_loop"):
+        for name in ("hit", "step", "click", "music_loop", "rain_loop"):
             path = self.path(f"sounds/{name}.wav")
             with wave.open(path, "rb") as w:
                 self.assertEqual((w.getnchannels(), w.getsampwidth(), w.getframerate()),

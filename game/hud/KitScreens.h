@@ -1,0 +1,37 @@
+#pragma once
+
+namespace engine::ui {
+class RectTransform;
+}
+
+namespace game {
+
+class GenericTooltipModule;
+class HintModule;
+class InputConfirmationPopupModule;
+class MessageBoxModule;
+class PopupConnectionFeedbackModule;
+class QuantityConfirmationPopupModule;
+class ToastPopupModule;
+
+// The designed screens of the interface kit, built under a canvas: each returns its module on
+// a new child holder ("Toast", "MessageBox", "ConnectionPopup") whose shown part starts hidden.
+namespace kit_screens {
+
+ToastPopupModule& BuildToast(engine::ui::RectTransform& canvas);
+// "MessageBox/Shield/Panel" with "Text", "Positive" and "Negative".
+MessageBoxModule& BuildMessageBox(engine::ui::RectTransform& canvas);
+// "ConnectionPopup/Shield/Panel" with "Text" and "Close".
+PopupConnectionFeedbackModule& BuildConnectionPopup(engine::ui::RectTransform& canvas);
+// "InputPopup/Shield/Panel" with "Text", "Field", "Confirm" and "Cancel".
+InputConfirmationPopupModule& BuildInputPopup(engine::ui::RectTransform& canvas);
+// "QuantityPopup/Shield/Panel" with "Text", "Field", "Plus", "Minus", "Min", "Max", "Confirm"
+// and "Cancel".
+QuantityConfirmationPopupModule& BuildQuantityPopup(engine::ui::RectTransform& canvas);
+// "Tooltip/Panel" with "Text"; the panel is drawn above everything else.
+GenericTooltipModule& BuildTooltip(engine::ui::RectTransform& canvas);
+// "Hint/Panel" with "Text", at the bottom of the screen.
+HintModule& BuildHint(engine::ui::RectTransform& canvas);
+
+}  // namespace kit_screens
+}  // namespace game
