@@ -72,15 +72,26 @@ class StatusReport final : public engine::Component {
  protected:
   void Update() override {
     const double now = engine::Time::unscaledTime();
+    // The first line a moment after the start: the world's own objects are in by then.
+    if (next_ < 0) next_ = now + 1;
     if (now < next_) return;
     next_ = now + engine::ServerLoop::kFrameReportSeconds;
     auto& net = engine::net::NetworkServer::Of(engine());
-    engine::Log::Info("Server status: {} connections, {} networked objects",
-                      net.connections().size(), net.spawned().size());
+    // A few of the characters that stay without a connection, by name: whatever keeps them
+    // should let them go in time.
+    std::string unowned;
+    int named = 0;
+    for (const auto& [id, identity] : net.spawned()) {
+      if (identity->connectionToClient() || !identity->gameObject().CompareTag("Player")) continue;
+      if (named++ < 3) unowned += (unowned.empty() ? "; without a connection: " : ", ") +
+                                  identity->gameObject().name();
+    }
+    engine::Log::Info("Server status: {} connections, {} networked objects{}",
+                      net.connections().size(), net.spawned().size(), unowned);
   }
 
  private:
-  double next_ = 0;
+  double next_ = -1;
 };
 
 }  // namespace
