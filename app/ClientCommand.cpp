@@ -34,6 +34,7 @@
 #include "game/client/GlobalPlayerPrefs.h"
 #include "game/client/PreferenceLimits.h"
 #include "game/core/GameSettings.h"
+#include "game/hud/HudScreens.h"
 
 namespace app {
 
@@ -129,6 +130,7 @@ int RunClient(const ClientOptions& options) {
     input.SetTextInputHandler(&sdlInput);
     SetUpInterface(engine, window, fonts);
     BuildScene(engine, world, options);
+    game::hud_screens::BuildHud(game::hud_screens::CreateHudCanvas(engine));
     const auto worldClicks = WorldClicks(engine);
 
     // An edited preference of 0 would mean no limit at all to the loop.

@@ -6,6 +6,7 @@
 
 #include "app/ClientCommand.h"
 #include "app/ClientInterface.h"
+#include "app/KitGallery.h"
 #include "app/WidgetGallery.h"
 #include "engine/core/ClientLoop.h"
 #include "engine/core/Engine.h"
@@ -49,16 +50,20 @@ int RunGallery(const ClientOptions& options) {
     input.SetTextInputHandler(&sdlInput);
     SetUpInterface(engine, window, fonts);
 
-    auto& canvasObject = engine.CreateObject("GalleryCanvas");
-    canvasObject.SetTag(std::string(engine::ui::kHudCanvasTag));
-    auto& root = canvasObject.AddComponent<engine::ui::RectTransform>();
-    canvasObject.AddComponent<engine::ui::Canvas>();
-    auto& scaler = canvasObject.AddComponent<engine::ui::CanvasScaler>();
-    const engine::Vector2 reference =
-        options.mobile ? settings.MobileScreenSize : settings.DesktopScreenSize;
-    scaler.SetReferenceResolution(reference);
-    scaler.SetMatchWidthOrHeight(0.5f);
-    BuildWidgetGallery(root, options.mobile);
+    if (options.kit) {
+      BuildKitGallery(engine);
+    } else {
+      auto& canvasObject = engine.CreateObject("GalleryCanvas");
+      canvasObject.SetTag(std::string(engine::ui::kHudCanvasTag));
+      auto& root = canvasObject.AddComponent<engine::ui::RectTransform>();
+      canvasObject.AddComponent<engine::ui::Canvas>();
+      auto& scaler = canvasObject.AddComponent<engine::ui::CanvasScaler>();
+      const engine::Vector2 reference =
+          options.mobile ? settings.MobileScreenSize : settings.DesktopScreenSize;
+      scaler.SetReferenceResolution(reference);
+      scaler.SetMatchWidthOrHeight(0.5f);
+      BuildWidgetGallery(root, options.mobile);
+    }
 
     auto& events = engine::ui::EventSystem::Of(engine);
     auto& ui = engine::ui::UiSystem::Of(engine);
@@ -82,7 +87,8 @@ int RunGallery(const ClientOptions& options) {
       SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
       SDL_RenderClear(renderer);
       ui.Render(renderer);
-      if (++frames == options.screenshotAfter) {
+      if (++frames == 1 && options.kit) OpenKitPieces(engine);
+      if (frames == options.screenshotAfter) {
         if (!window.Screenshot(options.screenshot)) {
           engine::Log::Error("Gallery: cannot write the screenshot {}", options.screenshot);
           status = 1;

@@ -16,12 +16,15 @@
 #include "engine/net/transports/tcp/TcpTransportComponent.h"
 #include "engine/physics/LayerSettings.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/combat/ProjectileModule.h"
 #include "game/core/ClientSettings.h"
 #include "game/core/DatabaseModule.h"
 #include "game/core/LanguageModule.h"
 #include "game/core/NetworkModule.h"
 #include "game/core/ServerModule.h"
 #include "game/core/ServerSettings.h"
+#include "game/creatures/CreatureComponents.h"
+#include "game/creatures/SpawnFactory.h"
 #include "game/player/GameComponents.h"
 #include "game/player/SaveQueue.h"
 #include "game/player/SaveSettings.h"
@@ -111,6 +114,9 @@ int RunServer(const ServerOptions& options) {
     // The same translation service as on a client, for texts the server itself builds.
     engine.CreateObject("Language").AddComponent<game::LanguageModule>();
     engine.templates().Register(game::MakePlayerTemplate());
+    engine.templates().Register(game::MakeProjectileTemplate());
+    engine.CreateObject("Projectiles").AddComponent<game::ProjectileSpawnerModule>();
+    game::RegisterCreatureTemplates(engine);
     const game::ClientSettings shared = game::ClientSettings::Load(options.clientSettings);
     engine::net::NetworkServer::Of(engine).RequireCredentials(
         {shared.PublicClientKey, shared.PublicClientPass});
@@ -118,6 +124,8 @@ int RunServer(const ServerOptions& options) {
         engine::net::LoadServerLimits(game::ServerSettingsPath());
     engine.templates().Register(
         game::MakeWorldClockTemplate(game::WorldClockSettings::Load(options.world)));
+    // Before the maps, whose spawners rely on it from their first loop.
+    engine.CreateObject("SpawnFactory").AddComponent<game::SpawnFactory>();
     auto& world = engine.CreateObject("World");
     auto& root = world.AddComponent<game::WorldModule>();
     root.worldScenes = options.maps;

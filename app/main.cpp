@@ -13,7 +13,7 @@ int Usage(FILE* to = stderr, int status = 2) {
       to,
       "usage: emberveil server [--map FILE]... [--layers FILE] [--definitions DIR] [--tick N] "
       "[--frames N] [--transport native|kcp|tcp]\n"
-      "       emberveil client [--offscreen] [--mobile] [--gallery] [--map FILE] [--size W H] "
+      "       emberveil client [--offscreen] [--mobile] [--gallery [--kit]] [--map FILE] [--size W H] "
       "[--frame-limit N] [--screenshot-after N FILE]\n"
       "       emberveil --help\n");
   return status;
@@ -36,6 +36,8 @@ int Client(int argc, char** argv) {
       options.mobile = true;
     } else if (arg == "--gallery") {
       options.gallery = true;
+    } else if (arg == "--kit") {
+      options.kit = true;
     } else if (arg == "--map" && i + 1 < argc) {
       options.map = argv[++i];
     } else if (arg == "--frame-limit" && i + 1 < argc && ParseNumber(argv[++i], number)) {
@@ -53,6 +55,7 @@ int Client(int argc, char** argv) {
       return Usage();
     }
   }
+  if (options.kit && !options.gallery) return Usage();
   return app::RunClient(options);
 }
 

@@ -7,9 +7,12 @@
 
 namespace engine::ui {
 
-void Graphic::Awake() {
-  rect_ = GetComponent<RectTransform>();
+void Graphic::Awake() { rectTransform(); }
+
+RectTransform& Graphic::rectTransform() const {
+  if (!rect_) rect_ = GetComponent<RectTransform>();
   if (!rect_) rect_ = &gameObject().AddComponent<RectTransform>();
+  return *rect_;
 }
 
 void Graphic::OnEnable() {

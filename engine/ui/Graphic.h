@@ -26,7 +26,9 @@ class Graphic : public Component {
   bool raycastTarget() const { return raycastTarget_; }
   void SetRaycastTarget(bool target) { raycastTarget_ = target; }
 
-  RectTransform& rectTransform() const { return *rect_; }
+  // Its node's rectangle, also before it wakes: designed screens are built asleep, under a
+  // parent that is not active yet.
+  RectTransform& rectTransform() const;
   Canvas* canvas() const;
 
   // The graphic's sizes for layout along an axis (0 horizontal, 1 vertical); false when it has
@@ -58,7 +60,7 @@ class Graphic : public Component {
   Color tint_{1, 1, 1, 1};
 
  private:
-  RectTransform* rect_ = nullptr;
+  mutable RectTransform* rect_ = nullptr;
   Mesh mesh_;
   bool meshDirty_ = true;
   uint64_t meshGeometry_ = 0;  // the rectangle's geometry version the mesh was made for

@@ -78,7 +78,7 @@ class GlobalPlayerPrefs final : public engine::Subsystem, public IClientPreferen
   void SetDisableBloodEffects(bool value);
   float SoundFXVolume() const override;
   void SetSoundFXVolume(float value);
-  float MusicVolume() const;
+  float MusicVolume() const override;
   void SetMusicVolume(float value);
   int32_t FpsLimit() const;
   void SetFpsLimit(int32_t value);

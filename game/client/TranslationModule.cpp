@@ -2,8 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/net/SideGuards.h"
 #include "engine/text/Utf8Case.h"
+#include "game/client/ClientSide.h"
 #include "game/client/TranslatableText.h"
 #include "game/core/GameUtilities.h"
 
@@ -18,11 +18,6 @@ bool BlankOnly(std::string_view text) {
     if (!IsSpace(c)) return false;
   }
   return true;
-}
-
-// A dedicated server: its server runs and no client of its own does.
-bool OnDedicatedServer(const engine::Component& component) {
-  return engine::net::ServerActive(component) && !engine::net::ClientActive(component);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/net/SyncDictionary.h"
 #include "engine/net/SyncVar.h"
+#include "game/core/IAbilityNeighbours.h"
 #include "game/core/IConditionTarget.h"
 #include "game/core/Identifiers.h"
 #include "game/core/PlayerStatsNeighbours.h"
@@ -31,6 +32,7 @@ struct ConditionInfo {
 // combat, attribute and speed rules read. Every observer receives them.
 class ConditionModule final : public engine::net::NetworkBehaviour,
                               public IConditionTarget,
+                              public IConditionReceiver,
                               public IPlayerConditions {
  public:
   static constexpr float startIntervalTime = 1.0f;
@@ -59,7 +61,8 @@ class ConditionModule final : public engine::net::NetworkBehaviour,
 
   // Server. Applying an active condition again replaces it: duration, caster and amount restart
   // and its boosts never stack.
-  void AddCondition(const Condition& condition, engine::GameObject* caster, int32_t damageTaken);
+  void AddCondition(const Condition& condition, engine::GameObject* caster,
+                    int32_t damageTaken) override;
   // Server. Nothing when the condition is not active.
   void RemoveCondition(ConditionIdentifier conditionId);
 

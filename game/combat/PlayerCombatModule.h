@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/net/NetId.h"
 #include "engine/net/SyncVar.h"
+#include "game/core/IAbilityNeighbours.h"
 #include "game/core/IConditionTarget.h"
 #include "game/core/IProtectionZoneGuest.h"
 #include "game/core/Identifiers.h"
@@ -26,7 +27,8 @@ class PlayerCombatModule final : public engine::net::NetworkBehaviour,
                                  public PlayerRecordPart,
                                  public IProtectionZoneGuest,
                                  public IPlayerCombatState,
-                                 public IDamageable {
+                                 public IDamageable,
+                                 public IAbilityAttacker {
  public:
   // Its part of the character's record (server).
   bool LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext& at,
@@ -82,18 +84,19 @@ class PlayerCombatModule final : public engine::net::NetworkBehaviour,
   bool TryDodge();
   int32_t GetDefenseReduction(int32_t shielding, int32_t defense);
   // This player's attack with an ability of that power.
-  int32_t CalculateMeleeDamage(int32_t abilityPower);
-  int32_t CalculateDistanceDamage(int32_t abilityPower);
-  int32_t CalculateMagicDamage(int32_t abilityPower);
-  int32_t CalculateHealing(int32_t abilityPower);
+  int32_t CalculateMeleeDamage(int32_t abilityPower) override;
+  int32_t CalculateDistanceDamage(int32_t abilityPower) override;
+  int32_t CalculateMagicDamage(int32_t abilityPower) override;
+  int32_t CalculateHealing(int32_t abilityPower) override;
   // Percent; both sides.
-  float GetDistanceHitChance(int32_t distanceFromTarget, float bonusHitChance) const;
+  float GetDistanceHitChance(int32_t distanceFromTarget, float bonusHitChance) const override;
   void UpdateLastDamageDealtTime();
   bool HasActionInLastTwoMinutes() const;
   int32_t ShieldCharges() const { return shieldCharges_; }
 
   // Network surface. Commands come from the owner; the server takes as main target only a
-  // spawned object the sender sees, on the same map, alive, targetable and not itself.
+  // spawned object the sender sees, on the same map, targetable and not itself, and no dead
+  // creature but a dead player (whom a party member may raise).
   void CmdSetMainTarget(engine::net::NetId target);
   void CmdRemoveMainTarget();
   void CmdRemoveTargetAndCancelAttack();

@@ -4,7 +4,9 @@
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkServer.h"
 #include "game/combat/ConditionModule.h"
+#include "game/combat/PlayerAbilityModule.h"
 #include "game/combat/PlayerCombatModule.h"
+#include "game/core/ILivingCreature.h"
 #include "game/core/PlayerStatsModule.h"
 
 namespace game {
@@ -19,7 +21,9 @@ engine::GameObject* PlayerCombatModule::AcceptableMainTarget(engine::net::NetId 
   if (&object == &gameObject() || object.scene() != gameObject().scene()) return nullptr;
   if (!identity->observers().contains(sender)) return nullptr;
   if (object.tag() != "Player" && object.tag() != "Monster") return nullptr;
-  if (auto* stats = object.GetComponent<PlayerStatsModule>(); stats && !stats->Alive.Value())
+  // A dead player stays selectable, so that a party member can raise it; a dead creature not.
+  if (auto* living = object.GetComponent<ILivingCreature>();
+      living && !object.GetComponent<PlayerStatsModule>() && !living->IsAlive())
     return nullptr;
   if (auto* conditions = object.GetComponent<ConditionModule>();
       conditions && conditions->Invisible.Value())
@@ -36,8 +40,10 @@ void PlayerCombatModule::CmdRemoveMainTarget() {
   targetRotation_ = -1;
 }
 
-// Auto-attack stops with the target once attacks exist.
-void PlayerCombatModule::CmdRemoveTargetAndCancelAttack() { MainTarget.Reset(); }
+void PlayerCombatModule::CmdRemoveTargetAndCancelAttack() {
+  MainTarget.Reset();
+  if (auto* abilities = GetComponent<PlayerAbilityModule>()) abilities->CancelAutoAttackOnServer();
+}
 
 void PlayerCombatModule::CmdSetCombatMode(game::CombatMode mode) {
   if (mode == game::CombatMode::Balanced || mode == game::CombatMode::Defensive ||

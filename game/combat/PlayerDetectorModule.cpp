@@ -145,4 +145,18 @@ void PlayerDetectorModule::UpdateTargets() {
   combat->SecondaryTarget = secondary;
 }
 
+std::vector<engine::GameObject*> PlayerDetectorModule::NearbyPlayerObjects() const {
+  std::vector<engine::GameObject*> objects;
+  for (const auto& entry : NearbyPlayers)
+    if (PlayerModule* player = entry.Get()) objects.push_back(&player->gameObject());
+  return objects;
+}
+
+std::vector<engine::GameObject*> PlayerDetectorModule::NearbyMonsterObjects() const {
+  std::vector<engine::GameObject*> objects;
+  for (const auto& entry : NearbyMonsters)
+    if (engine::GameObject* monster = entry.Get()) objects.push_back(monster);
+  return objects;
+}
+
 }  // namespace game

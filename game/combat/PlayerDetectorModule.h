@@ -3,6 +3,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/net/NetworkBehaviour.h"
+#include "game/core/IAbilityNeighbours.h"
 
 namespace engine {
 class GameObject;
@@ -16,7 +17,7 @@ class PlayerModule;
 // invisible creature or one farther than 30 units stops being the main target, and the closest
 // ground item or character becomes the secondary one. The lists hold handles, so whatever is
 // destroyed reads as none and leaves at the next look.
-class PlayerDetectorModule final : public engine::net::NetworkBehaviour {
+class PlayerDetectorModule final : public engine::net::NetworkBehaviour, public INearbyCreatures {
  public:
   static constexpr float startDelay = 1.0f;
   static constexpr float updateInterval = 0.1f;
@@ -37,6 +38,10 @@ class PlayerDetectorModule final : public engine::net::NetworkBehaviour {
   void Refresh();
   // Server: the target rules; run after each look, from one second after start.
   void UpdateTargets();
+
+  // The lists as objects, gone entries left out.
+  std::vector<engine::GameObject*> NearbyPlayerObjects() const override;
+  std::vector<engine::GameObject*> NearbyMonsterObjects() const override;
 
  protected:
   void Start() override;

@@ -47,6 +47,7 @@ class PlayerPvPModule final : public engine::net::NetworkBehaviour,
   engine::net::SyncVar<game::ServerType> ServerType{this};
 
   game::SkullStatus CurrentSkull() const override { return SkullStatus; }
+  bool PvPSwitchedOn() const override { return PvPEnabled; }
   game::ServerType CurrentServerType() const override { return ServerType; }
 
   // Server.

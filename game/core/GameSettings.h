@@ -171,6 +171,9 @@ struct GameSettingsRuntime final : engine::Subsystem {
   // Cleared while a text input has the focus, so that key bindings ignore the keyboard.
   bool InputsEnabled = true;
   bool IsMobile = kIsMobilePlatform;
+  // Client: game time at which the first world map finished loading; the statistics' feedback
+  // stays quiet for a while after it, while the world's state pours in.
+  double SceneLoadedTime = 0;
   // Server-wide rates set by game master commands; they last until the server stops.
   float DropRateMultiplier = 1.0f;
   float ExperienceMultiplier = 1.0f;

@@ -12,6 +12,8 @@ class IClientPreferences {
   virtual std::string GameLanguage() const = 0;
   // The sound-effects volume, 0..1.
   virtual float SoundFXVolume() const = 0;
+  // The music volume, 0..1.
+  virtual float MusicVolume() const { return 1; }
   // Whether the character walks after its main target by itself; on unless turned off.
   virtual bool FollowTargetEnabled() const { return true; }
 };

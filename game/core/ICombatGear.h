@@ -15,6 +15,8 @@ class ICombatGear {
   virtual float AdjustedDefense() const = 0;
   virtual float AdjustedArmor() const = 0;
   virtual float AdjustedSpeed() const = 0;
+  // Percent added to the distance hit chance.
+  virtual float AdjustedHitChance() const { return 0; }
   virtual int32_t AttributeBonus(AttributeType type) const = 0;
   // True when the off-hand slot holds a shield or a grimoire.
   virtual bool OffHandBlocks() const = 0;

@@ -7,6 +7,8 @@ class IPlayerAfkDetector {
  public:
   virtual ~IPlayerAfkDetector() = default;
   virtual void SetLastSceneChangeTime() = 0;
+  // Server: a use of an ability other than the default attack counts as activity.
+  virtual void SetLastAbilityUseTime() {}
 };
 
 }  // namespace game

@@ -25,6 +25,9 @@ class IPlayerInventory {
   virtual bool RemoveFromInventory(ItemIdentifier itemId, int32_t quantity,
                                    StarRankIdentifier starRankId, int32_t level,
                                    int64_t experience) = 0;
+  // Units held of the entries that match all four, on either side (the client's revive popup).
+  virtual int64_t GetQuantity(ItemIdentifier itemId, StarRankIdentifier starRankId, int32_t level,
+                              int64_t experience) const = 0;
   // The definition worn in the slot, or null.
   virtual const Equipment* GetEquipment(EquipmentSlot slot) const = 0;
   // The first equipped entry of the item, or an empty entry (item None).
@@ -35,6 +38,8 @@ class IPlayerInventory {
   virtual void UnequipItemsThatAreTooStrongForPlayer() = 0;
   // Server, at death: each droppable entry drops with the chance in percent.
   virtual void DropItems(float chance) = 0;
+  // Server, at a monster kill: every equipped, non-stackable entry gains one experience.
+  virtual void AddKillExperienceToEquippedItems() {}
 };
 
 }  // namespace game

@@ -15,7 +15,7 @@ struct StatsFeedback {
     HapticPulse,    // a medium pulse on a phone: the local player's health fell
     FloatingText,   // `key` translated with `args`, in `colour`, at the player
     LevelUpEffect,  // the level-up effect on the player
-    Died,           // the death pose, the big blood pool, the revive popup for the local player
+    Died,           // the death pose and the big blood pool (the revive popup watches by itself)
     Revived,        // standing again: animations, movement and overhead display back
   };
   Kind kind = Kind::FloatingText;

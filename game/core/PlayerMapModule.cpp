@@ -5,6 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/RoutineScheduler.h"
 #include "engine/core/Transform.h"
 #include "engine/net/RemoteCalls.h"
 #include "engine/net/SideGuards.h"
@@ -12,6 +14,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/core/IMapAction.h"
+#include "game/core/IMapChanges.h"
 #include "game/core/IPlayerAfkDetector.h"
 
 namespace game {
@@ -53,7 +56,31 @@ void PlayerMapModule::SetPlayerSpotLight(bool active) {
   for (const auto& component : light->components()) component->SetEnabled(active);
 }
 
-void PlayerMapModule::OnCurrentSceneName(const std::string& /*oldValue*/,
-                                         const std::string& /*newValue*/) {}
+void PlayerMapModule::OnStartLocalPlayer() {
+  // The map's name may have arrived before this client knew the object was its own.
+  if (mapChange_.done() && changingTo_ != CurrentSceneName.Value()) LoadCurrentScene();
+}
+
+void PlayerMapModule::LoadCurrentScene() {
+  CLIENT_ONLY();
+  if (CurrentSceneName->empty()) return;
+  StartMapChange(CurrentSceneName);
+}
+
+void PlayerMapModule::OnCurrentSceneName(const std::string& oldValue, const std::string& newValue) {
+  if (!isClient() || !isLocalPlayer() || newValue.empty() || newValue == oldValue) return;
+  StartMapChange(newValue);
+}
+
+void PlayerMapModule::StartMapChange(const std::string& sceneName) {
+  auto* changes = engine().FindSingleton<IMapChanges>();
+  if (!changes) {
+    engine::Log::Warning("Map: no map changes on this client; '{}' is not loaded", sceneName);
+    return;
+  }
+  StopRoutine(mapChange_);
+  changingTo_ = sceneName;
+  mapChange_ = StartRoutine(changes->ChangeMap(*this, sceneName));
+}
 
 }  // namespace game

@@ -3,6 +3,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/net/SyncVar.h"
 
 namespace engine {
@@ -39,14 +40,26 @@ class PlayerMapModule final : public engine::net::NetworkBehaviour {
   // Switches the character's light object and its components together.
   void SetPlayerSpotLight(bool active);
 
+  // Local client: brings the character's current map in (entering the world). A change under
+  // way is restarted for that map; nothing when the name is empty.
+  void LoadCurrentScene();
+  // Local client: the map change under way, if any.
+  bool ChangingMap() const { return !mapChange_.done(); }
+
   static void RegisterRemoteCalls(engine::net::RemoteCalls<PlayerMapModule>& calls);
 
  protected:
   void Awake() override;
+  void OnStartLocalPlayer() override;
 
  private:
-  // Loading the new map and unloading the old one behind a fade comes with the map changes.
+  // The owning client loads the new map and unloads the old one behind a fade.
   void OnCurrentSceneName(const std::string& oldValue, const std::string& newValue);
+  void StartMapChange(const std::string& sceneName);
+
+  // One change at a time: a newer one stops it and starts over.
+  engine::RoutineHandle mapChange_;
+  std::string changingTo_;
 };
 
 }  // namespace game

@@ -55,8 +55,11 @@ void PlayerMovementModule::SetMoveInput(engine::Vector2 input) {
   CLIENT_ONLY();
   if (!CanMove()) return;
   const float length = input.Magnitude();
+  const bool starting = length > 0 && moveInputNormalized_.SqrMagnitude() == 0;
   moveInputNormalized_ = length > 0 ? input / length : engine::Vector2{};
-  if (length > 0)
+  // A walk by the keys ends any path when it begins; stopping the navigator again at every
+  // step of a held key would zero the velocity the keys give.
+  if (starting)
     if (INavigator* navigator = Navigator()) navigator->Stop();
 }
 
@@ -104,12 +107,13 @@ void PlayerMovementModule::FinishWaitingSceneChange() {
 }
 
 void PlayerMovementModule::FixedUpdate() {
-  if (!isLocalPlayer()) return;
+  if (!isClient()) return;
   const float step = engine().time().fixedDeltaTime;
   const bool canMove = CanMove();
   const INavigator* navigator = Navigator();
-  // A path being walked drives the body itself.
-  if (canMove && !(navigator && navigator->HasPath())) {
+  // Other players' characters are moved by their synchronisation; only the facing and whether
+  // they walk are read here, for their drawing. A path being walked drives the body itself.
+  if (canMove && isLocalPlayer() && !(navigator && navigator->HasPath())) {
     const engine::Vector2 velocity = moveInputNormalized_ * (step * CurrentSpeed());
     if (body_) {
       body_->SetVelocity(velocity);

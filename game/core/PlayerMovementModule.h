@@ -3,6 +3,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/net/NetworkBehaviour.h"
+#include "game/core/IMovementControl.h"
 #include "game/core/INavigator.h"
 #include "game/core/Identifiers.h"
 #include "game/core/definitions/PlayerContext.h"
@@ -31,6 +32,7 @@ class PlayerMovementValidatorModule;
 // character to another place.
 class PlayerMovementModule final : public engine::net::NetworkBehaviour,
                                    public IPlayerMovement,
+                                   public IMovementControl,
                                    public IMovementGate {
  public:
   static constexpr float ghostModeMinDuration = 1.5f;
@@ -52,8 +54,9 @@ class PlayerMovementModule final : public engine::net::NetworkBehaviour,
 
   // Owning client.
   void SetMoveInput(engine::Vector2 input);
-  void StopMovements();
-  void ResumeMovements();
+  void StopMovements() override;
+  void ResumeMovements() override;
+  game::Direction Facing() const override { return Direction; }
   void StartWaitingLocationChange();
   void StartWaitingSceneChange();
   void FinishWaitingLocationChange();

@@ -461,7 +461,8 @@ void PlayerStatsModule::OnStartClient() {
 }
 
 bool PlayerStatsModule::HooksReady() const {
-  return clientLoaded && engine().time().time >= hookDelayTime;
+  const double sceneLoaded = GameSettings::Runtime(engine()).SceneLoadedTime;
+  return clientLoaded && engine().time().time - sceneLoaded >= hookDelayTime;
 }
 
 void PlayerStatsModule::OnHealth(int32_t oldValue, int32_t newValue) {

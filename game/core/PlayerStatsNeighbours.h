@@ -21,6 +21,8 @@ class IPlayerStanding {
  public:
   virtual ~IPlayerStanding() = default;
   virtual game::SkullStatus CurrentSkull() const = 0;
+  // The player's own PvP switch.
+  virtual bool PvPSwitchedOn() const = 0;
   virtual game::ServerType CurrentServerType() const = 0;
   // Server, on the killer.
   virtual void AddKill(const std::string& victimName, int32_t victimLevel, bool unjustified,

@@ -63,6 +63,16 @@ void PlayerInventoryModule::EquipFromIndexOnServer(int32_t index) {
   Items.Set(static_cast<std::size_t>(index), item);
 }
 
+int64_t PlayerInventoryModule::GetQuantity(ItemIdentifier itemId, StarRankIdentifier starRankId,
+                                           int32_t level, int64_t experience) const {
+  int64_t held = 0;
+  for (const PlayerInventoryItem& item : Items)
+    if (item.ItemId == itemId && item.StarRankId == starRankId && item.Level == level &&
+        item.Experience == experience)
+      held += std::max(0, item.Quantity);
+  return held;
+}
+
 bool PlayerInventoryModule::RemoveFromInventory(ItemIdentifier itemId, int32_t quantity,
                                                 StarRankIdentifier starRankId, int32_t level,
                                                 int64_t experience) {
@@ -72,10 +82,7 @@ bool PlayerInventoryModule::RemoveFromInventory(ItemIdentifier itemId, int32_t q
     return item.ItemId == itemId && item.StarRankId == starRankId && item.Level == level &&
            item.Experience == experience;
   };
-  int64_t held = 0;
-  for (const PlayerInventoryItem& item : Items)
-    if (matches(item)) held += std::max(0, item.Quantity);
-  if (held < quantity) return false;
+  if (GetQuantity(itemId, starRankId, level, experience) < quantity) return false;
   int32_t left = quantity;
   for (std::size_t i = 0; i < Items.size() && left > 0;) {
     PlayerInventoryItem item = Items[i];
@@ -194,6 +201,38 @@ bool PlayerInventoryModule::LoadFrom(const ApiLoadPlayerResult& loaded, const Lo
 
 void PlayerInventoryModule::SaveTo(ApiSavePlayerResource& record) const {
   WriteToSaveRecord(record);
+}
+
+int32_t PlayerInventoryModule::FirstEquippedOfType(EquipmentType type) const {
+  const DatabaseModule* database = engine().FindSingleton<DatabaseModule>();
+  if (!database) return -1;
+  for (std::size_t i = 0; i < Items.size(); ++i) {
+    if (!Items[i].Equipped) continue;
+    const auto* equipment = dynamic_cast<const Equipment*>(database->GetItem(Items[i].ItemId));
+    if (equipment && equipment->EquipmentType == type) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+int32_t PlayerInventoryModule::GetAmmoQuantity(EquipmentType ammoType) const {
+  const int32_t index = FirstEquippedOfType(ammoType);
+  return index < 0 ? 0 : Items[static_cast<std::size_t>(index)].Quantity;
+}
+
+bool PlayerInventoryModule::ConsumeAmmo(EquipmentType ammoType, int32_t quantity) {
+  SERVER_ONLY_OR(false);
+  if (ammoType == EquipmentType::Any || quantity == 0) return true;
+  const int32_t index = FirstEquippedOfType(ammoType);
+  if (index < 0 || quantity < 0) return false;
+  const auto at = static_cast<std::size_t>(index);
+  PlayerInventoryItem item = Items[at];
+  if (item.Quantity < quantity) return false;
+  item.Quantity -= quantity;
+  if (item.Quantity == 0)
+    Items.RemoveAt(at);
+  else
+    Items.Set(at, item);
+  return true;
 }
 
 }  // namespace game

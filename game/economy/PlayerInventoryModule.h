@@ -5,9 +5,18 @@
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/SyncList.h"
 #include "engine/net/SyncVar.h"
+#include "game/core/IAbilityNeighbours.h"
 #include "game/core/IPlayerInventory.h"
 #include "game/core/PlayerRecordPart.h"
 #include "game/core/WireRecords.h"
+
+namespace engine {
+class GameObject;
+}
+namespace engine::net {
+template <typename T>
+class RemoteCalls;
+}
 
 namespace game {
 
@@ -18,7 +27,8 @@ struct ApiSavePlayerResource;
 // is overweight. Only the server changes them; every observer receives them.
 class PlayerInventoryModule final : public engine::net::NetworkBehaviour,
                                     public PlayerRecordPart,
-                                    public IPlayerInventory {
+                                    public IPlayerInventory,
+                                    public IPlayerAmmunition {
  public:
   // Its part of the character's record (server).
   bool LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext& at,
@@ -52,6 +62,8 @@ class PlayerInventoryModule final : public engine::net::NetworkBehaviour,
   // Server: takes the units from the matching entries in list order; an emptied entry goes.
   bool RemoveFromInventory(ItemIdentifier itemId, int32_t quantity, StarRankIdentifier starRankId,
                            int32_t level, int64_t experience) override;
+  int64_t GetQuantity(ItemIdentifier itemId, StarRankIdentifier starRankId, int32_t level,
+                      int64_t experience) const override;
   const Equipment* GetEquipment(EquipmentSlot slot) const override;
   PlayerInventoryItem GetEquippedItem(ItemIdentifier itemId) const override;
   bool RemoveEntry(const PlayerInventoryItem& entry) override;
@@ -59,6 +71,24 @@ class PlayerInventoryModule final : public engine::net::NetworkBehaviour,
   // Server. What drops is put on the ground, which comes with the ground items; until then death
   // drops nothing, so no item is lost without a trace.
   void DropItems(float chance) override;
+  void AddKillExperienceToEquippedItems() override;
+
+  // Server: picks an item up from the ground. The collector must be alive and within the
+  // distance (0: anywhere); an item reserved for another player is only for that player's party.
+  // False, changing nothing, when any rule fails or the item was already collected.
+  bool CollectLoot(engine::GameObject& groundItem, float maxDistance);
+  // Client: asks the server to pick the item up; nothing for a dead player, an object that is
+  // not a ground item or one already collected here.
+  void CollectLoot(engine::GameObject& groundItem);
+  // The owner's pickup of an item it observes, within the interaction distance.
+  void CmdCollectLoot(engine::net::NetId groundItem);
+  static void RegisterRemoteCalls(engine::net::RemoteCalls<PlayerInventoryModule>& calls);
+
+  // The quantity of the first equipped item of the type; 0 without one.
+  int32_t GetAmmoQuantity(EquipmentType ammoType) const override;
+  // Server: takes the quantity from the first equipped item of the type (an emptied entry goes);
+  // true at once for Any or nothing to take, false without such an item or enough in it.
+  bool ConsumeAmmo(EquipmentType ammoType, int32_t quantity) override;
 
   // Server, at login: the capacity and the entries of the loaded character, in saved order.
   // False with the reason, adding no entry, when an entry's identifier does not parse.
@@ -67,6 +97,8 @@ class PlayerInventoryModule final : public engine::net::NetworkBehaviour,
 
  private:
   void OnInventoryCapacity(int32_t oldValue, int32_t newValue);
+  // The index of the first equipped entry of the equipment type, or -1.
+  int32_t FirstEquippedOfType(EquipmentType type) const;
   // The inventory window of the current layout rebuilds its slots here, once the HUD exists.
   void RebuildInventorySlots() {}
 };

@@ -1,9 +1,19 @@
 #include "game/economy/PlayerTitleModule.h"
 
+#include "engine/core/Engine.h"
 #include "engine/net/SideGuards.h"
+#include "game/core/DatabaseModule.h"
 #include "game/core/PlayerRecords.h"
 
 namespace game {
+
+const Title* PlayerTitleModule::ActiveTitle() const {
+  const auto* database = engine().FindSingleton<DatabaseModule>();
+  if (!database) return nullptr;
+  for (const auto& [title, equipped] : Titles)
+    if (equipped) return database->GetTitle(title);
+  return nullptr;
+}
 
 void PlayerTitleModule::AddTitle(TitleIdentifier title, bool equipped) {
   SERVER_ONLY();

@@ -10,6 +10,7 @@ namespace game {
 
 struct ApiLoadPlayerResult;
 struct ApiSavePlayerResource;
+struct Title;
 
 // The titles the backend granted the character, each with whether it is the one shown under
 // the character's name.
@@ -21,6 +22,9 @@ class PlayerTitleModule final : public engine::net::NetworkBehaviour, public Pla
   void SaveTo(ApiSavePlayerResource& record) const override;
 
   engine::net::SyncDictionary<TitleIdentifier, bool> Titles{this};
+
+  // The definition of the title shown under the name (the first marked one), or null.
+  const Title* ActiveTitle() const;
 
   // Server: a title already owned keeps its flag.
   void AddTitle(TitleIdentifier title, bool equipped);

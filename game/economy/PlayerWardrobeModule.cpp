@@ -6,8 +6,11 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/Engine.h"
 #include "engine/net/SideGuards.h"
+#include "game/core/DatabaseModule.h"
 #include "game/core/PlayerRecords.h"
+#include "game/core/definitions/Equipment.h"
 #include "game/economy/HtmlColor.h"
 
 namespace game {
@@ -29,6 +32,21 @@ constexpr engine::Color kStartLegs = Rgb(0x6F4F28);
 constexpr engine::Color kStartFeet = Rgb(0x654321);
 
 }  // namespace
+
+const Equipment* PlayerWardrobeModule::GetEquippedItem(EquipmentSlot slot) const {
+  const auto* database = engine().FindSingleton<DatabaseModule>();
+  if (!database) return nullptr;
+  for (const ItemIdentifier id : equippedItems) {
+    const auto* equipment = dynamic_cast<const Equipment*>(database->GetItem(id));
+    if (equipment && equipment->EquipmentSlot == slot) return equipment;
+  }
+  return nullptr;
+}
+
+EquipmentType PlayerWardrobeModule::EquippedType(EquipmentSlot slot) const {
+  const Equipment* item = GetEquippedItem(slot);
+  return item ? item->EquipmentType : EquipmentType::Any;
+}
 
 bool PlayerWardrobeModule::OwnsOutfit(OutfitIdentifier outfit) const {
   return wardrobe.Contains(outfit);

@@ -6,6 +6,7 @@
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/SyncList.h"
 #include "engine/net/SyncVar.h"
+#include "game/core/IMovementControl.h"
 #include "game/core/Identifiers.h"
 #include "game/core/PlayerRecordPart.h"
 
@@ -13,10 +14,13 @@ namespace game {
 
 struct ApiLoadPlayerResult;
 struct ApiSavePlayerResource;
+class Equipment;
 
 // The outfit a character wears with the colours of its six tintable parts, the outfits it owns
 // and the items it wears, which every observer receives to draw the character.
-class PlayerWardrobeModule final : public engine::net::NetworkBehaviour, public PlayerRecordPart {
+class PlayerWardrobeModule final : public engine::net::NetworkBehaviour,
+                                   public PlayerRecordPart,
+                                   public IEquippedTypes {
  public:
   // Its part of the character's record (server).
   bool LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext& at,
@@ -38,6 +42,10 @@ class PlayerWardrobeModule final : public engine::net::NetworkBehaviour, public 
   engine::net::SyncList<ItemIdentifier> equippedItems{this};
 
   std::vector<OutfitIdentifier> Wardrobe() const { return wardrobe.values(); }
+
+  // The definition of the item worn in the slot, or null; the outfit layers draw by it.
+  const Equipment* GetEquippedItem(EquipmentSlot slot) const;
+  EquipmentType EquippedType(EquipmentSlot slot) const override;
 
   // Free outfits are owned by everyone and premium ones during premium time, which needs the
   // outfit definitions; for now an outfit is owned when it is in the wardrobe.

@@ -7,9 +7,12 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/client/TranslationModule.h"
+#include "game/core/GameUtilities.h"
 #include "game/hud/GenericTooltipModule.h"
 #include "game/hud/HintModule.h"
 #include "game/hud/InputConfirmationPopupModule.h"
+#include "game/hud/InterfaceTextLabel.h"
 #include "game/hud/MessageBoxModule.h"
 #include "game/hud/PopupConnectionFeedbackModule.h"
 #include "game/hud/QuantityConfirmationPopupModule.h"
@@ -67,6 +70,22 @@ engine::ui::InputField& Field(RectTransform& panel, Vector2 offset, Vector2 size
 
 engine::ui::Text* Caption(engine::ui::Button& button) {
   return button.gameObject().GetComponentInChildren<engine::ui::Text>(true);
+}
+
+// A button whose caption is the translation of a key, shown as the key with its first letter
+// raised until the language pack is in.
+engine::ui::Button& TranslatedButton(RectTransform& panel, const char* name, Vector2 offset,
+                                     const char* key) {
+  auto& button = PanelButton(panel, name, offset);
+  engine::ui::Text* caption = Caption(button);
+  if (!caption) return button;
+  caption->SetText(GameUtilities::CapitalizeFirstWord(key));
+  caption->gameObject().AddComponent<InterfaceTextLabel>();
+  auto& translation = caption->gameObject().AddComponent<TranslationModule>();
+  translation.key = key;
+  translation.capitalizeFirstChar = true;
+  translation.keepOriginalFont = true;
+  return button;
 }
 
 }  // namespace
@@ -130,8 +149,8 @@ InputConfirmationPopupModule& BuildInputPopup(RectTransform& canvas) {
   popup.inputField->onSelect.AddListener([&popup](const std::string&) { popup.OnInputSelect(); });
   popup.inputField->onDeselect.AddListener(
       [&popup](const std::string&) { popup.OnInputDeselect(); });
-  auto& confirm = PanelButton(panel, "Confirm", {-160, -140});
-  auto& cancel = PanelButton(panel, "Cancel", {160, -140});
+  auto& confirm = TranslatedButton(panel, "Confirm", {-160, -140}, "confirm");
+  auto& cancel = TranslatedButton(panel, "Cancel", {160, -140}, "cancel");
   confirm.onClick.AddListener([&popup] { popup.OnConfirmButtonClick(); });
   cancel.onClick.AddListener([&popup] { popup.OnCancelButtonClick(); });
   popup.containerObject->SetActive(false);
@@ -176,8 +195,8 @@ QuantityConfirmationPopupModule& BuildQuantityPopup(RectTransform& canvas) {
       popup.decreaseButton = &button;
     }
   }
-  auto& confirm = PanelButton(panel, "Confirm", {-160, -180});
-  auto& cancel = PanelButton(panel, "Cancel", {160, -180});
+  auto& confirm = TranslatedButton(panel, "Confirm", {-160, -180}, "confirm");
+  auto& cancel = TranslatedButton(panel, "Cancel", {160, -180}, "cancel");
   confirm.onClick.AddListener([&popup] { popup.OnConfirmButtonClick(); });
   cancel.onClick.AddListener([&popup] { popup.OnCancelButtonClick(); });
   popup.containerObject->SetActive(false);

@@ -5,15 +5,18 @@
 #include "engine/assets/TileLayer.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/net/NetComponents.h"
+#include "engine/net/RemoteCalls.h"
 #include "engine/net/transports/asio/AsioTransport.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "game/combat/ProjectileModule.h"
 #include "game/core/ClientModule.h"
 #include "game/core/LanguageModule.h"
 #include "game/core/NetworkModule.h"
-#include "game/core/PlayerMinimapPointModule.h"
+#include "game/player/PlayerMinimapPointModule.h"
 #include "game/core/PlayerMovementValidatorModule.h"
 #include "game/core/ServerModule.h"
 #include "game/core/SideRootModules.h"
+#include "game/creatures/CreatureComponents.h"
 #include "game/player/PlayerAssembly.h"
 #include "game/player/PlayerParts.h"
 #include "game/world/WorldComponents.h"
@@ -39,7 +42,10 @@ void RegisterGameComponents() {
     registry.Register<PlayerMinimapPointModule>("PlayerMinimapPointModule");
     registry.Register<ServerRootModule>("ServerRootModule");
     registry.Register<ClientRootModule>("ClientRootModule");
+    engine::net::RegisterNetworkComponent<ProjectileModule>("ProjectileModule");
+    registry.Register<ProjectileSpawnerModule>("ProjectileSpawnerModule");
     RegisterWorldComponents();
+    RegisterCreatureComponents();
   });
 }
 

@@ -9,6 +9,7 @@
 #include "engine/net/SideGuards.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/combat/ConditionModule.h"
+#include "game/combat/PlayerAbilityModule.h"
 #include "game/combat/PlayerAttributeModule.h"
 #include "game/combat/PlayerCombatModule.h"
 #include "game/combat/PlayerDetectorModule.h"
@@ -35,6 +36,7 @@
 #include "game/social/PlayerVipListModule.h"
 #include "game/world/BeaconModule.h"
 #include "game/world/NavigatorModule.h"
+#include "game/world/PlayerLightModule.h"
 
 namespace game {
 
@@ -78,6 +80,8 @@ void RegisterPlayerParts(PlayerParts& parts) {
   parts.Add<ConditionModule>("ConditionModule");
   parts.Add<PlayerPetModule>("PlayerPetModule");
   parts.Add<PlayerDetectorModule>("PlayerDetectorModule");
+  parts.Add<PlayerLightModule>("PlayerLightModule");
+  parts.Add<PlayerAbilityModule>("PlayerAbilityModule");
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ void RegisterWorldComponents() {
                if (text && TiledColor(*text, grid.ambientLightColor)) return {};
                return "expected a colour \"#AARRGGBB\" or \"#RRGGBB\"";
              })
-      .Field("humidityTrigger", &MapGridModule::humidityTrigger);
+      .Field("humidityTrigger", &MapGridModule::humidityTrigger)
+      .Field("bgmAudioClip", &MapGridModule::bgmAudioClip);
   registry.Register<NoPushModule>("NoPushModule");
   registry.Register<BeaconModule>("BeaconModule")
       .Field("obstacleMask", &BeaconModule::obstacleMask)

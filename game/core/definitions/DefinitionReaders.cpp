@@ -7,10 +7,12 @@
 #include <utility>
 
 #include "game/core/definitions/ConditionKinds.h"
+#include "game/core/definitions/MonsterAbilityKinds.h"
 #include "game/core/definitions/Dialog.h"
 #include "game/core/definitions/DialogKinds.h"
 #include "game/core/definitions/Equipment.h"
 #include "game/core/definitions/Food.h"
+#include "game/core/definitions/PlayerAbilityKinds.h"
 #include "game/core/definitions/Potion.h"
 #include "game/core/definitions/TeleportScroll.h"
 
@@ -242,9 +244,109 @@ Monster ReadMonster(EntryReader& r) {
   return monster;
 }
 
+namespace {
+
+template <typename T>
+std::unique_ptr<PlayerAbility> FreshAbility() {
+  return std::make_unique<T>();
+}
+
+AreaEffects ReadAreaEffects(EntryReader& r) {
+  AreaEffects area;
+  area.areaEffectId = r.Reference<EffectIdentifier>("areaEffectId", ReferenceKind::Effect);
+  area.areaEffectAmount = r.Int("areaEffectAmount");
+  area.areaEffectInterval = r.Float("areaEffectInterval");
+  area.areaEffectTarget = r.Enum("areaEffectTarget", AreaEffectTarget::Caster);
+  return area;
+}
+
+void ReadAreaAttack(EntryReader& r, PlayerAreaAttack& a) {
+  a.area = ReadAreaEffects(r);
+  a.damageImpactAmount = r.Int("damageImpactAmount");
+  a.damageImpactInterval = r.Float("damageImpactInterval");
+  a.firstDamageImpactDelay = r.Float("firstDamageImpactDelay");
+  a.damageEffectId = r.Reference<EffectIdentifier>("damageEffectId", ReferenceKind::Effect);
+  a.showMultipleDamageEffects = r.Bool("showMultipleDamageEffects");
+}
+
+// The area healing and boost fields carry the kind's word: healingImpactAmount, boost...
+void ReadAreaSupport(EntryReader& r, PlayerAreaSupport& a, const std::string& word,
+                     const std::string& Word) {
+  a.area = ReadAreaEffects(r);
+  a.impactAmount = r.Int(word + "ImpactAmount");
+  a.impactInterval = r.Float(word + "ImpactInterval");
+  a.firstImpactDelay = r.Float("first" + Word + "ImpactDelay");
+  a.impactEffectId = r.Reference<EffectIdentifier>(word + "EffectId", ReferenceKind::Effect);
+  a.showMultipleImpactEffects = r.Bool("showMultiple" + Word + "Effects");
+}
+
+void ReadSelfKind(EntryReader& r, PlayerSelfAbility& a, const std::string& word) {
+  a.castEffectId = r.Reference<EffectIdentifier>("castEffectId", ReferenceKind::Effect);
+  a.impactEffectId = r.Reference<EffectIdentifier>(word + "EffectId", ReferenceKind::Effect);
+  a.delay = r.Float(word + "Delay");
+}
+
+void ReadPlayerAbilityKind(EntryReader& r, PlayerAbility& ability) {
+  if (auto* a = dynamic_cast<PlayerTargetAreaAttack*>(&ability)) a->AreaRange = r.Float("AreaRange");
+  if (auto* a = dynamic_cast<PlayerAreaAttack*>(&ability)) ReadAreaAttack(r, *a);
+  if (auto* a = dynamic_cast<PlayerAreaHealing*>(&ability)) ReadAreaSupport(r, *a, "healing", "Healing");
+  if (auto* a = dynamic_cast<PlayerAreaBoost*>(&ability)) ReadAreaSupport(r, *a, "boost", "Boost");
+  if (auto* a = dynamic_cast<PlayerDirectAttack*>(&ability)) {
+    a->castEffectId = r.Reference<EffectIdentifier>("castEffectId", ReferenceKind::Effect);
+    a->damageEffectId = r.Reference<EffectIdentifier>("damageEffectId", ReferenceKind::Effect);
+    a->damageImpactAmount = r.Int("damageImpactAmount");
+    a->firstDamageImpactDelay = r.Float("firstDamageImpactDelay");
+  }
+  if (auto* a = dynamic_cast<PlayerSelfBoost*>(&ability)) ReadSelfKind(r, *a, "boost");
+  if (auto* a = dynamic_cast<PlayerSelfHealing*>(&ability)) ReadSelfKind(r, *a, "healing");
+  if (auto* a = dynamic_cast<PlayerItemCreation*>(&ability)) {
+    a->itemId = r.RequiredReference<ItemIdentifier>("itemId", ReferenceKind::Item);
+    a->itemStarRankId = r.Enum("itemStarRankId", StarRankIdentifier::None);
+    a->itemQuantity = r.Int("itemQuantity", 1);
+    ReadSelfKind(r, *a, "creation");
+  }
+  if (auto* a = dynamic_cast<PlayerLight*>(&ability)) {
+    ReadSelfKind(r, *a, "light");
+    a->lightDuration = r.Float("lightDuration");
+  }
+  if (auto* a = dynamic_cast<PlayerResurrection*>(&ability)) {
+    a->castEffectId = r.Reference<EffectIdentifier>("castEffectId", ReferenceKind::Effect);
+    a->resurrectionEffectId =
+        r.Reference<EffectIdentifier>("resurrectionEffectId", ReferenceKind::Effect);
+    a->resurrectionDelay = r.Float("resurrectionDelay");
+  }
+  if (auto* a = dynamic_cast<PlayerShootProjectile*>(&ability)) {
+    a->projectileId = r.Enum("projectileId", ProjectileIdentifier::None);
+    a->damageEffectId = r.Reference<EffectIdentifier>("damageEffectId", ReferenceKind::Effect);
+    a->damageImpactAmount = r.Int("damageImpactAmount");
+    a->damageImpactInterval = r.Float("damageImpactInterval");
+    a->firstDamageImpactDelay = r.Float("firstDamageImpactDelay");
+    a->shootAmount = r.Float("shootAmount", 1);
+    a->shootInterval = r.Float("shootInterval");
+    a->ammoType = r.Enum("ammoType", EquipmentType::Arrow);
+    a->ammoQuantity = r.Int("ammoQuantity");
+    a->isAreaEffect = r.Bool("isAreaEffect");
+    a->areaRange = r.Float("areaRange");
+    a->areaEffectId = r.Reference<EffectIdentifier>("areaEffectId", ReferenceKind::Effect);
+  }
+}
+
+}  // namespace
+
 std::unique_ptr<PlayerAbility> ReadPlayerAbility(EntryReader& r) {
-  ExpectKind(r, "PlayerAbility");
-  auto ability = std::make_unique<PlayerAbility>();
+  auto ability = MakeKind<PlayerAbility>(
+      r, {},
+      {{"PlayerAreaAttack", FreshAbility<PlayerAreaAttack>},
+       {"PlayerAreaBoost", FreshAbility<PlayerAreaBoost>},
+       {"PlayerAreaHealing", FreshAbility<PlayerAreaHealing>},
+       {"PlayerDirectAttack", FreshAbility<PlayerDirectAttack>},
+       {"PlayerItemCreation", FreshAbility<PlayerItemCreation>},
+       {"PlayerLight", FreshAbility<PlayerLight>},
+       {"PlayerResurrection", FreshAbility<PlayerResurrection>},
+       {"PlayerSelfBoost", FreshAbility<PlayerSelfBoost>},
+       {"PlayerSelfHealing", FreshAbility<PlayerSelfHealing>},
+       {"PlayerShootProjectile", FreshAbility<PlayerShootProjectile>},
+       {"PlayerTargetAreaAttack", FreshAbility<PlayerTargetAreaAttack>}});
   ReadAbilityFields(r, *ability);
   ability->Icon = r.String("Icon");
   ability->Name = r.String("Name");
@@ -256,12 +358,49 @@ std::unique_ptr<PlayerAbility> ReadPlayerAbility(EntryReader& r) {
   ability->RequiredMana = r.Int("RequiredMana");
   ability->RequiredEquipmentType = r.Enum("RequiredEquipmentType", EquipmentType::Any);
   ability->DamageDrainPercent = r.Float("DamageDrainPercent");
+  ReadPlayerAbilityKind(r, *ability);
   return ability;
 }
 
+void ReadMonsterAreaFields(EntryReader& r, MonsterAreaAttack& area) {
+  area.areaEffectId = r.Reference<EffectIdentifier>("areaEffectId", ReferenceKind::Effect);
+  area.areaEffectAmount = r.Int("areaEffectAmount", 1);
+  area.areaEffectInterval = r.Float("areaEffectInterval");
+  area.areaEffectTarget = r.Enum("areaEffectTarget", AreaEffectTarget::Caster);
+  area.damageImpactAmount = r.Int("damageImpactAmount", 1);
+  area.damageImpactInterval = r.Float("damageImpactInterval");
+  area.firstDamageImpactDelay = r.Float("firstDamageImpactDelay");
+  area.damageEffectId = r.Reference<EffectIdentifier>("damageEffectId", ReferenceKind::Effect);
+  area.showMultipleDamageEffects = r.Bool("showMultipleDamageEffects");
+}
+
 std::unique_ptr<MonsterAbility> ReadMonsterAbility(EntryReader& r) {
-  ExpectKind(r, "MonsterAbility");
-  auto ability = std::make_unique<MonsterAbility>();
+  auto ability = MakeKind<MonsterAbility>(
+      r, "MonsterAbility",
+      {{"MonsterAbility", [] { return std::make_unique<MonsterAbility>(); }},
+       {"MonsterAreaAttack", [] { return std::make_unique<MonsterAreaAttack>(); }},
+       {"MonsterTargetAreaAttack", [] { return std::make_unique<MonsterTargetAreaAttack>(); }},
+       {"MonsterDirectAttack", [] { return std::make_unique<MonsterDirectAttack>(); }},
+       {"MonsterSelfBoost", [] { return std::make_unique<MonsterSelfBoost>(); }},
+       {"MonsterSelfHealing", [] { return std::make_unique<MonsterSelfHealing>(); }}});
+  if (auto* target = dynamic_cast<MonsterTargetAreaAttack*>(ability.get()))
+    target->AreaRange = r.Float("AreaRange");
+  if (auto* area = dynamic_cast<MonsterAreaAttack*>(ability.get())) ReadMonsterAreaFields(r, *area);
+  if (auto* direct = dynamic_cast<MonsterDirectAttack*>(ability.get())) {
+    direct->damageEffectId = r.Reference<EffectIdentifier>("damageEffectId", ReferenceKind::Effect);
+    direct->damageImpactAmount = r.Int("damageImpactAmount", 1);
+  }
+  if (auto* boost = dynamic_cast<MonsterSelfBoost*>(ability.get())) {
+    boost->castEffectId = r.Reference<EffectIdentifier>("castEffectId", ReferenceKind::Effect);
+    boost->boostEffectId = r.Reference<EffectIdentifier>("boostEffectId", ReferenceKind::Effect);
+    boost->boostDelay = r.Float("boostDelay");
+  }
+  if (auto* healing = dynamic_cast<MonsterSelfHealing*>(ability.get())) {
+    healing->castEffectId = r.Reference<EffectIdentifier>("castEffectId", ReferenceKind::Effect);
+    healing->healingEffectId =
+        r.Reference<EffectIdentifier>("healingEffectId", ReferenceKind::Effect);
+    healing->healingDelay = r.Float("healingDelay");
+  }
   ReadAbilityFields(r, *ability);
   ability->DamageDrainPercent = r.Float("DamageDrainPercent");
   return ability;

@@ -4,13 +4,21 @@
 #include "engine/net/RemoteCallSites.h"
 #include "game/combat/ConditionModule.h"
 #include "game/combat/PlayerCombatModule.h"
+#include "game/core/ILivingCreature.h"
 #include "game/core/PlayerStatsModule.h"
+#include "engine/core/Transform.h"
 #include "tests/game/core/PlayerTestWorld.h"
 
 using game::CombatMode;
 using game::PlayerCombatModule;
 
 namespace {
+
+class Mortal final : public engine::Component, public game::ILivingCreature {
+ public:
+  bool alive = true;
+  bool IsAlive() const override { return alive; }
+};
 
 engine::net::NetId NetIdOf(const engine::GameObject& object) {
   return object.GetComponent<engine::net::NetworkIdentity>()->netId();
@@ -34,7 +42,7 @@ struct Targets : ::testing::Test, testing_support::PlayerTestWorld {
   }
 };
 
-TEST_F(Targets, TheServerTakesOnlyALivingVisiblePlayerTheSenderSeesOnItsMap) {
+TEST_F(Targets, TheServerTakesOnlyAVisibleTargetTheSenderSeesOnItsMapAndNoDeadCreature) {
   EXPECT_EQ(Pick(NetIdOf(player)), nullptr) << "itself";
   ASSERT_EQ(testing_support::JoinedWorld::Seen<PlayerCombatModule>(owner, farPlayer), nullptr);
   EXPECT_EQ(Pick(NetIdOf(farPlayer)), nullptr) << "not observed";
@@ -45,10 +53,6 @@ TEST_F(Targets, TheServerTakesOnlyALivingVisiblePlayerTheSenderSeesOnItsMap) {
   EXPECT_EQ(Pick(NetIdOf(otherPlayer)), nullptr) << "on another map";
   otherPlayer.SetScene(player.scene());
 
-  auto& otherStats = *otherPlayer.GetComponent<game::PlayerStatsModule>();
-  otherStats.Alive = false;
-  EXPECT_EQ(Pick(NetIdOf(otherPlayer)), nullptr) << "dead";
-  otherStats.Alive = true;
   otherPlayer.GetComponent<game::ConditionModule>()->Invisible = true;
   EXPECT_EQ(Pick(NetIdOf(otherPlayer)), nullptr) << "invisible";
   otherPlayer.GetComponent<game::ConditionModule>()->Invisible = false;
@@ -59,6 +63,24 @@ TEST_F(Targets, TheServerTakesOnlyALivingVisiblePlayerTheSenderSeesOnItsMap) {
   SeenBy<PlayerCombatModule>(owner).Cmd<&PlayerCombatModule::CmdRemoveMainTarget>();
   world.Frames(3);
   EXPECT_EQ(combat.MainTarget.Get(), nullptr);
+
+  otherPlayer.GetComponent<game::PlayerStatsModule>()->Alive = false;
+  EXPECT_EQ(Pick(NetIdOf(otherPlayer)), &otherPlayer) << "a dead player, to be raised";
+
+  auto& monster = world.server.engine.CreateObject("Monster");
+  monster.SetTag("Monster");
+  monster.SetScene(player.scene());
+  monster.transform().SetPosition(engine::Vector3(2, 0, 0));
+  monster.AddComponent<engine::net::NetworkIdentity>();
+  auto& mortal = monster.AddComponent<Mortal>();
+  world.net.Spawn(monster);
+  world.Frames(5);
+  EXPECT_EQ(Pick(NetIdOf(monster)), &monster);
+  mortal.alive = false;
+  EXPECT_EQ(Pick(NetIdOf(monster)), &monster) << "kept: the pick is the same";
+  SeenBy<PlayerCombatModule>(owner).Cmd<&PlayerCombatModule::CmdRemoveMainTarget>();
+  world.Frames(3);
+  EXPECT_EQ(Pick(NetIdOf(monster)), nullptr) << "a dead monster";
 }
 
 TEST_F(Targets, ACombatModeOutsideTheThreeIsRefused) {

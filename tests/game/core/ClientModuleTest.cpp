@@ -30,6 +30,7 @@ struct SavedLanguage final : game::IClientPreferences {
   std::string language;
   std::string GameLanguage() const override { return language; }
   float SoundFXVolume() const override { return 1; }
+  float MusicVolume() const override { return 1; }
 };
 
 struct CountingLabel final : game::TranslatedLabel {

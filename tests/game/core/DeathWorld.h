@@ -69,6 +69,10 @@ class RecordingInventory final : public engine::Component, public game::IPlayerI
     std::erase_if(items, [](const auto& entry) { return entry.Quantity == 0; });
     return true;
   }
+  int64_t GetQuantity(game::ItemIdentifier itemId, game::StarRankIdentifier, int32_t,
+                      int64_t) const override {
+    return Count(itemId);
+  }
   const game::Equipment* GetEquipment(game::EquipmentSlot slot) const override {
     for (const auto& entry : items) {
       auto found = amulets_.find(entry.ItemId);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/net/NetId.h"
+#include "game/core/GameSettings.h"
 #include "game/core/IStatsFeedback.h"
 #include "game/core/PlayerStatsModule.h"
 #include "tests/game/core/DeathWorld.h"
@@ -71,6 +72,20 @@ TEST_F(StatsFeedbackTest, HooksWaitFiveSecondsThenShowDamageLevelsAndExperience)
   OnServer([](PlayerStatsModule& s) { s.RemoveLevelExperience(100); });
   EXPECT_EQ(bystander.Take(),
             (Lines{"text level_went_back_message 1 red", "text +{0}xp -100 red"}));
+}
+
+TEST_F(StatsFeedbackTest, TheQuietFiveSecondsCountFromTheFirstMapNotFromTheClientsStart) {
+  world.Frames(400);  // long at the login screens
+  {
+    engine::Engine& c = victimClient.engine();
+    game::GameSettings::Runtime(c).SceneLoadedTime = c.time().time;  // the world comes in now
+  }
+  OnServer([](PlayerStatsModule& s) { s.AddLevelExperience(10); });
+  EXPECT_TRUE(owner.Take().empty()) << "the world's state is still pouring in";
+  EXPECT_FALSE(bystander.Take().empty()) << "a client already in the world shows it";
+  world.Frames(250);
+  OnServer([](PlayerStatsModule& s) { s.AddLevelExperience(10); });
+  EXPECT_EQ(owner.Take(), (Lines{"text +{0}xp 10 white"}));
 }
 
 TEST_F(StatsFeedbackTest, DeathAndComebackShowAtOnce) {

@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "engine/core/Guid.h"
+#include "game/core/DatabaseModule.h"
 #include "game/core/PlayerRecords.h"
+#include "game/core/definitions/ContentDatabases.h"
+#include "game/core/definitions/Equipment.h"
 #include "game/economy/PlayerInventoryModule.h"
 #include "game/economy/PlayerStorageModule.h"
 #include "tests/game/economy/EconomyWorld.h"
@@ -167,6 +170,35 @@ TEST_F(InventoryStorageLoad, EquippedEntriesTakeNoCapacityAndOverweightLeavesNon
   storage.SetStorageCapacity(20);
   for (int i = 0; i < 22; ++i) storage.AddLoadedItem({.ItemId = ItemIdentifier::Gem});
   EXPECT_EQ(storage.CapacityLeft(), 0);
+}
+
+TEST_F(InventoryStorageLoad, AmmunitionIsTheFirstEquippedItemOfItsTypeAndSpendsFromIt) {
+  auto content = std::make_shared<ContentDatabases>();
+  for (ItemIdentifier id : {ItemIdentifier::StarterArrow, ItemIdentifier::WoodenArrow}) {
+    auto arrow = std::make_unique<Equipment>();
+    arrow->ItemId = id;
+    arrow->EquipmentType = EquipmentType::Arrow;
+    content->itemDatabase.Items.push_back(std::move(arrow));
+  }
+  {
+    engine::Engine::Scope scope(world.server.engine);
+    world.server.engine.CreateObject("Database").AddComponent<DatabaseModule>(
+        std::shared_ptr<const ContentDatabases>(content));
+  }
+  auto& inventory = *NewPlayer().GetComponent<PlayerInventoryModule>();
+  EXPECT_EQ(inventory.GetAmmoQuantity(EquipmentType::Arrow), 0);
+  EXPECT_FALSE(inventory.ConsumeAmmo(EquipmentType::Arrow, 1)) << "none equipped";
+  EXPECT_TRUE(inventory.ConsumeAmmo(EquipmentType::Any, 5));
+  inventory.AddLoadedItem({.ItemId = ItemIdentifier::StarterArrow, .Quantity = 9});
+  inventory.AddLoadedItem({.ItemId = ItemIdentifier::WoodenArrow, .Quantity = 3, .Equipped = true});
+  inventory.AddLoadedItem({.ItemId = ItemIdentifier::StarterArrow, .Quantity = 50, .Equipped = true});
+  EXPECT_EQ(inventory.GetAmmoQuantity(EquipmentType::Arrow), 3);
+  EXPECT_FALSE(inventory.ConsumeAmmo(EquipmentType::Arrow, 4)) << "more than the first holds";
+  EXPECT_TRUE(inventory.ConsumeAmmo(EquipmentType::Arrow, 2));
+  EXPECT_EQ(inventory.GetAmmoQuantity(EquipmentType::Arrow), 1);
+  EXPECT_TRUE(inventory.ConsumeAmmo(EquipmentType::Arrow, 1));
+  EXPECT_EQ(inventory.Items.size(), 2u) << "the emptied entry goes";
+  EXPECT_EQ(inventory.GetAmmoQuantity(EquipmentType::Arrow), 50);
 }
 
 }  // namespace

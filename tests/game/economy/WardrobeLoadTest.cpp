@@ -2,11 +2,15 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "game/core/DatabaseModule.h"
 #include "game/core/PlayerRecords.h"
+#include "game/core/definitions/ContentDatabases.h"
+#include "game/core/definitions/Equipment.h"
 #include "game/economy/HtmlColor.h"
 #include "game/economy/PlayerWardrobeModule.h"
 #include "tests/game/economy/EconomyWorld.h"
@@ -124,6 +128,27 @@ TEST(HtmlColor, SavesRgbRoundedToTheNearestStepAndDropsAlpha) {
   for (const Case& c : cases) EXPECT_EQ(HtmlColor::ToRgbText(c.color), c.text) << c.text;
   for (const char* text : {"#000000", "#5C3916", "#FFFFFF", "#0A0B0C"})
     EXPECT_EQ(HtmlColor::ToRgbText(*HtmlColor::TryParse(text)), text);
+}
+
+TEST_F(WardrobeLoad, TheTypeWornInASlotComesFromTheItemsDefinition) {
+  auto content = std::make_shared<ContentDatabases>();
+  auto add = [&](ItemIdentifier id, EquipmentSlot slot, EquipmentType type) {
+    auto item = std::make_unique<Weapon>();
+    item->ItemId = id;
+    item->EquipmentSlot = slot;
+    item->EquipmentType = type;
+    content->itemDatabase.Items.push_back(std::move(item));
+  };
+  add(ItemIdentifier{901}, EquipmentSlot::MainHand, EquipmentType::Bow);
+  add(ItemIdentifier{902}, EquipmentSlot::OffHand, EquipmentType::Shield);
+  world.server.engine.CreateObject("Database").AddComponent<DatabaseModule>(content);
+  auto& wardrobe = *NewPlayer().GetComponent<PlayerWardrobeModule>();
+  wardrobe.equippedItems.Add(ItemIdentifier{902});
+  wardrobe.equippedItems.Add(ItemIdentifier{901});
+  wardrobe.equippedItems.Add(ItemIdentifier{777});  // no definition: ignored
+  EXPECT_EQ(wardrobe.EquippedType(EquipmentSlot::MainHand), EquipmentType::Bow);
+  EXPECT_EQ(wardrobe.EquippedType(EquipmentSlot::OffHand), EquipmentType::Shield);
+  EXPECT_EQ(wardrobe.EquippedType(EquipmentSlot::Head), EquipmentType::Any);
 }
 
 }  // namespace

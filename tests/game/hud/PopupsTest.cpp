@@ -131,6 +131,25 @@ TEST(TextPopup, ConfirmRunsWithTheTextEvenEmptyAndTheFieldHasTheFocus) {
   EXPECT_TRUE(popup.open());
 }
 
+TEST(Popups, ButtonCaptionsAreTheTranslationsOfTheirKeys) {
+  for (bool pack : {false, true}) {
+    game::testing_client::TestFolder folder;
+    UiHarness ui;
+    if (pack) {
+      game::testing_client::WritePack(folder.path, "portuguese.json",
+                                      {{"confirm", "confirmar"}, {"cancel", "cancelar"}});
+      game::testing_client::AddLanguage(ui.engine(), folder.path).LoadItems("portuguese.json");
+    }
+    auto& popup =
+        ui.Spawn([](RectTransform& root) -> auto& { return kit::BuildQuantityPopup(root); });
+    popup.Show(10, 1, 0, [](int32_t) {});
+    ui.Frame();
+    ui.Frame();
+    EXPECT_EQ(ui.Label("QuantityPopup/Shield/Panel/Confirm"), pack ? "Confirmar" : "Confirm");
+    EXPECT_EQ(ui.Label("QuantityPopup/Shield/Panel/Cancel"), pack ? "Cancelar" : "Cancel");
+  }
+}
+
 struct CloseCase {
   const char* name;
   bool quantity;

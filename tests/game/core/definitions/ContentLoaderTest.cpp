@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 #include <random>
+#include <typeinfo>
 
 #include "engine/assets/ContentError.h"
 #include "game/core/DatabaseModule.h"
@@ -13,6 +14,7 @@
 #include "game/core/definitions/Dialog.h"
 #include "game/core/definitions/Equipment.h"
 #include "game/core/definitions/Food.h"
+#include "game/core/definitions/PlayerAbilityKinds.h"
 #include "game/core/definitions/Potion.h"
 #include "game/core/definitions/TeleportScroll.h"
 #include "tests/support/TestEngine.h"
@@ -82,6 +84,17 @@ TEST(ContentLoader, TheSampleContentLoads) {
   EXPECT_FALSE(db.AllHunts().empty());
   EXPECT_FALSE(db.AllPremiumShopItems().empty());
   EXPECT_EQ(db.AllSigils().size(), 10u);
+
+  // Every class's abilities are defined, each of a kind, with its icon.
+  for (int32_t id = 1; id <= 9; ++id)
+    for (AbilityIdentifier ability : db.GetPlayerClass(static_cast<PlayerClassIdentifier>(id))->Abilities) {
+      const PlayerAbility* definition = db.GetPlayerAbility(ability);
+      ASSERT_NE(definition, nullptr) << ToString(ability);
+      EXPECT_NE(typeid(*definition), typeid(PlayerAbility)) << ToString(ability);
+      EXPECT_TRUE(fs::exists(fs::path("content") / definition->Icon)) << definition->Icon;
+    }
+  EXPECT_NE(dynamic_cast<const PlayerShootProjectile*>(db.GetPlayerAbility(AbilityIdentifier::TripleShot)),
+            nullptr);
 }
 
 TEST(ContentLoader, ABrokenFileNamesTheFileTheEntryAndTheFieldOfEveryProblem) {
@@ -176,6 +189,25 @@ TEST(ContentLoader, RefusesEachKindOfMistake) {
        R"({"Quests": [{"Kind": "TalkQuest", "QuestId": "MeetMidas", "TalkToNpcId": "Midas"}]})",
        "Quests entry 0 (MeetMidas): /Quests/0/TalkToNpcId: no non-player character Midas in "
        "npcs.json"},
+      {"abilities.json",
+       R"({"PlayerAbilities": [{"Kind": "PlayerAbility", "AbilityId": "Punch"}],
+           "MonsterAbilities": [], "PetAbilities": []})",
+       "PlayerAbilities entry 0 (Punch): /PlayerAbilities/0/Kind: unknown Kind 'PlayerAbility' "
+       "(one of: PlayerAreaAttack,"},
+      {"abilities.json",
+       R"({"PlayerAbilities": [{"Kind": "PlayerTargetAreaAttack", "AbilityId": "FirePillar",
+           "AreaRange": "wide"}], "MonsterAbilities": [], "PetAbilities": []})",
+       "PlayerAbilities entry 0 (FirePillar): /PlayerAbilities/0/AreaRange: expected a number"},
+      {"abilities.json",
+       R"({"PlayerAbilities": [{"Kind": "PlayerAreaHealing", "AbilityId": "GroupHeal",
+           "damageImpactAmount": 2}], "MonsterAbilities": [], "PetAbilities": []})",
+       "PlayerAbilities entry 0 (GroupHeal): /PlayerAbilities/0: unknown field "
+       "'damageImpactAmount'"},
+      {"abilities.json",
+       R"({"PlayerAbilities": [{"Kind": "PlayerItemCreation", "AbilityId": "CreateSimpleArrow",
+           "itemId": "SimpleArrow"}], "MonsterAbilities": [], "PetAbilities": []})",
+       "PlayerAbilities entry 0 (CreateSimpleArrow): /PlayerAbilities/0/itemId: no item "
+       "SimpleArrow in items.json"},
   };
   for (const BrokenCase& c : cases) {
     ScratchContent content;

@@ -6,8 +6,9 @@
 
 namespace game {
 
-// A character's dot on the minimap: in the party colour for the members of the local player's
-// party, hidden while the character is invisible. Clients only; the server removes the dot.
+// A character's dot on the minimap, on a child of the player object: in the party colour for the
+// members of the local player's party, hidden while the character is invisible. Clients only;
+// the server removes the dot.
 class PlayerMinimapPointModule final : public engine::Component {
  public:
   engine::Color normalColor{1, 1, 1, 1};
@@ -21,6 +22,7 @@ class PlayerMinimapPointModule final : public engine::Component {
 
  protected:
   void Awake() override;
+  void Update() override;
 };
 
 }  // namespace game
