@@ -19,6 +19,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/assets/TiledMap.h"
 #include "game/world/WorldMap.h"
+#include "game/creatures/CreatureComponents.h"
 #include "game/core/ApiModule.h"
 #include "game/core/ApiRecords.h"
 #include "game/core/ConnectionMessages.h"
@@ -156,6 +157,9 @@ Bot::Bot(const BotSettings& settings, std::string name, std::unique_ptr<BotBehav
   engine::Engine::Scope scope(engine_);
   engine_.AddSubsystem<engine::physics::PhysicsWorld>(engine_, settings_.layers);
   engine_.templates().Register(game::MakePlayerTemplate());
+  // The monsters and items the server shows, with their bodies: they push a walker here as
+  // they do on the server.
+  game::RegisterCreatureTemplates(engine_);
   // The server's view of the map (no tiles, nothing drawn): its walls and places.
   if (settings_.map) game::LoadWorldMap(engine_, *settings_.map, {.server = true});
   host_ = &engine_.CreateObject("host").AddComponent<Host>();

@@ -8,7 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/world/NoPushModule.h"
+#include "game/core/PlayerMovementModule.h"
 #include "tools/bots/SwarmStats.h"
 
 namespace bots {
@@ -16,13 +16,14 @@ namespace {
 
 engine::Vector2 Flat(const engine::Vector3& v) { return {v.x, v.y}; }
 
-// How far from a wall a walker's centre keeps: a little more than a character's collider.
-constexpr float kClearance = 0.35f;
+// How far ahead a walker looks for a wall, and how wide: a little more than a character's collider.
+constexpr float kLookAhead = 0.3f;
+constexpr float kClearance = 0.3f;
 
 }  // namespace
 
 void WalkBehaviour::Start(BotBody& body) {
-  home_ = placed_ = Flat(body.transform.position());
+  home_ = Flat(body.transform.position());
   const int layer = engine::physics::PhysicsWorld::Of(body.transform.gameObject().engine()).layers().NameToLayer(
       "FullCollision");
   if (layer >= 0) walls_ = 1 << layer;
@@ -37,42 +38,29 @@ void WalkBehaviour::Turn(BotBody& body) {
 }
 
 void WalkBehaviour::Tick(BotBody& body, double dt) {
-  const engine::Vector3 now = body.transform.position();
-  if (engine::Vector2::Distance(Flat(now), placed_) > 0.05f) {
-    // The server put the character back (a wall, or too fast): walk on from there, elsewhere.
-    body.stats.Refused("pulled back");
-    placed_ = Flat(now);
-    Turn(body);
-  }
+  const engine::Vector2 at = Flat(body.transform.position());
   untilTurn_ -= dt;
   if (untilTurn_ <= 0) Turn(body);
-  if (engine::Vector2::Distance(placed_, home_) > radius_)
-    heading_ = (home_ - placed_).Normalized();
-  const engine::Vector2 next = placed_ + heading_ * (speed_ * static_cast<float>(dt));
-  if (walls_ != 0 &&
-      engine::physics::Physics2D::OverlapCircle(body.transform.gameObject().engine(), next, kClearance, walls_)) {
-    Turn(body);  // a wall ahead: another way, from here, next frame
-    Hold(body, {});
-    return;
+  if (engine::Vector2::Distance(at, home_) > radius_) heading_ = (home_ - at).Normalized();
+  if (walls_ != 0 && engine::physics::Physics2D::OverlapCircle(body.transform.gameObject().engine(),
+                                                               at + heading_ * kLookAhead,
+                                                               kClearance, walls_)) {
+    Turn(body);
   }
-  placed_ = next;
-  body.transform.SetPosition({placed_.x, placed_.y, now.z});
-  Hold(body, heading_ * speed_);
+  Steer(body, heading_);
 }
 
-void WalkBehaviour::Stop(BotBody& body) { Hold(body, {}); }
+void WalkBehaviour::Stop(BotBody& body) { Steer(body, {}); }
 
-// The character's keeper against being pushed puts back a body it believes at rest: it is told
-// the pace and where the body stands, as the game's own movement tells it.
-void WalkBehaviour::Hold(BotBody& body, engine::Vector2 velocity) {
-  if (auto* keeper = body.transform.gameObject().GetComponent<game::NoPushModule>()) {
-    keeper->SetVelocity(velocity);
-    keeper->lastPosition = placed_;
-  }
+// Through the character's own movement, as a player's input goes: its speed, its body, the
+// map's walls and what the server says of it all apply.
+void WalkBehaviour::Steer(BotBody& body, engine::Vector2 input) {
+  if (auto* movement = body.transform.gameObject().GetComponent<game::PlayerMovementModule>())
+    movement->SetMoveInput(input);
 }
 
-BehaviourMix::BehaviourMix(const std::string& text, float walkSpeed, float walkRadius)
-    : walkSpeed_(walkSpeed), walkRadius_(walkRadius) {
+BehaviourMix::BehaviourMix(const std::string& text, float walkRadius)
+    : walkRadius_(walkRadius) {
   std::size_t start = 0;
   while (start <= text.size()) {
     std::size_t end = text.find(',', start);
@@ -108,7 +96,7 @@ std::unique_ptr<BotBehaviour> BehaviourMix::Pick(std::mt19937& random) const {
     }
     roll -= weight;
   }
-  if (chosen == "walk") return std::make_unique<WalkBehaviour>(walkSpeed_, walkRadius_);
+  if (chosen == "walk") return std::make_unique<WalkBehaviour>(walkRadius_);
   return std::make_unique<IdleBehaviour>();
 }
 

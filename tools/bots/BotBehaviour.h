@@ -42,25 +42,22 @@ class IdleBehaviour final : public BotBehaviour {
   void Tick(BotBody&, double) override {}
 };
 
-// Wanders near where it came in at a walking pace, a small step each frame, turning now and
-// then, and keeps a body's width off the walls; a move the server pulls back counts as a refusal
-// and sends it another way.
+// Wanders near where it came in through the character's own movement (at its speed), turning
+// now and then and before a wall ahead.
 class WalkBehaviour final : public BotBehaviour {
  public:
-  WalkBehaviour(float unitsPerSecond, float radius) : speed_(unitsPerSecond), radius_(radius) {}
+  explicit WalkBehaviour(float radius) : radius_(radius) {}
   void Start(BotBody& body) override;
   void Tick(BotBody& body, double dt) override;
   void Stop(BotBody& body) override;
 
  private:
   void Turn(BotBody& body);
-  void Hold(BotBody& body, engine::Vector2 velocity);
+  void Steer(BotBody& body, engine::Vector2 input);
 
-  float speed_;
   float radius_;
   int32_t walls_ = 0;  // the layer mask of the map's walls
   engine::Vector2 home_;
-  engine::Vector2 placed_;  // where this behaviour last put the character
   engine::Vector2 heading_{1, 0};
   double untilTurn_ = 0;
 };
@@ -69,12 +66,11 @@ class WalkBehaviour final : public BotBehaviour {
 class BehaviourMix {
  public:
   // Throws std::invalid_argument on an unknown kind or a bad weight.
-  explicit BehaviourMix(const std::string& text, float walkSpeed = 1.5f, float walkRadius = 4);
+  explicit BehaviourMix(const std::string& text, float walkRadius = 4);
   std::unique_ptr<BotBehaviour> Pick(std::mt19937& random) const;
 
  private:
   std::vector<std::pair<std::string, double>> kinds_;
-  float walkSpeed_;
   float walkRadius_;
 };
 

@@ -33,7 +33,7 @@ std::string Swarm::NameOf(int index) const {
 }
 
 int Swarm::Run() {
-  const BehaviourMix mix(options_.mix, options_.walkSpeed, options_.walkRadius);  // throws early
+  const BehaviourMix mix(options_.mix, options_.walkRadius);  // throws early
   const auto start = Clock::now();
   std::atomic<int> left{0};
   std::vector<std::thread> threads;
@@ -45,7 +45,7 @@ int Swarm::Run() {
 }
 
 int Swarm::RunShare(int thread) {
-  const BehaviourMix mix(options_.mix, options_.walkSpeed, options_.walkRadius);
+  const BehaviourMix mix(options_.mix, options_.walkRadius);
   struct Slot {
     int index;
     double startAt;

@@ -16,7 +16,6 @@ struct SwarmOptions {
   uint32_t seed = 1;
   std::string mix = "walk";
   std::string namePrefix = "Bot";
-  float walkSpeed = 1.5f;  // units per second, below a character's base pace
   float walkRadius = 4;    // how far from where it came in a walker strays
   // 0: each bot plays from its start to the end of the duration. Otherwise it leaves after a
   // session of about this long (half to one and a half times) and comes back a moment later,

@@ -32,7 +32,6 @@ constexpr const char* kUsage = R"(usage: emberveil-bots [options]
   --seed N              names the random choices of the run (1)
   --threads N           threads stepping the bots (2)
   --hz N                client frames per second (30)
-  --speed UNITS         a walker's pace in units per second (1.5)
   --loss SHARE          KCP: the share of the bots' outgoing datagrams dropped (0)
   --backend URL         the dev backend (http://127.0.0.1:8080)
   --code CODE           the backend's access code for sign-up and sign-in, if it asks one
@@ -76,7 +75,6 @@ int main(int argc, char** argv) {
       else if (arg == "--seed") options.seed = static_cast<uint32_t>(std::stoul(value()));
       else if (arg == "--threads") options.threads = std::stoi(value());
       else if (arg == "--hz") options.ticksPerSecond = std::stoi(value());
-      else if (arg == "--speed") options.walkSpeed = std::stof(value());
       else if (arg == "--session") options.sessionSeconds = std::stod(value());
       else if (arg == "--loss") settings.loss = std::stof(value());
       else if (arg == "--save-timeout") settings.saveCheckTimeout = std::stod(value());

@@ -13,7 +13,7 @@
 # rest is where its save put it. Exits 0 when all holds. Runs of under 300 s check no memory.
 #   tools/bots/soak.sh [build folder]
 # Environment: BOTS (50), DURATION (600 s), SESSION (60 s), FAULTS (loss,backend,kill; "none"),
-# TRANSPORT (kcp), THREADS (4), KEEP (a folder to copy the logs to).
+# TRANSPORT (kcp), THREADS (4), MIX (the bots' behaviours, walk), KEEP (a folder for the logs).
 set -eu
 source=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$source/build/release}" && pwd)
@@ -21,7 +21,7 @@ server=$build/app/emberveil
 backend=$build/tools/devbackend/emberveil-devbackend
 bots=$build/tools/bots/emberveil-bots
 total=${BOTS:-50} duration=${DURATION:-600} session=${SESSION:-60} faults=${FAULTS:-loss,backend,kill}
-transport=${TRANSPORT:-kcp} threads=${THREADS:-4}
+transport=${TRANSPORT:-kcp} threads=${THREADS:-4} mix=${MIX:-walk}
 for program in "$server" "$backend" "$bots"; do
   [ -x "$program" ] || { echo "missing $program" >&2; exit 2; }
 done
@@ -69,7 +69,7 @@ swarm() {  # log name bots duration [options...]
   shift 4
   exec "$bots" --bots "$n" --name "$name" --ramp "$(awk -v d="$d" 'BEGIN { print (d < 100 ? d / 5 : 20) }')" \
     --duration "$d" --session "$session" --threads "$threads" --transport "$transport" \
-    --loss "$loss" --seed 11 --backend "$backend_url" --code bots-code --port "$game_port" \
+    --loss "$loss" --mix "$mix" --seed 11 --backend "$backend_url" --code bots-code --port "$game_port" \
     --server-settings "$work/Assets/Settings/server.json" --check-saves --save-timeout 30 \
     --client-settings "$source/content/settings/client.json" \
     --layers "$source/content/settings/layers.json" \

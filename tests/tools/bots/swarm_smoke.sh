@@ -22,5 +22,5 @@ cat "$work/bots.log"
 grep -q "^Bots: 4 asked, 4 logged in, 4 logged out, 0 not done" "$work/bots.log"
 grep -q "^Moved: 4 of 4" "$work/bots.log"
 grep -q "^Saves: 4 found, 0 missing" "$work/bots.log"
-# A walker the server puts back (a wall in its way) walks on elsewhere; anything else refused fails.
-! grep "^Refused:" "$work/bots.log" | grep -v "^Refused: pulled back "
+# Nothing refused.
+! grep "^Refused:" "$work/bots.log"
