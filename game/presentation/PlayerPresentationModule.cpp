@@ -81,16 +81,15 @@ void PlayerPresentationModule::Start() {
 }
 
 void PlayerPresentationModule::LateUpdate() {
-  // Local-ness arrives with the spawn message, which may follow this start.
-  if (!input_ && IsLocal(gameObject())) {
+  // A client draws once it has a window; a headless one never builds the drawing.
+  if (!built_) Build();
+  // Local-ness arrives with the spawn message, which may follow this start. A client without a
+  // window reads no keys: whatever drives it moves its player.
+  if (built_ && !input_ && IsLocal(gameObject())) {
     input_ = true;
     if (!GetComponent<PlayerInputModule>()) gameObject().AddComponent<PlayerInputModule>();
   }
-  // A client draws once it has a window; a headless one never builds the drawing.
-  if (!built_)
-    Build();
-  else
-    FollowOutfit();
+  if (built_) FollowOutfit();
 }
 
 bool PlayerPresentationModule::Build() {

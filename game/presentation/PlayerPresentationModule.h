@@ -8,9 +8,9 @@ class PlayerOutfitModule;
 class PlayerSkinModule;
 
 // Client: gives a player object what it shows. Once the client draws, the body and outfit
-// layers, the overhead display with its name, level and health bar, the animation driver and the
-// indicator a targeting player sees under it; the local player's input as soon as it is the local
-// player. A dedicated server keeps none of it.
+// layers, the overhead display with its name, level and health bar, the animation driver, the
+// indicator a targeting player sees under it, and for the local player the input. A dedicated
+// server keeps none of it.
 class PlayerPresentationModule final : public engine::Component {
  public:
   static constexpr const char* kBody = "Body";

@@ -19,6 +19,7 @@
 #include "game/presentation/PlayerOutfitModule.h"
 #include "game/presentation/PlayerPresentationModule.h"
 #include "game/presentation/PlayerSkinModule.h"
+#include "game/presentation/PlayerTargetIndicatorModule.h"
 #include "game/presentation/StatsFeedbackPresenter.h"
 #include "game/world/PlayerLightModule.h"
 #include "tests/engine/font/TestFonts.h"
@@ -148,14 +149,13 @@ TEST_F(Observed, AnotherClientShowsTheCharacterItsDisplayItsLightAndItsWalk) {
   render_test::ExpectMatchesGoldenIn("tests/game/presentation/goldens", frame(),
                                      "observed_player_night", folder.path());
 
-  // Its player walks it by the keys, with the input its own client gave the local player only:
-  // the watcher sees it walk to the right, clothes in step.
-  EXPECT_NE(walker.SeenBy<game::PlayerMovementModule>(walker.client)
-                .GetComponent<game::PlayerInputModule>(),
-            nullptr);
-  EXPECT_EQ(
-      walker.SeenBy<game::PlayerMovementModule>(watcher).GetComponent<game::PlayerInputModule>(),
-      nullptr);
+  // Its player walks it by the keys: the watcher sees it walk to the right, clothes in step.
+  {
+    engine::Engine::Scope own(walker.client.engine());
+    walker.SeenBy<game::PlayerMovementModule>(walker.client)
+        .gameObject()
+        .AddComponent<game::PlayerInputModule>();
+  }
   engine::input::Input::Of(walker.client.engine()).KeyDown(engine::input::KeyCode::D);
   for (int i = 0; i < 20; ++i) {
     Frames(1);
@@ -192,9 +192,10 @@ TEST_F(Observed, ADeadCharacterLiesWithoutItsDisplayAndStandsUpWhenRevived) {
                                      "observed_player_revived", folder.path());
 }
 
-// The drawing is a client's: a dedicated server keeps none of it, and a client without a window
-// builds none, though its own player still gets the keys.
+// The drawing is a client's: a dedicated server keeps none of it, a client without a window
+// builds none, and a drawing client gives the input to its own character only.
 TEST_F(Observed, OnlyADrawingClientBuildsTheCharactersDrawing) {
+  Draw();
   Frames(5);
   const auto drawing = [](const engine::GameObject& object) {
     return object.GetComponent<game::PlayerPresentationModule>() ||
@@ -206,9 +207,11 @@ TEST_F(Observed, OnlyADrawingClientBuildsTheCharactersDrawing) {
   auto& headless = walker.SeenBy<game::PlayerStatsModule>(walker.client).gameObject();
   EXPECT_FALSE(headless.GetComponent<game::PlayerPresentationModule>()->built());
   EXPECT_FALSE(headless.FindChild(game::PlayerPresentationModule::kBody));
-  EXPECT_NE(headless.GetComponent<game::PlayerInputModule>(), nullptr);
-  EXPECT_EQ(walker.SeenBy<game::PlayerStatsModule>(watcher).GetComponent<game::PlayerInputModule>(),
-            nullptr);
+  EXPECT_EQ(headless.GetComponent<game::PlayerInputModule>(), nullptr);
+  auto& seen = walker.SeenBy<game::PlayerStatsModule>(watcher).gameObject();
+  EXPECT_NE(seen.FindChild(game::PlayerTargetIndicatorModule::kMainIndicator), nullptr);
+  EXPECT_EQ(seen.GetComponent<game::PlayerInputModule>(), nullptr);
+  EXPECT_NE(watcher.net.localPlayer()->GetComponent<game::PlayerInputModule>(), nullptr);
 }
 
 }  // namespace
