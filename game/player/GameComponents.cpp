@@ -20,6 +20,7 @@
 #include "game/creatures/CreatureComponents.h"
 #include "game/player/PlayerAssembly.h"
 #include "game/player/PlayerParts.h"
+#include "game/presentation/PlayerPresentationModule.h"
 #include "game/world/WorldComponents.h"
 
 namespace game {
@@ -48,6 +49,7 @@ void RegisterGameComponents() {
     registry.Register<TargetClickModule>("TargetClickModule");
     RegisterWorldComponents();
     RegisterCreatureComponents();
+    RegisterPresentationComponents();
   });
 }
 

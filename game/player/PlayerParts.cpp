@@ -135,6 +135,8 @@ engine::ObjectTemplate MakePlayerTemplate(const std::string& name) {
   player.components.push_back({"Rigidbody2D", {{"freezeRotation", true}}});
   player.components.push_back({"CircleCollider2D", {{"radius", kPlayerRadius}}});
   player.components.push_back({"TargetClickModule", {}});
+  // A client's drawing of the character; a dedicated server drops it.
+  player.components.push_back({"PlayerPresentationModule", {}});
   // Tap to move and following the target: the owning client finds the paths.
   player.components.push_back({"BeaconModule", {}});
   player.components.push_back(

@@ -10,21 +10,16 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Window.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/DefaultControls.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/DatabaseModule.h"
 #include "game/core/PlayerMovementModule.h"
 #include "game/core/PlayerStatsModule.h"
 #include "game/presentation/PlayerAnimationModule.h"
 #include "game/presentation/PlayerInputModule.h"
-#include "game/presentation/PlayerLocalHudModule.h"
 #include "game/presentation/PlayerOutfitModule.h"
+#include "game/presentation/PlayerPresentationModule.h"
 #include "game/presentation/PlayerSkinModule.h"
+#include "game/presentation/PlayerTargetIndicatorModule.h"
 #include "game/presentation/StatsFeedbackPresenter.h"
 #include "game/world/PlayerLightModule.h"
 #include "tests/engine/font/TestFonts.h"
@@ -34,8 +29,6 @@
 
 namespace {
 
-namespace controls = engine::ui::controls;
-using engine::ui::RectTransform;
 using Player = testing_support::GameServerWorld::Player;
 
 // Made before the engines and gone after them: their textures live in its renderer.
@@ -88,53 +81,23 @@ struct Observed : OffscreenWindow, ::testing::Test, testing_support::GameServerW
     copy.GetComponent<game::PlayerLightModule>()->light = &light;
     night->SetActive(false);
 
-    copy.AddComponent<game::PlayerAnimationModule>();
-    auto layer = [&](const char* name, int order) -> engine::GameObject& {
-      auto& object = engine.CreateObject(name);
-      object.SetParent(&copy, false);
-      object.AddComponent<engine::render::SpriteRenderer>().SortingOrder = order;
-      return object;
-    };
-    body = &layer("Body", 0).AddComponent<game::PlayerSkinModule>();
-    body->maleSpritesheet = "sprites/characters/body_male.png";
-    body->femaleSpritesheet = "sprites/characters/body_female.png";
-    outfit = &layer("Outfit", 1).AddComponent<game::PlayerOutfitModule>();
+    // The client's own assembly of the character, as soon as it draws; the outfit a fighter's.
+    auto* presentation = copy.GetComponent<game::PlayerPresentationModule>();
+    if (!presentation || !presentation->Build())
+      throw std::runtime_error("the watcher's client builds no drawing of the walker");
+    body = presentation->body();
+    outfit = presentation->outfit();
     outfit->mainSpritesheet = "sprites/characters/outfits/fighter_female.png";
-
-    // 1.6 x 0.5 units over the head.
-    auto& overhead = engine.CreateObject("Overhead");
-    overhead.SetParent(&copy, false);
-    overhead.transform().SetLocalPosition({0, 1.7f, 0});
-    auto& root = overhead.AddComponent<RectTransform>();
-    root.SetSizeDelta({160, 50});
-    auto& canvas = overhead.AddComponent<engine::ui::Canvas>();
-    canvas.SetRenderMode(engine::ui::RenderMode::WorldSpace);
-    canvas.SetWorldUnitsPerUnit(0.01f);
-    auto& group = controls::Node(root, "Group");
-    group.Stretch();
-    auto& hud = overhead.AddComponent<game::PlayerLocalHudModule>();
-    hud.group = &group.gameObject();
-    auto place = [](RectTransform& rect, engine::Vector2 min, engine::Vector2 max) {
-      rect.SetAnchors(min, max);
-      rect.SetSizeDelta({0, 0});
-      rect.SetAnchoredPosition({0, 0});
-    };
-    auto& name = controls::CreateText(group, "Name", "", 24, {1, 1, 1, 1});
-    place(name.rectTransform(), {0, 0.5f}, {0.7f, 1});
-    auto& level = controls::CreateText(group, "Level", "", 24, {1, 0.9f, 0.3f, 1});
-    place(level.rectTransform(), {0.7f, 0.5f}, {1, 1});
-    // A bar without a handle: a track and the fill the display tints.
-    auto& barRect = controls::Node(group, "Health");
-    place(barRect, {0, 0.05f}, {1, 0.35f});
-    controls::CreateImage(barRect, "Track", {0.2f, 0.2f, 0.2f, 1}).rectTransform().Stretch();
-    auto& fill = controls::CreateImage(barRect, "Fill");
-    place(fill.rectTransform(), {0, 0}, {1, 1});
-    auto& bar = barRect.gameObject().AddComponent<engine::ui::Slider>();
-    bar.SetFillRect(&fill.rectTransform());
-    hud.nameText = &name;
-    hud.levelText = &level;
-    hud.healthBar = &bar;
-    hud.healthFill = &fill;
+    // The watcher's own character, drawn as well, stands on the same spot: out of the picture.
+    auto* own = watcher.net.localPlayer();
+    auto* ownPresentation =
+        own ? own->gameObject().GetComponent<game::PlayerPresentationModule>() : nullptr;
+    if (!ownPresentation || !ownPresentation->Build())
+      throw std::runtime_error("the watcher's client builds no drawing of its own character");
+    for (const char* part :
+         {game::PlayerPresentationModule::kBody, game::PlayerPresentationModule::kOutfit,
+          game::PlayerPresentationModule::kOverhead})
+      own->gameObject().FindChild(part)->SetActive(false);
     return world;
   }
 
@@ -177,8 +140,8 @@ TEST_F(Observed, AnotherClientShowsTheCharacterItsDisplayItsLightAndItsWalk) {
     world.Render();
     return window.ReadPixels();
   };
-  render_test::ExpectMatchesGoldenIn("tests/game/presentation/goldens", frame(),
-                                     "observed_player", folder.path());
+  render_test::ExpectMatchesGoldenIn("tests/game/presentation/goldens", frame(), "observed_player",
+                                     folder.path());
   // At night the light the character carries shows it: two units a minute granted.
   EXPECT_NEAR(walker.SeenBy<game::PlayerLightModule>(watcher).currentRadius, 4, 0.05f);
   night->SetActive(true);
@@ -227,6 +190,28 @@ TEST_F(Observed, ADeadCharacterLiesWithoutItsDisplayAndStandsUpWhenRevived) {
   onServer([](game::PlayerStatsModule& s) { s.RevivePlayer(nullptr); });
   render_test::ExpectMatchesGoldenIn("tests/game/presentation/goldens", frame(),
                                      "observed_player_revived", folder.path());
+}
+
+// The drawing is a client's: a dedicated server keeps none of it, a client without a window
+// builds none, and a drawing client gives the input to its own character only.
+TEST_F(Observed, OnlyADrawingClientBuildsTheCharactersDrawing) {
+  Draw();
+  Frames(5);
+  const auto drawing = [](const engine::GameObject& object) {
+    return object.GetComponent<game::PlayerPresentationModule>() ||
+           object.GetComponent<game::PlayerAnimationModule>() ||
+           object.FindChild(game::PlayerPresentationModule::kBody) ||
+           object.FindChild(game::PlayerPresentationModule::kOverhead);
+  };
+  EXPECT_FALSE(drawing(walker.object));
+  auto& headless = walker.SeenBy<game::PlayerStatsModule>(walker.client).gameObject();
+  EXPECT_FALSE(headless.GetComponent<game::PlayerPresentationModule>()->built());
+  EXPECT_FALSE(headless.FindChild(game::PlayerPresentationModule::kBody));
+  EXPECT_EQ(headless.GetComponent<game::PlayerInputModule>(), nullptr);
+  auto& seen = walker.SeenBy<game::PlayerStatsModule>(watcher).gameObject();
+  EXPECT_NE(seen.FindChild(game::PlayerTargetIndicatorModule::kMainIndicator), nullptr);
+  EXPECT_EQ(seen.GetComponent<game::PlayerInputModule>(), nullptr);
+  EXPECT_NE(watcher.net.localPlayer()->GetComponent<game::PlayerInputModule>(), nullptr);
 }
 
 }  // namespace
