@@ -153,6 +153,14 @@ CharacterSlotModule& MakeSlot(GameObject& container) {
   slot.infoLabel = &line("Info", -22, 26);
   slot.classLabel = &line("Class", -22, 26);
   slot.classLabel->SetAlignment(engine::ui::TextAnchor::MiddleRight);
+  auto& icon = controls::CreateImage(rect, "ClassIcon", {1, 1, 1, 1});
+  icon.rectTransform().SetAnchors({0, 0.5f}, {0, 0.5f});
+  icon.rectTransform().SetAnchoredPosition({60, 0});
+  icon.rectTransform().SetSizeDelta({80, 80});
+  icon.SetPreserveAspect(true);
+  icon.SetRaycastTarget(false);
+  icon.gameObject().SetActive(false);
+  slot.classIconImage = &icon;
   slot.selectionGlow = &glow.gameObject();
   auto& button = background.gameObject().AddComponent<Button>();
   button.SetTargetGraphic(&background);
