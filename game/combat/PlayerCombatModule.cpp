@@ -45,7 +45,11 @@ void PlayerCombatModule::RemoveLogoutBlock() {
 // Removing a disconnected character from the world when its block runs out comes with the rest
 // of the logout rules. Only a block set with a duration runs out.
 void PlayerCombatModule::Update() {
-  if (!isServer()) return;
+  if (!isServer()) {
+    ResolvePendingTargets();
+    return;
+  }
+  MirrorTargetsOnServer();
   RefillShieldCharges();
   if (!IsLogoutBlocked.Value() || logoutBlockTime_ <= 0) return;
   logoutBlockTime_ -= engine().time().deltaTime;

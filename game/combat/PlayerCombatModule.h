@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/net/NetId.h"
@@ -44,8 +45,14 @@ class PlayerCombatModule final : public engine::net::NetworkBehaviour,
   // default spot. The save reads it as it is.
   std::string RespawnSpot;
 
-  // Server only for now: what the player attacks, and the ground item or character it would
-  // act on. Handles, so a target that dies or leaves reads as none.
+  // Change bits 2 and 3: the targets' net ids, 0 for none. The server fills them from the
+  // handles below each frame; a client resolves them into its own handles.
+  engine::net::SyncVar<engine::net::NetId> MainTargetId{this, &PlayerCombatModule::OnMainTargetId};
+  engine::net::SyncVar<engine::net::NetId> SecondaryTargetId{
+      this, &PlayerCombatModule::OnSecondaryTargetId};
+
+  // What the player attacks, and the ground item or character it would act on. Handles, so a
+  // target that dies or leaves reads as none. The server decides them; clients mirror them.
   engine::Ref<engine::GameObject> MainTarget;
   engine::Ref<engine::GameObject> SecondaryTarget;
 
@@ -54,7 +61,7 @@ class PlayerCombatModule final : public engine::net::NetworkBehaviour,
   // Server: respawn totems and teleport dialogs, and the login.
   void SetRespawnSpot(const std::string& spotName);
 
-  // Change bit 2: the attack and defence factors of its hits.
+  // Change bit 4: the attack and defence factors of its hits.
   engine::net::SyncVar<game::CombatMode> CombatMode{this, game::CombatMode::Balanced};
 
   // Set by the protection zones while the character stands in at least one (kept the last of
@@ -101,6 +108,16 @@ class PlayerCombatModule final : public engine::net::NetworkBehaviour,
   void CmdRemoveMainTarget();
   void CmdRemoveTargetAndCancelAttack();
   void CmdSetCombatMode(game::CombatMode mode);
+  // Local player's client: the next living, visible creature around by distance (players
+  // outside the own party while PvP is on, else monsters) becomes the main target.
+  void SelectNextTarget();
+  void SelectAndAttackNextTarget();
+  // Local player's client: a monster clicked becomes the main target; a player clicked is
+  // selected, with PvP on also attacked unless in the own party.
+  void OnCharacterClicked(engine::GameObject& clicked);
+  // The candidates of SelectNextTarget, the closest first.
+  std::vector<engine::GameObject*> TargetCandidates() const;
+
   // Every observer shows the healing.
   void RpcShowHealingText(int32_t healedAmount, bool critical);
   static void RegisterRemoteCalls(engine::net::RemoteCalls<PlayerCombatModule>& calls);
@@ -112,6 +129,11 @@ class PlayerCombatModule final : public engine::net::NetworkBehaviour,
  private:
   // Blocking the protection-zone entrance on clients comes with the protection zones.
   void OnIsLogoutBlocked(bool oldValue, bool newValue);
+  void OnMainTargetId(engine::net::NetId oldValue, engine::net::NetId newValue);
+  void OnSecondaryTargetId(engine::net::NetId oldValue, engine::net::NetId newValue);
+  engine::GameObject* ResolveOnClient(engine::net::NetId id) const;
+  void MirrorTargetsOnServer();
+  void ResolvePendingTargets();
 
   engine::GameObject* AcceptableMainTarget(engine::net::NetId target) const;
   int32_t AttackDamage(int32_t abilityPower, int32_t skill, float multiplier);

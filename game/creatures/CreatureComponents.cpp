@@ -1,3 +1,4 @@
+#include "game/combat/TargetClickModule.h"
 #include "game/creatures/CreatureComponents.h"
 
 #include <nlohmann/json.hpp>
@@ -68,6 +69,7 @@ void RegisterCreatureComponents() {
   registry.Register<MonsterDetectorModule>("MonsterDetectorModule");
   registry.Register<MonsterPresentationModule>("MonsterPresentationModule").Visual();
   registry.Register<MonsterSkinModule>("MonsterSkinModule").Visual();
+  registry.Register<TargetClickModule>("TargetClickModule");
   registry.Register<MonsterAIModule>("MonsterAIModule")
       .Field("raycastDistance", &MonsterAIModule::raycastDistance);
   registry.Register<SpawnFactory>("SpawnFactory")
@@ -105,7 +107,8 @@ engine::ObjectTemplate MakeMonsterTemplate(const std::string& name) {
                         {"NavigatorModule", {{"stopDistance", 1.0}}},
                         {"MonsterPresentationModule", {}},
                         {"Rigidbody2D", {{"freezeRotation", true}}},
-                        {"CircleCollider2D", {{"radius", 0.3}}}};
+                        {"CircleCollider2D", {{"radius", 0.3}}},
+                        {"TargetClickModule", {}}};
   monster.build = [](engine::GameObject& object) {
     if (const int layer = LayerOf(object, "Monster"); layer >= 0) object.SetLayer(layer);
     // The detection area: a trigger on the monster's body, reported to the detector.

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/client/TranslationModule.h"
 #include "game/core/GameUtilities.h"
+#include "game/hud/AbilityTooltipModule.h"
 #include "game/hud/GenericTooltipModule.h"
 #include "game/hud/HintModule.h"
 #include "game/hud/InputConfirmationPopupModule.h"
@@ -214,6 +215,42 @@ GenericTooltipModule& BuildTooltip(RectTransform& canvas) {
   auto& tooltip = holder.gameObject().AddComponent<GenericTooltipModule>();
   tooltip.targetObject = &panel.gameObject();
   tooltip.descriptionLabel = &text;
+  panel.gameObject().SetActive(false);
+  return tooltip;
+}
+
+AbilityTooltipModule& BuildAbilityTooltip(RectTransform& canvas) {
+  RectTransform& holder = Holder(canvas, "AbilityTooltip");
+  auto& panel = controls::CreateImage(holder, "Panel", {0.08f, 0.07f, 0.1f, 0.92f});
+  panel.rectTransform().SetSizeDelta({640, 620});
+  panel.SetRaycastTarget(false);  // under the pointer it follows, it must not take the hover
+  auto& icon = controls::CreateImage(panel.rectTransform(), "Icon", {1, 1, 1, 1});
+  icon.rectTransform().SetAnchors({0, 1}, {0, 1});
+  icon.rectTransform().SetPivot({0, 1});
+  icon.rectTransform().SetAnchoredPosition({14, -14});
+  icon.rectTransform().SetSizeDelta({96, 96});
+  icon.SetRaycastTarget(false);
+  auto line = [&](const char* name, float top, float height, int size) -> engine::ui::Text& {
+    auto& text = controls::CreateText(panel.rectTransform(), name, "", size, {1, 1, 1, 1});
+    text.rectTransform().SetAnchors({0, 1}, {1, 1});
+    text.rectTransform().SetPivot({0, 1});
+    text.rectTransform().SetAnchoredPosition({124, -top});
+    text.rectTransform().SetSizeDelta({-138, height});
+    text.SetRaycastTarget(false);
+    return text;
+  };
+  auto& name = line("Name", 14, 50, 34);
+  auto& level = line("Level", 64, 46, 28);
+  auto& description = controls::CreateText(panel.rectTransform(), "Description", "", 26,
+                                            {1, 1, 1, 1});
+  description.rectTransform().Stretch(14, 14, 14, 124);
+  description.SetRaycastTarget(false);
+  auto& tooltip = holder.gameObject().AddComponent<AbilityTooltipModule>();
+  tooltip.targetObject = &panel.gameObject();
+  tooltip.abilityIconImage = &icon;
+  tooltip.abilityNameLabel = &name;
+  tooltip.abilityLevelLabel = &level;
+  tooltip.abilityDescriptionLabel = &description;
   panel.gameObject().SetActive(false);
   return tooltip;
 }

@@ -6,6 +6,7 @@ class RectTransform;
 
 namespace game {
 
+class AbilityTooltipModule;
 class GenericTooltipModule;
 class HintModule;
 class InputConfirmationPopupModule;
@@ -30,6 +31,8 @@ InputConfirmationPopupModule& BuildInputPopup(engine::ui::RectTransform& canvas)
 QuantityConfirmationPopupModule& BuildQuantityPopup(engine::ui::RectTransform& canvas);
 // "Tooltip/Panel" with "Text"; the panel is drawn above everything else.
 GenericTooltipModule& BuildTooltip(engine::ui::RectTransform& canvas);
+// "AbilityTooltip/Panel" with "Icon", "Name", "Level" and "Description"; drawn above everything.
+AbilityTooltipModule& BuildAbilityTooltip(engine::ui::RectTransform& canvas);
 // "Hint/Panel" with "Text", at the bottom of the screen.
 HintModule& BuildHint(engine::ui::RectTransform& canvas);
 

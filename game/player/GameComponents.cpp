@@ -9,6 +9,7 @@
 #include "engine/net/transports/asio/AsioTransport.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "game/combat/ProjectileModule.h"
+#include "game/combat/TargetClickModule.h"
 #include "game/core/ClientModule.h"
 #include "game/core/LanguageModule.h"
 #include "game/core/NetworkModule.h"
@@ -44,6 +45,7 @@ void RegisterGameComponents() {
     registry.Register<ClientRootModule>("ClientRootModule");
     engine::net::RegisterNetworkComponent<ProjectileModule>("ProjectileModule");
     registry.Register<ProjectileSpawnerModule>("ProjectileSpawnerModule");
+    registry.Register<TargetClickModule>("TargetClickModule");
     RegisterWorldComponents();
     RegisterCreatureComponents();
   });

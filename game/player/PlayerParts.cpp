@@ -134,6 +134,7 @@ engine::ObjectTemplate MakePlayerTemplate(const std::string& name) {
   // places, teleports) see the character.
   player.components.push_back({"Rigidbody2D", {{"freezeRotation", true}}});
   player.components.push_back({"CircleCollider2D", {{"radius", kPlayerRadius}}});
+  player.components.push_back({"TargetClickModule", {}});
   // Tap to move and following the target: the owning client finds the paths.
   player.components.push_back({"BeaconModule", {}});
   player.components.push_back(
