@@ -57,6 +57,7 @@
 #include "game/world/ClientMapChanges.h"
 #include "game/world/WorldModule.h"
 #include "game/hud/HudScreens.h"
+#include "game/presentation/EffectSpawner.h"
 #include "game/presentation/StatsFeedbackPresenter.h"
 
 namespace app {
@@ -301,6 +302,7 @@ int RunClient(const ClientOptions& options) {
     // An edited preference of 0 would mean no limit at all to the loop.
     auto& prefs = game::GlobalPlayerPrefs::InstallForUser(engine);
     game::StatsFeedbackPresenter::Of(engine);
+    game::EffectSpawner::Of(engine);
     std::unique_ptr<OnlineClient> online;
     if (options.map.empty())
       online = std::make_unique<OnlineClient>(engine, world, options);
