@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ServerLoop.h"
 #include "engine/core/TemplateRegistry.h"
+#include "engine/core/Time.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/net/transports/asio/AsioTransport.h"
 #include "engine/net/transports/kcp/KcpTransportComponent.h"
@@ -68,6 +69,34 @@ class LoopWatch final : public engine::Component {
   const game::WorldModule& world_;
 };
 
+// A line every few seconds of what the server holds: what an operator (and the soak) reads to
+// see that players who left leave nothing behind.
+class StatusReport final : public engine::Component {
+ protected:
+  void Update() override {
+    const double now = engine::Time::unscaledTime();
+    // The first line a moment after the start: the world's own objects are in by then.
+    if (next_ < 0) next_ = now + 1;
+    if (now < next_) return;
+    next_ = now + engine::ServerLoop::kFrameReportSeconds;
+    auto& net = engine::net::NetworkServer::Of(engine());
+    // A few of the characters that stay without a connection, by name: whatever keeps them
+    // should let them go in time.
+    std::string unowned;
+    int named = 0;
+    for (const auto& [id, identity] : net.spawned()) {
+      if (identity->connectionToClient() || !identity->gameObject().CompareTag("Player")) continue;
+      if (named++ < 3) unowned += (unowned.empty() ? "; without a connection: " : ", ") +
+                                  identity->gameObject().name();
+    }
+    engine::Log::Info("Server status: {} connections, {} networked objects{}",
+                      net.connections().size(), net.spawned().size(), unowned);
+  }
+
+ private:
+  double next_ = -1;
+};
+
 }  // namespace
 
 int RunServer(const ServerOptions& options) {
@@ -122,6 +151,7 @@ int RunServer(const ServerOptions& options) {
   auto& watch = engine.CreateObject("LoopWatch")
                     .AddComponent<LoopWatch>(loop, options.frames, server,
                                              *engine.FindObjectOfType<game::WorldModule>(true));
+  engine.CreateObject("StatusReport").AddComponent<StatusReport>();
   running = &loop;
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);

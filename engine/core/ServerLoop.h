@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <vector>
 
 namespace engine {
 
@@ -9,6 +10,8 @@ class Engine;
 // loop. A late frame is not made up for by a burst; the next one starts at once.
 class ServerLoop {
  public:
+  static constexpr int kFrameReportSeconds = 10;
+
   ServerLoop(Engine& engine, int ticksPerSecond);
 
   // Runs until RequestStop (from any thread, or a signal handler).
@@ -17,6 +20,8 @@ class ServerLoop {
   bool StopRequested() const { return stop_.load(); }
 
  private:
+  static void ReportFrameTimes(std::vector<float>& frameMs);
+
   Engine& engine_;
   double period_;
   std::atomic<bool> stop_{false};

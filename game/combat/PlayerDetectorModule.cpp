@@ -1,7 +1,6 @@
 #include "game/combat/PlayerDetectorModule.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -35,17 +34,17 @@ engine::GameObject& OwnerOf(engine::Collider2D& collider) {
   return body ? body->gameObject() : collider.gameObject();
 }
 
-template <typename T>
-bool Holds(const std::vector<engine::Ref<T>>& list, const T* item) {
-  return std::any_of(list.begin(), list.end(), [&](const auto& entry) { return entry == item; });
+bool Contains(const std::vector<const engine::GameObject*>& sorted,
+              const engine::GameObject* object) {
+  return std::binary_search(sorted.begin(), sorted.end(), object);
 }
 
 template <typename T, typename Object>
 void DropAbsent(std::vector<engine::Ref<T>>& list,
-                const std::unordered_set<const engine::GameObject*>& inside, Object object) {
+                const std::vector<const engine::GameObject*>& inside, Object object) {
   std::erase_if(list, [&](const engine::Ref<T>& entry) {
     const T* item = entry.Get();
-    return !item || !inside.contains(object(*item));
+    return !item || !Contains(inside, object(*item));
   });
 }
 
@@ -81,34 +80,50 @@ void PlayerDetectorModule::Update() {
 }
 
 void PlayerDetectorModule::Refresh() {
-  std::unordered_set<const engine::GameObject*> inside;
-  std::vector<engine::GameObject*> found;
+  found_.clear();
   for (engine::Collider2D* collider : engine::physics::Physics2D::OverlapCircleAll(
            engine(), PlanarPosition(gameObject()), radius)) {
     engine::GameObject& object = OwnerOf(*collider);
     if (&object == &gameObject() || object.IsBeingDestroyed()) continue;
-    if (inside.insert(&object).second) found.push_back(&object);
+    found_.push_back(&object);
   }
+  inside_.assign(found_.begin(), found_.end());
+  std::sort(inside_.begin(), inside_.end());
   auto self = [](const engine::GameObject& object) { return &object; };
-  DropAbsent(NearbyMonsters, inside, self);
-  DropAbsent(NearbyGroundItems, inside, self);
-  DropAbsent(NearbyNpcs, inside, self);
-  DropAbsent(NearbyPlayers, inside, [](const PlayerModule& p) { return &p.gameObject(); });
-  for (engine::GameObject* object : found) Enter(*object);
+  auto ofPlayer = [](const PlayerModule& p) { return &p.gameObject(); };
+  DropAbsent(NearbyMonsters, inside_, self);
+  DropAbsent(NearbyGroundItems, inside_, self);
+  DropAbsent(NearbyNpcs, inside_, self);
+  DropAbsent(NearbyPlayers, inside_, ofPlayer);
+  listed_.clear();
+  for (const auto* list : {&NearbyMonsters, &NearbyGroundItems, &NearbyNpcs})
+    for (const auto& entry : *list) listed_.push_back(entry.Get());
+  for (const auto& entry : NearbyPlayers) listed_.push_back(ofPlayer(*entry.Get()));
+  std::sort(listed_.begin(), listed_.end());
+  const std::size_t before = listed_.size();
+  for (engine::GameObject* object : found_) {
+    // An object seen through several of its colliders is entered once: those entered by this
+    // look are few and sit unsorted after the listed ones.
+    const auto tail = listed_.begin() + static_cast<std::ptrdiff_t>(before);
+    if (std::binary_search(listed_.begin(), tail, object) ||
+        std::find(tail, listed_.end(), object) != listed_.end())
+      continue;
+    listed_.push_back(object);
+    Enter(*object);
+  }
 }
 
-// Coming into the area changes no target: the look that follows decides about them.
+// Coming into the area changes no target: the look that follows decides about them. Refresh
+// enters only what no list holds yet.
 void PlayerDetectorModule::Enter(engine::GameObject& object) {
   if (object.CompareTag("Monster")) {
-    if (!Holds(NearbyMonsters, &object)) NearbyMonsters.emplace_back(&object);
+    NearbyMonsters.emplace_back(&object);
   } else if (object.CompareTag("Player")) {
-    auto* player = object.GetComponent<PlayerModule>();
-    if (player && !Holds(NearbyPlayers, static_cast<const PlayerModule*>(player)))
-      NearbyPlayers.emplace_back(player);
+    if (auto* player = object.GetComponent<PlayerModule>()) NearbyPlayers.emplace_back(player);
   } else if (object.CompareTag("GroundItem")) {
-    if (!Holds(NearbyGroundItems, &object)) NearbyGroundItems.emplace_back(&object);
+    NearbyGroundItems.emplace_back(&object);
   } else if (object.CompareTag("Npc")) {
-    if (!Holds(NearbyNpcs, &object)) NearbyNpcs.emplace_back(&object);
+    NearbyNpcs.emplace_back(&object);
   }
 }
 

@@ -51,6 +51,12 @@ class PlayerDetectorModule final : public engine::net::NetworkBehaviour, public 
   void Enter(engine::GameObject& object);
 
   double nextUpdate_ = 0;
+  // Reused from look to look, sorted for lookups: in a crowd each look sees hundreds of bodies,
+  // and those already listed are passed over by a binary search rather than a search of the
+  // lists, with nothing allocated once the vectors have grown.
+  std::vector<engine::GameObject*> found_;
+  std::vector<const engine::GameObject*> inside_;
+  std::vector<const engine::GameObject*> listed_;
 };
 
 }  // namespace game

@@ -1,0 +1,26 @@
+#!/bin/sh
+# A few bots on real processes (the dev backend, `emberveil server`, the swarm): every one signs
+# up, logs in over the transport, walks, logs out, and its save stands in the backend where it
+# left the world.
+set -eu
+bots=$1 server=$2 backend=$3 source=$4 transport=$5
+. "$source/tools/bots/stack.sh"
+trap 'stack_stop; rm -rf "$work"' EXIT
+server_transport=$transport
+[ "$transport" = ws ] && server_transport=native  # WebSocket is served by the native transport
+stack_start "$server_transport"
+status=0
+"$bots" --bots 4 --ramp 1 --duration 6 --threads 2 --transport "$transport" --seed 7 \
+  --backend "$backend_url" --code bots-code --port "$game_port" \
+  --server-settings "$work/Assets/Settings/server.json" --check-saves \
+  --client-settings "$source/content/settings/client.json" \
+  --layers "$source/content/settings/layers.json" \
+    --map "$source/content/maps/sample.tmj" --work "$work/bots" \
+  >"$work/bots.log" 2>&1 || status=$?
+cat "$work/bots.log"
+[ $status -eq 0 ] || { tail -n 40 "$work/server.log"; exit 1; }
+grep -q "^Bots: 4 asked, 4 logged in, 4 logged out, 0 not done" "$work/bots.log"
+grep -q "^Moved: 4 of 4" "$work/bots.log"
+grep -q "^Saves: 4 found, 0 missing" "$work/bots.log"
+# Nothing refused.
+! grep "^Refused:" "$work/bots.log"

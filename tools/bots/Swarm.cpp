@@ -1,0 +1,124 @@
+#include "tools/bots/Swarm.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "tools/bots/BotBehaviour.h"
+
+namespace bots {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+// Past the duration, for the way out; the save checks have their own time on top.
+constexpr double kGraceSeconds = 30;
+
+}  // namespace
+
+Swarm::Swarm(SwarmOptions options, BotSettings settings)
+    : options_(std::move(options)), settings_(std::move(settings)) {
+  options_.threads = std::clamp(options_.threads, 1, std::max(1, options_.bots));
+}
+
+std::string Swarm::NameOf(int index) const {
+  // Names take letters only: the index in base 26, four letters.
+  std::string letters(4, 'a');
+  for (int i = 3; i >= 0; --i, index /= 26) letters[i] = static_cast<char>('a' + index % 26);
+  return options_.namePrefix + " " + letters;
+}
+
+int Swarm::Run() {
+  const BehaviourMix mix(options_.mix, options_.walkRadius);  // throws early
+  const auto start = Clock::now();
+  std::atomic<int> left{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < options_.threads; ++t)
+    threads.emplace_back([this, t, &left] { left += RunShare(t); });
+  for (auto& thread : threads) thread.join();
+  elapsed_ = std::chrono::duration<double>(Clock::now() - start).count();
+  return left;
+}
+
+int Swarm::RunShare(int thread) {
+  const BehaviourMix mix(options_.mix, options_.walkRadius);
+  struct Slot {
+    int index;
+    double startAt;
+    double leaveAt = 0;
+    int sessions = 0;
+    std::unique_ptr<Bot> bot;
+    bool finished = false;
+  };
+  std::vector<Slot> slots;
+  for (int i = thread; i < options_.bots; i += options_.threads)
+    slots.push_back(
+        {i, options_.bots > 1 ? options_.rampSeconds * i / (options_.bots - 1) : 0, 0, 0, nullptr});
+  std::mt19937 sessions(options_.seed * 7919u + static_cast<uint32_t>(thread));
+  const auto sessionLength = [&] {
+    return options_.sessionSeconds * std::uniform_real_distribution<double>(0.5, 1.5)(sessions);
+  };
+  const auto start = Clock::now();
+  const auto period = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(1.0 / std::max(1, options_.ticksPerSecond)));
+  auto next = start;
+  double last = 0;
+  std::size_t finished = 0;
+  const auto finish = [&](Slot& slot, double now) {
+    slot.bot.reset();  // its engine and connection go now: memory follows the bots in play
+    // Back for another session if one fits before everyone leaves.
+    const double again = now + std::uniform_real_distribution<double>(1, 3)(sessions);
+    if (options_.sessionSeconds > 0 && again + options_.sessionSeconds / 2 < options_.durationSeconds) {
+      slot.startAt = again;
+      return;
+    }
+    slot.finished = true;
+    ++finished;
+  };
+  while (finished < slots.size()) {
+    const double now = std::chrono::duration<double>(Clock::now() - start).count();
+    const double dt = now - last;
+    last = now;
+    if (now > options_.durationSeconds + kGraceSeconds + settings_.saveCheckTimeout) break;
+    for (Slot& slot : slots) {
+      if (slot.finished || now < slot.startAt) continue;
+      if (!slot.bot) {
+        // Each bot's own random sequence, from the seed, its index and its session alone.
+        std::mt19937 picker(options_.seed * 1000003u + static_cast<uint32_t>(slot.index) +
+                            static_cast<uint32_t>(slot.sessions) * 7777777u);
+        slot.bot = std::make_unique<Bot>(settings_, NameOf(slot.index), mix.Pick(picker),
+                                         static_cast<uint32_t>(picker()), stats_);
+        if (slot.sessions > 0) slot.bot->SignInOnly();
+        ++slot.sessions;
+        stats_.Started();
+        slot.leaveAt = options_.durationSeconds;
+        if (options_.sessionSeconds > 0)
+          slot.leaveAt = std::min(slot.leaveAt, now + sessionLength());
+      }
+      if (now >= slot.leaveAt) slot.bot->Leave();
+      try {
+        slot.bot->Tick(now, dt);
+      } catch (const std::exception& e) {
+        // One bot's fault ends that bot, not the swarm.
+        engine::Log::Error("Bot {} failed: {}", slot.index, e.what());
+        stats_.Refused("bot fault");
+        finish(slot, now);
+        continue;
+      }
+      if (slot.bot->done()) finish(slot, now);
+    }
+    next += period;
+    const auto after = Clock::now();
+    if (next < after)
+      next = after;
+    else
+      std::this_thread::sleep_until(next);
+  }
+  return static_cast<int>(slots.size() - finished);
+}
+
+}  // namespace bots

@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "tools/bots/Bot.h"
+#include "tools/bots/SwarmStats.h"
+
+namespace bots {
+
+struct SwarmOptions {
+  int bots = 10;
+  double rampSeconds = 5;       // bots start evenly spread over this
+  double durationSeconds = 30;  // from the first start until every bot is told to leave
+  int threads = 2;              // each steps its share of the bots, one frame after another
+  int ticksPerSecond = 30;      // client frames per second, per bot
+  uint32_t seed = 1;
+  std::string mix = "walk";
+  std::string namePrefix = "Bot";
+  float walkRadius = 4;    // how far from where it came in a walker strays
+  // 0: each bot plays from its start to the end of the duration. Otherwise it leaves after a
+  // session of about this long (half to one and a half times) and comes back a moment later,
+  // signing in to the same account, for as long as the duration leaves room.
+  double sessionSeconds = 0;
+};
+
+// N bots on a few threads: each thread owns every k-th bot and steps all of its bots once per
+// client frame, so the count of threads, not of bots, sets the threads used.
+class Swarm {
+ public:
+  Swarm(SwarmOptions options, BotSettings settings);
+  // Runs until every bot is done (or well past the duration); returns the bots not done.
+  int Run();
+  const SwarmStats& stats() const { return stats_; }
+  double elapsed() const { return elapsed_; }
+
+ private:
+  int RunShare(int thread);
+  std::string NameOf(int index) const;
+
+  SwarmOptions options_;
+  BotSettings settings_;
+  SwarmStats stats_;
+  double elapsed_ = 0;
+};
+
+}  // namespace bots

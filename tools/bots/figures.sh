@@ -1,0 +1,72 @@
+#!/bin/sh
+# Runs swarms of 100, 250 and 500 bots (or the counts given) against one real `emberveil server`
+# with the dev backend, each on a fresh stack, and prints what the server spent while all of a
+# swarm was in the world: CPU as a share of one core, frame time p50/p99 (the server's own
+# periodic "Frame time" lines) and KB/s per player in and out (as the bots counted it).
+#   tools/bots/figures.sh [build folder] [bot counts...]
+# Environment: RAMP (20 s), HOLD (30 s of everyone in the world), TRANSPORT (kcp), THREADS (4),
+# TICK (the server's ticks per second, 30).
+set -eu
+source=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(cd "${1:-$source/build/release}" && pwd)
+[ $# -gt 0 ] && shift
+counts=${*:-100 250 500}
+server=$build/app/emberveil
+backend=$build/tools/devbackend/emberveil-devbackend
+bots=$build/tools/bots/emberveil-bots
+ramp=${RAMP:-20} hold=${HOLD:-30} transport=${TRANSPORT:-kcp} threads=${THREADS:-4} tick=${TICK:-30}
+for program in "$server" "$backend" "$bots"; do
+  [ -x "$program" ] || { echo "missing $program (build the release preset first)" >&2; exit 1; }
+done
+. "$source/tools/bots/stack.sh"
+trap 'stack_stop; [ -n "${work:-}" ] && rm -rf "$work"' EXIT INT TERM
+
+rows=""
+for n in $counts; do
+  stack_start "$transport" --tick "$tick"
+  duration=$((ramp + hold + 5))
+  "$bots" --bots "$n" --ramp "$ramp" --duration "$duration" --transport "$transport" \
+    --threads "$threads" --backend "$backend_url" --code bots-code --port "$game_port" \
+    --client-settings "$source/content/settings/client.json" \
+    --layers "$source/content/settings/layers.json" \
+    --map "$source/content/maps/sample.tmj" >"$work/bots.log" 2>&1 &
+  bots_pid=$!
+  # The window: everyone in (the ramp and a little), until just before they leave.
+  sleep $((ramp + 3))
+  lines_before=$(grep -c "Frame time:" "$work/server.log" || true)
+  cpu_before=$(cpu_seconds "$server_pid")
+  bots_before=$(cpu_seconds "$bots_pid")
+  t_before=$(date +%s.%N)
+  sleep "$hold"
+  cpu_after=$(cpu_seconds "$server_pid")
+  bots_after=$(cpu_seconds "$bots_pid")
+  t_after=$(date +%s.%N)
+  lines_after=$(grep -c "Frame time:" "$work/server.log" || true)
+  wait "$bots_pid" || echo "the $n-bot swarm did not all log in and out; its report:" >&2
+  cpu=$(echo "$cpu_before $cpu_after $t_before $t_after" |
+    awk '{ printf "%.1f", 100 * ($2 - $1) / ($4 - $3) }')
+  bots_cpu=$(echo "$bots_before $bots_after $t_before $t_after" |
+    awk '{ printf "%.0f", 100 * ($2 - $1) / ($4 - $3) }')
+  # The frame-time lines of the window: the median of their p50s, the worst of their p99s.
+  frames=$(grep "Frame time:" "$work/server.log" | sed -n "$((lines_before + 1)),${lines_after}p" |
+    sed 's/.*p50 \([0-9.]*\) ms, p99 \([0-9.]*\) ms.*/\1 \2/' |
+    sort -n | awk '{ p50[NR] = $1; if ($2 > p99) p99 = $2 }
+      END { if (NR == 0) print "- -"; else printf "%.2f %.2f", p50[int((NR + 1) / 2)], p99 }')
+  traffic=$(sed -n 's/^Per bot: in \([0-9.]*\) KB\/s, out \([0-9.]*\) KB\/s/\1 \2/p' "$work/bots.log")
+  logins=$(sed -n 's/^Bots: [0-9]* asked, \([0-9]*\) logged in.*/\1/p' "$work/bots.log")
+  rows="$rows$n ${logins:-0} $cpu $frames ${traffic:-- -} $bots_cpu
+"
+  sed 's/^/  /' "$work/bots.log" >&2
+  stack_stop
+  rm -rf "$work"
+  work=
+done
+
+# KB/s per player: down is what a player receives, up what it sends. The swarm's own CPU is
+# beside them: a swarm short of CPU answers late and skews the round trips, not the server.
+printf '%6s %8s %10s %10s %10s %10s %10s %10s\n' bots "in world" "CPU %core" "frame p50" \
+  "frame p99" "KB/s down" "KB/s up" "bots %core"
+printf '%s' "$rows" | while read -r n in cpu p50 p99 kin kout bcpu; do
+  printf '%6s %8s %10s %7s ms %7s ms %10s %10s %10s\n' "$n" "$in" "$cpu" "$p50" "$p99" "$kin" \
+    "$kout" "$bcpu"
+done
