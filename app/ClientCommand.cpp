@@ -32,6 +32,9 @@
 #include "engine/render/TileLayerRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/net/NetworkClient.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/LayerSettings.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/transports/kcp/KcpTransportComponent.h"
 #include "engine/net/transports/tcp/TcpTransportComponent.h"
@@ -51,7 +54,8 @@
 #include "game/core/PlayerMapModule.h"
 #include "game/hud/KitScreens.h"
 #include "game/player/GameComponents.h"
-#include "game/world/WorldMap.h"
+#include "game/world/ClientMapChanges.h"
+#include "game/world/WorldModule.h"
 #include "game/hud/HudScreens.h"
 #include "game/presentation/EffectSpawner.h"
 #include "game/presentation/StatsFeedbackPresenter.h"
@@ -64,6 +68,8 @@ using namespace engine::render;
 
 constexpr float kPixelsPerUnit = 32;  // one map tile
 constexpr int kCharacterCell = 64;    // pixels of one frame of a character sheet
+// The map of the world, as the server loads it by default.
+constexpr const char* kWorldMap = "sample.tmj";
 
 // Without a spawn point the character stands in the middle of the map.
 engine::Vector2 SpawnOf(const MapPlaces& places, const engine::assets::TiledMap& map) {
@@ -97,10 +103,20 @@ void DressCharacter(engine::GameObject& character, RenderWorld& world) {
   torch.OuterRadius = 6;
 }
 
-// The map's camera, following the character inside the part of the map it stands in, and the
-// map's ambient light.
-void FollowWithCamera(engine::Engine& engine, RenderWorld& world, const MapPlaces& places,
-                      engine::GameObject& character, engine::Vector2 at, WorldView& view) {
+// One tile pixel a screen pixel, closer where that would show more than a confiner of that size
+// holds.
+void FitToConfiner(Camera& camera, RenderWorld& world, engine::Vector2 size) {
+  const float width = static_cast<float>(world.window().width());
+  const float height = static_cast<float>(world.window().height());
+  camera.OrthographicSize = std::min(
+      {height / (2 * kPixelsPerUnit), size.y / 2, size.x * height / (2 * width)});
+}
+
+// The map's camera, following the character (inside `confiner` when given), and the map's
+// ambient light.
+FollowCamera& FollowWithCamera(engine::Engine& engine, RenderWorld& world,
+                               const std::vector<engine::Vector2>* confiner,
+                               engine::GameObject& character, WorldView& view) {
   auto& ambient = engine.CreateObject("GlobalLight").AddComponent<Light2D>();
   ambient.Type = LightType::Global;
   ambient.Color = {0.35f, 0.35f, 0.5f, 1};
@@ -110,23 +126,44 @@ void FollowWithCamera(engine::Engine& engine, RenderWorld& world, const MapPlace
   view.objects.push_back(&cameraObject);
   cameraObject.SetTag(std::string(kMainCameraTag));
   auto& camera = cameraObject.AddComponent<Camera>();
-  const float width = static_cast<float>(world.window().width());
-  const float height = static_cast<float>(world.window().height());
-  // One tile pixel a screen pixel, closer where that would show more than the confiner holds.
-  camera.OrthographicSize = height / (2 * kPixelsPerUnit);
+  camera.OrthographicSize = static_cast<float>(world.window().height()) / (2 * kPixelsPerUnit);
   auto& follow = cameraObject.AddComponent<FollowCamera>();
-  if (const auto* confiner = places.ConfinerAt(at)) {
+  if (confiner) {
     follow.Confiner = CameraConfiner::Polygon(*confiner);
     engine::Vector2 least = confiner->front(), most = confiner->front();
     for (engine::Vector2 p : *confiner) {
       least = {std::min(least.x, p.x), std::min(least.y, p.y)};
       most = {std::max(most.x, p.x), std::max(most.y, p.y)};
     }
-    camera.OrthographicSize = std::min({camera.OrthographicSize, (most.y - least.y) / 2,
-                                        (most.x - least.x) * height / (2 * width)});
+    FitToConfiner(camera, world, {most.x - least.x, most.y - least.y});
   }
   follow.Target = &character;
   follow.Snap();
+  return follow;
+}
+
+// A map of the world marks no camera bounds of its own: its "MapConfiner" area that holds the
+// character is tagged as the one the map changes bound the follow camera by (the first area when
+// none does), and the camera is brought close enough to stay inside it.
+void MarkConfiner(engine::Engine& engine, RenderWorld& world, engine::GameObject& mapRoot,
+                  engine::Vector2 at) {
+  engine::GameObject* layer = mapRoot.FindChild(MapPlaces::kConfinerLayer);
+  if (!layer) return;
+  engine::Collider2D* chosen = nullptr;
+  for (engine::GameObject* area : layer->children()) {
+    auto* collider = area ? area->GetComponent<engine::Collider2D>() : nullptr;
+    if (!collider) continue;
+    if (!chosen) chosen = collider;
+    if (collider->bounds().Contains(at)) {
+      chosen = collider;
+      break;
+    }
+  }
+  if (!chosen) return;
+  chosen->gameObject().SetTag(game::ClientMapChanges::kConfinerTag);
+  if (engine::GameObject* tagged = engine.FindWithTag(kMainCameraTag))
+    if (auto* camera = tagged->GetComponent<Camera>())
+      FitToConfiner(*camera, world, {chosen->bounds().width, chosen->bounds().height});
 }
 
 void BuildScene(engine::Engine& engine, RenderWorld& world, const ClientOptions& options) {
@@ -141,7 +178,7 @@ void BuildScene(engine::Engine& engine, RenderWorld& world, const ClientOptions&
   character.transform().SetPosition({spawn.x, spawn.y, 0});
   DressCharacter(character, world);
   WorldView view;
-  FollowWithCamera(engine, world, places, character, spawn, view);
+  FollowWithCamera(engine, world, places.ConfinerAt(spawn), character, view);
 }
 
 // The client as players run it: the account scene over an empty world; once the character is in,
@@ -177,38 +214,54 @@ class OnlineClient {
     // Notices go to the HUD's toast, which is drawn over every screen.
     game::kit_screens::BuildConnectionPopup(root);
     engine.CreateObject("Client").AddComponent<game::ClientModule>();
+    // The world as the server has it: the same maps, at the same places, colliding alike.
+    engine::physics::PhysicsWorld::Of(engine).SetLayers(engine::physics::LayerSettings::Load(
+        (std::filesystem::path(options.content) / "settings" / "layers.json").string()));
+    auto& worldRoot = engine.CreateObject("World").AddComponent<game::WorldModule>();
+    worldRoot.worldScenes = {
+        (std::filesystem::path(options.content) / "maps" / kWorldMap).string()};
+    InstallMapChanges();
     account_->onEnteredWorld = [this] { EnterWorld(); };
     account_->onLeftWorld = [this] { LeaveWorld(); };
   }
 
  private:
+  // Maps come and go through the client's map changes: each new one is drawn, and its camera
+  // bounds are marked where the character stands.
+  void InstallMapChanges() {
+    auto& changes = game::ClientMapChanges::Of(engine_);
+    changes.content = options_.content;
+    changes.onLoaded = [this](engine::GameObject& mapRoot) {
+      AddTileLayerRenderers(mapRoot, world_.textures());
+      engine::Vector2 at{};
+      if (auto* identity = engine::net::NetworkClient::Of(engine_).localPlayer()) {
+        const engine::Vector3 position = identity->gameObject().transform().position();
+        at = {position.x, position.y};
+      }
+      MarkConfiner(engine_, world_, mapRoot, at);
+    };
+  }
+
   void EnterWorld() {
     auto* identity = engine::net::NetworkClient::Of(engine_).localPlayer();
     if (!identity) return;
     engine::GameObject& character = identity->gameObject();
+    DressCharacter(character, world_);
+    // Off until the map changes bound it by the map the character is in.
+    FollowWithCamera(engine_, world_, nullptr, character, view_).SetEnabled(false);
     auto* mapModule = character.GetComponent<game::PlayerMapModule>();
     const std::string scene = mapModule ? mapModule->CurrentSceneName.Value() : std::string();
-    const std::filesystem::path file =
-        std::filesystem::path(options_.content) / "maps" / (scene + ".tmj");
-    try {
-      engine::assets::TiledMap tiled = engine::assets::LoadTiledMap(file, options_.content);
-      const MapPlaces places = MapPlaces::Read(tiled);
-      engine::GameObject& map = game::LoadWorldMap(engine_, std::move(tiled),
-                                                   {.content = options_.content});
-      view_.objects.push_back(&map);
-      AddTileLayerRenderers(map, world_.textures());
-      DressCharacter(character, world_);
-      const engine::Vector3 at = character.transform().position();
-      FollowWithCamera(engine_, world_, places, character, {at.x, at.y}, view_);
-      engine::Log::Info("Client: in the world on '{}' as {}", scene, character.name());
-    } catch (const std::exception& e) {
-      engine::Log::Error("Client: cannot show the map '{}': {}", scene, e.what());
-    }
+    // The change may already be under way: it starts as soon as the character is known as ours.
+    if (mapModule && !mapModule->ChangingMap() && !engine::assets::IsMapLoaded(engine_, scene))
+      mapModule->LoadCurrentScene();
+    engine::Log::Info("Client: in the world on '{}' as {}", scene, character.name());
     account_->gameObject().SetActive(false);
   }
 
   void LeaveWorld() {
     view_.Clear(engine_);
+    for (engine::GameObject* root : engine::assets::LoadedMapRoots(engine_))
+      engine::assets::UnloadMap(engine_, root->scene());
     account_->gameObject().SetActive(true);
   }
 

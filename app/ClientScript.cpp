@@ -3,13 +3,16 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/assets/MapLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/net/NetworkClient.h"
+#include "engine/net/NetworkIdentity.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/PlayerMapModule.h"
 
 namespace app {
 
@@ -17,6 +20,16 @@ namespace {
 
 constexpr double kDefaultWaitSeconds = 20;
 constexpr size_t kMaxSteps = 1000;
+
+// The character is ours and its map is shown: no map change is under way and the map is in.
+bool InTheWorld(engine::Engine& engine) {
+  auto* client = engine::net::NetworkClient::Find(engine);
+  engine::net::NetworkIdentity* player = client ? client->localPlayer() : nullptr;
+  if (!player) return false;
+  auto* map = player->GetComponent<game::PlayerMapModule>();
+  return !map ||
+         (!map->ChangingMap() && engine::assets::IsMapLoaded(engine, map->CurrentSceneName.Value()));
+}
 
 }  // namespace
 
@@ -115,8 +128,7 @@ bool ClientScript::Advance(engine::Engine& engine, engine::input::Input& input, 
     return done();
   }
   if (step.verb == "wait-world") {
-    auto* client = engine::net::NetworkClient::Find(engine);
-    if (client && client->localPlayer()) return done();
+    if (InTheWorld(engine)) return done();
     return now - started_ > step.seconds ? Fail("not in the world in time") : true;
   }
   engine::GameObject* object = Find(engine, step.path);

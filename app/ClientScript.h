@@ -20,7 +20,7 @@ namespace app {
 //   wait PATH [SECONDS]      until the object at PATH (from the canvas down) is shown
 //   click PATH               press and release on its middle
 //   type PATH TEXT...        click the field, then type the rest of the line
-//   wait-world [SECONDS]     until this client's character is in the world
+//   wait-world [SECONDS]     until this client's character is in the world, its map shown
 //   sleep SECONDS
 //   screenshot FILE          the next frame as drawn
 //   quit

@@ -139,12 +139,14 @@ CharacterSlotModule& MakeSlot(GameObject& container) {
   glow.gameObject().GetComponent<RectTransform>()->Stretch();
   glow.SetRaycastTarget(false);
   glow.gameObject().SetActive(false);
+  // The texts start right of the class icon.
+  constexpr float kIconSide = 90;
   auto line = [&rect](const char* name, float y, int size) -> Text& {
     auto& text = controls::CreateText(rect, name, "", size, kGold);
     auto& place = *text.gameObject().GetComponent<RectTransform>();
     place.SetAnchors({0, 0.5f}, {1, 0.5f});
-    place.SetAnchoredPosition({0, y});
-    place.SetSizeDelta({-48, 40});
+    place.SetAnchoredPosition({(kIconSide + 10) / 2, y});
+    place.SetSizeDelta({-48 - (kIconSide + 10), 40});
     text.SetRaycastTarget(false);
     return text;
   };
@@ -153,6 +155,14 @@ CharacterSlotModule& MakeSlot(GameObject& container) {
   slot.infoLabel = &line("Info", -22, 26);
   slot.classLabel = &line("Class", -22, 26);
   slot.classLabel->SetAlignment(engine::ui::TextAnchor::MiddleRight);
+  auto& icon = controls::CreateImage(rect, "ClassIcon", {1, 1, 1, 1});
+  icon.rectTransform().SetAnchors({0, 0.5f}, {0, 0.5f});
+  icon.rectTransform().SetAnchoredPosition({15 + kIconSide / 2, 0});
+  icon.rectTransform().SetSizeDelta({kIconSide, kIconSide});
+  icon.SetPreserveAspect(true);
+  icon.SetRaycastTarget(false);
+  icon.gameObject().SetActive(false);
+  slot.classIconImage = &icon;
   slot.selectionGlow = &glow.gameObject();
   auto& button = background.gameObject().AddComponent<Button>();
   button.SetTargetGraphic(&background);

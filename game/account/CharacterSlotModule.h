@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Component.h"
 #include "game/core/ApiRecords.h"
 
@@ -29,6 +31,8 @@ class CharacterSlotModule final : public engine::Component {
   bool glowShown() const;
 
  private:
+  void ShowClassIcon(const std::string& path);
+
   ApiPlayerResult player_;
 };
 

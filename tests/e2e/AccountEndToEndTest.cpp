@@ -94,6 +94,9 @@ quit
   const std::string clientLog((std::istreambuf_iterator<char>(log)), {});
   EXPECT_EQ(status, 0) << clientLog;
   EXPECT_NE(clientLog.find("in the world on 'sample' as Evelyn"), std::string::npos) << clientLog;
+  // The map came through the client's map changes, bounded by one of its areas.
+  for (const char* fault : {"no map changes on this client", "to bound the camera"})
+    EXPECT_EQ(clientLog.find(fault), std::string::npos) << clientLog;
   EXPECT_NE(server.Output().find("KCP connection 1 (127.0.0.1)"), std::string::npos)
       << server.Output();
 

@@ -255,7 +255,8 @@ struct DatagramPeer {
     asio::error_code ignored;
     socket.send_to(asio::buffer(datagram), server, 0, ignored);
   }
-  // Every datagram waiting.
+  // Every datagram waiting from the server. The port is an ephemeral one that another test's
+  // server may still be sending to from an earlier owner of it: those are not the server's answer.
   std::vector<Bytes> Receive() {
     std::vector<Bytes> all;
     for (;;) {
@@ -264,7 +265,7 @@ struct DatagramPeer {
       asio::error_code error;
       const std::size_t n = socket.receive_from(asio::buffer(buffer), from, 0, error);
       if (error) return all;
-      all.emplace_back(buffer, buffer + n);
+      if (from == server) all.emplace_back(buffer, buffer + n);
     }
   }
   bool Handshake(Target& target) {
