@@ -53,6 +53,8 @@ void NetworkTransform::OnDeserialize(NetworkReader& reader, bool initialState) {
   if (initialState) epoch_ = reader.ReadUInt32();
 }
 
+void NetworkTransform::OnStartServer() { placed_ = Position(); }
+
 void NetworkTransform::OnStartClient() {
   sentPosition_ = Position();
   sentRotation_ = transform().rotation();
@@ -64,6 +66,7 @@ bool NetworkTransform::IsObserverClient() const { return isClient() && !isServer
 Vector2 NetworkTransform::Position() const { return transform().position(); }
 
 void NetworkTransform::Place(Vector2 position, float rotation) {
+  placed_ = position;
   const Vector3 at = transform().position();
   transform().SetPosition({position.x, position.y, at.z});
   transform().SetRotation(rotation);

@@ -29,11 +29,15 @@ class NetworkTransform final : public NetworkBehaviour {
 
   // Server: puts the object there at once, for its owner and every observer.
   void ServerTeleport(Vector2 position);
+  // Where the synchronisation last put the object: on the server, the owner's last accepted
+  // move or a teleport, the only places an owned object may stand.
+  Vector2 placed() const { return placed_; }
 
   static void RegisterRemoteCalls(RemoteCalls<NetworkTransform>& calls);
 
   void OnSerialize(NetworkWriter& writer, bool initialState) override;
   void OnDeserialize(NetworkReader& reader, bool initialState) override;
+  void OnStartServer() override;
   void OnStartClient() override;
 
  protected:
@@ -66,6 +70,7 @@ class NetworkTransform final : public NetworkBehaviour {
   void TargetReset(uint32_t epoch, Vector2 position, float rotation);
 
   uint32_t epoch_ = 0;
+  Vector2 placed_;
   // Owner.
   double nextSend_ = 0;
   Vector2 sentPosition_;

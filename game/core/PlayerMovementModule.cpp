@@ -107,6 +107,7 @@ void PlayerMovementModule::FinishWaitingSceneChange() {
 }
 
 void PlayerMovementModule::FixedUpdate() {
+  HoldWhereTheOwnerPutIt();
   if (!isClient()) return;
   const float step = engine().time().fixedDeltaTime;
   const bool canMove = CanMove();
@@ -143,6 +144,21 @@ void PlayerMovementModule::Update() {
       engine::Vector2::Distance(transform().position(), ghostModeStartPosition_) >=
           ghostModeDistance)
     SetGhostMode(false);
+}
+
+void PlayerMovementModule::LateUpdate() { HoldWhereTheOwnerPutIt(); }
+
+// The owning client moves its character and the server checks the moves; the server's own
+// physics must not move it too. A monster walking into it, or what is left of that push, would
+// carry the server's copy where the owner never stood: saved there, and the owner's next honest
+// step measured from there as a jump. Before each step (no push carried over) and after the
+// frame's steps (no push kept), it goes back where the synchronisation put it.
+void PlayerMovementModule::HoldWhereTheOwnerPutIt() {
+  if (!isServer() || isLocalPlayer() || !sync_ || !body_) return;
+  if (body_->velocity().SqrMagnitude() > 0) body_->SetVelocity({});
+  const engine::Vector2 placed = sync_->placed();
+  const engine::Vector3 at = transform().position();
+  if (at.x != placed.x || at.y != placed.y) transform().SetPosition({placed.x, placed.y, at.z});
 }
 
 // Walks after the main target, a fresh path every half second. A path the player chose (a tap)

@@ -77,8 +77,10 @@ class PlayerMovementModule final : public engine::net::NetworkBehaviour,
   void Awake() override;
   void Update() override;
   void FixedUpdate() override;
+  void LateUpdate() override;
 
  private:
+  void HoldWhereTheOwnerPutIt();
   void TargetChangePosition(engine::Vector2 position);
   void TargetSetDirection(game::Direction direction);
   void SetGhostMode(bool active);

@@ -84,9 +84,10 @@ bool PlayerMovementValidatorModule::ValidateMove(engine::Vector2 from, engine::V
   const float distance = engine::Vector2::Distance(lastValidPosition_, to);
   const float unitsPerSecond = UnitsPerSecond();
   const bool throughWall = distance > 0 && CrossesWall(lastValidPosition_, to);
-  const float limit = budget_.available();
   if (throughWall || !budget_.Spend(distance, unitsPerSecond, sentAt, now, rtt)) {
-    Violation(distance, std::max(limit, budget_.available()), rtt, now);
+    // What the move was measured against: a refused move leaves the budget as it stood for it
+    // (after a reset, the fresh store, not the larger one from before).
+    Violation(distance, budget_.available(), rtt, now);
     return false;
   }
   // Only a character that cannot move earns a clean record by standing still; a moving one

@@ -2,6 +2,7 @@
 // a scripted cheater on the memory transport, on a small map with walls of several thicknesses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkMessages.h"
 #include "engine/net/NetworkTransform.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "game/core/PlayerMovementModule.h"
 #include "game/core/PlayerMovementValidatorModule.h"
 #include "game/core/PlayerStatsModule.h"
@@ -262,6 +266,57 @@ TEST(MovementValidation, AServerTeleportIsShownToAllAndTheWalkGoesOnFromThere) {
   w.Frames(10);
   EXPECT_LT(Vector2::Distance(MovementWorld::Server(walker), OnMap(13, 5)), 1e-3f);
   EXPECT_EQ(walker.OnServer<PlayerMovementValidatorModule>().violationCount(), 0);
+}
+
+// The owner says where its character stands: what the server's physics does to the character's
+// body (a monster walking into it, what is left of a push) must neither move it where its owner
+// never stood, to be saved there, nor make the owner's next honest step look like a jump.
+struct Push {
+  const char* name;
+  std::function<void(MovementWorld&, Player&)> push;
+};
+
+const Push kPushes[] = {
+    {"a monster's body over it",
+     [](MovementWorld& w, Player& p) {
+       engine::Engine::Scope scope(w.server.engine);
+       auto& monster = w.server.engine.CreateObject("pusher");
+       monster.SetLayer(engine::physics::PhysicsWorld::Of(w.server.engine).layers().NameToLayer(
+           "Monster"));
+       const Vector2 at = MovementWorld::Server(p);
+       monster.transform().SetPosition({at.x + 0.2f, at.y, 0});
+       monster.AddComponent<engine::physics::Rigidbody2D>();
+       monster.AddComponent<engine::physics::CircleCollider2D>().SetRadius(0.3f);
+     }},
+    {"a velocity left on its body",
+     [](MovementWorld& w, Player& p) {
+       engine::Engine::Scope scope(w.server.engine);
+       p.OnServer<engine::physics::Rigidbody2D>().SetVelocity({-3, 1});
+     }},
+};
+
+TEST(MovementValidation, TheServersPhysicsNeverMovesACharacterFromWhereItsOwnerPutIt) {
+  for (const Push& push : kPushes) {
+    SCOPED_TRACE(push.name);
+    MovementWorld w;
+    Player& walker = w.LogIn("walker");
+    const Vector2 start = MovementWorld::Own(walker);
+    ASSERT_LT(Vector2::Distance(MovementWorld::Server(walker), start), 1e-3f);
+    push.push(w, walker);
+    float drift = 0;
+    for (int i = 0; i < 50; ++i) {
+      w.Frame();
+      drift = std::max(drift, Vector2::Distance(MovementWorld::Server(walker), start));
+    }
+    EXPECT_LT(drift, 1e-3f);
+    // The owner stood still and was told nothing: it is where it was, and its walk goes on.
+    EXPECT_LT(Vector2::Distance(MovementWorld::Own(walker), start), 1e-3f);
+    auto watch = [] {};
+    for (int i = 1; i <= 5; ++i) w.Report(walker, start + Vector2{0, 0.1f * i}, watch);
+    w.Frames(10);
+    EXPECT_LT(Vector2::Distance(MovementWorld::Server(walker), start + Vector2{0, 0.5f}), 1e-3f);
+    EXPECT_EQ(walker.OnServer<PlayerMovementValidatorModule>().violationCount(), 0);
+  }
 }
 
 }  // namespace
