@@ -190,6 +190,7 @@ class OnlineClient {
       : engine_(engine), world_(world), options_(options) {
     game::RegisterGameComponents();
     engine.templates().Register(game::MakePlayerTemplate());
+    RegisterSpawnedTemplates(engine, options.content);
     auto& language = engine.CreateObject("Language").AddComponent<game::LanguageModule>();
     language.DataFolderRoot = std::filesystem::path(options.content) / "streaming";
     AddClientDefinitions(engine);
