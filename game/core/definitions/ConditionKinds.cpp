@@ -6,8 +6,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Rounding.h"
-#include "game/core/DatabaseModule.h"
-#include "game/core/LanguageModule.h"
 #include "game/core/definitions/Effect.h"
 
 namespace game {
@@ -45,17 +43,7 @@ void DamageOverTimeCondition::PlayEffectsOnClient(engine::GameObject* caster,
                                                   engine::GameObject& target, int32_t damage,
                                                   bool critical) const {
   Condition::PlayEffectsOnClient(caster, target, damage, critical);
-  auto* database = DatabaseModule::SingletonOrNull();
-  const Effect* text = database ? database->GetEffect(EffectIdentifier::AnimatedText) : nullptr;
-  if (!text) return;
-  std::string shown = std::to_string(damage);
-  if (critical) {
-    auto* language = engine::Engine::Current().FindSingleton<LanguageModule>();
-    shown += "\n<size=3><color=orange>" +
-             (language ? language->GetText("critical_hit") : std::string("critical_hit")) +
-             "!</color></size>";
-  }
-  text->PlayText(target.transform().position(), EffectColor, shown);
+  PlayDamageText(target, EffectColor, damage, critical, "\n<size=3><color=orange>");
 }
 
 void HealOverTimeCondition::ActivatedOnServer(engine::GameObject* caster,

@@ -3,6 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "game/core/DatabaseModule.h"
+#include "game/core/LanguageModule.h"
 #include "game/core/definitions/IEffectSpawner.h"
 
 namespace game {
@@ -47,6 +49,21 @@ void Effect::PlayText(engine::Vector3 position, engine::Color colour, std::strin
 void Effect::PlayTranslatedText(engine::Vector3 position, engine::Color colour,
                                 std::string_view key, const Translate& translate) const {
   PlayText(position, colour, translate(key));
+}
+
+void PlayDamageText(engine::GameObject& target, engine::Color colour, int32_t damage,
+                    bool critical, std::string_view criticalMarkup) {
+  auto* database = DatabaseModule::SingletonOrNull();
+  const Effect* text = database ? database->GetEffect(EffectIdentifier::AnimatedText) : nullptr;
+  if (!text) return;
+  std::string shown = std::to_string(damage);
+  if (critical) {
+    auto* language = engine::Engine::Current().FindSingleton<LanguageModule>();
+    shown += std::string(criticalMarkup) +
+             (language ? language->GetText("critical_hit") : std::string("critical_hit")) +
+             "!</color></size>";
+  }
+  text->PlayText(target.transform().position(), colour, shown);
 }
 
 }  // namespace game

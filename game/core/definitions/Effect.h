@@ -34,4 +34,9 @@ class Effect {
                           const Translate& translate) const;
 };
 
+// The damage figure as a floating text at the target; a critical one adds the translated
+// "critical_hit" line, opened by `criticalMarkup` and closed by "!</color></size>".
+void PlayDamageText(engine::GameObject& target, engine::Color colour, int32_t damage,
+                    bool critical, std::string_view criticalMarkup);
+
 }  // namespace game

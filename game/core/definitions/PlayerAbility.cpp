@@ -132,17 +132,7 @@ void Ability::RunAfter(float delay, Clock clock, engine::GameObject* caster,
 }
 
 void Ability::ShowDamageText(engine::GameObject& target, int32_t damage, bool critical) {
-  auto* database = DatabaseModule::SingletonOrNull();
-  const Effect* text = database ? database->GetEffect(EffectIdentifier::AnimatedText) : nullptr;
-  if (!text) return;
-  std::string shown = std::to_string(damage);
-  if (critical) {
-    auto* language = engine::Engine::Current().FindSingleton<LanguageModule>();
-    shown += "\r\n<size=3.5><color=red>" +
-             (language ? language->GetText("critical_hit") : std::string("critical_hit")) +
-             "!</color></size>";
-  }
-  text->PlayText(target.transform().position(), kDamageTextColour, shown);
+  PlayDamageText(target, kDamageTextColour, damage, critical, "\r\n<size=3.5><color=red>");
 }
 
 // ---- validation
