@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "app/ClientDefinitions.h"
 #include "app/ClientInterface.h"
@@ -70,6 +72,7 @@ constexpr float kPixelsPerUnit = 32;  // one map tile
 constexpr int kCharacterCell = 64;    // pixels of one frame of a character sheet
 // The map of the world, as the server loads it by default.
 constexpr const char* kWorldMap = "sample.tmj";
+constexpr std::string_view kMapSortingLayer = "Map";
 
 // Without a spawn point the character stands in the middle of the map.
 engine::Vector2 SpawnOf(const MapPlaces& places, const engine::assets::TiledMap& map) {
@@ -88,7 +91,13 @@ struct WorldView {
   }
 };
 
-// The body and the light that a character carries on screen.
+// The tiles of a map lie under everything standing on it, whatever its height on the map.
+void DrawMapTiles(engine::GameObject& mapRoot, RenderWorld& world) {
+  world.SetSortingLayers({std::string(kMapSortingLayer), "Default"});
+  AddTileLayerRenderers(mapRoot, world.textures(), kMapSortingLayer);
+}
+
+// The offline test character's body and light, and the dusk it stands in.
 void DressCharacter(engine::GameObject& character, RenderWorld& world) {
   auto& body = character.AddComponent<SpriteRenderer>();
   if (auto sheet = world.textures().Load("sprites/characters/body_male.png")) {
@@ -112,16 +121,10 @@ void FitToConfiner(Camera& camera, RenderWorld& world, engine::Vector2 size) {
       {height / (2 * kPixelsPerUnit), size.y / 2, size.x * height / (2 * width)});
 }
 
-// The map's camera, following the character (inside `confiner` when given), and the map's
-// ambient light.
+// The map's camera, following the character (inside `confiner` when given).
 FollowCamera& FollowWithCamera(engine::Engine& engine, RenderWorld& world,
                                const std::vector<engine::Vector2>* confiner,
                                engine::GameObject& character, WorldView& view) {
-  auto& ambient = engine.CreateObject("GlobalLight").AddComponent<Light2D>();
-  ambient.Type = LightType::Global;
-  ambient.Color = {0.35f, 0.35f, 0.5f, 1};
-  view.objects.push_back(&ambient.gameObject());
-
   auto& cameraObject = engine.CreateObject("Main Camera");
   view.objects.push_back(&cameraObject);
   cameraObject.SetTag(std::string(kMainCameraTag));
@@ -173,10 +176,13 @@ void BuildScene(engine::Engine& engine, RenderWorld& world, const ClientOptions&
   const engine::Vector2 spawn = SpawnOf(places, tiled);
   engine::GameObject& map =
       engine::assets::LoadMap(engine, std::move(tiled), {.content = options.content});
-  AddTileLayerRenderers(map, world.textures());
+  DrawMapTiles(map, world);
   auto& character = engine.CreateObject("Character");
   character.transform().SetPosition({spawn.x, spawn.y, 0});
   DressCharacter(character, world);
+  auto& ambient = engine.CreateObject("GlobalLight").AddComponent<Light2D>();
+  ambient.Type = LightType::Global;
+  ambient.Color = {0.35f, 0.35f, 0.5f, 1};
   WorldView view;
   FollowWithCamera(engine, world, places.ConfinerAt(spawn), character, view);
 }
@@ -233,7 +239,7 @@ class OnlineClient {
     auto& changes = game::ClientMapChanges::Of(engine_);
     changes.content = options_.content;
     changes.onLoaded = [this](engine::GameObject& mapRoot) {
-      AddTileLayerRenderers(mapRoot, world_.textures());
+      DrawMapTiles(mapRoot, world_);
       engine::Vector2 at{};
       if (auto* identity = engine::net::NetworkClient::Of(engine_).localPlayer()) {
         const engine::Vector3 position = identity->gameObject().transform().position();
@@ -246,8 +252,8 @@ class OnlineClient {
   void EnterWorld() {
     auto* identity = engine::net::NetworkClient::Of(engine_).localPlayer();
     if (!identity) return;
+    // The character's own components draw it and its light; the world's clock lights the map.
     engine::GameObject& character = identity->gameObject();
-    DressCharacter(character, world_);
     // Off until the map changes bound it by the map the character is in.
     FollowWithCamera(engine_, world_, nullptr, character, view_).SetEnabled(false);
     auto* mapModule = character.GetComponent<game::PlayerMapModule>();
