@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <utility>
 #include <string>
 #include <string_view>
 
@@ -221,9 +222,13 @@ class OnlineClient {
     // Notices go to the HUD's toast, which is drawn over every screen.
     game::kit_screens::BuildConnectionPopup(root);
     engine.CreateObject("Client").AddComponent<game::ClientModule>();
-    // The world as the server has it: the same maps, at the same places, colliding alike.
-    engine::physics::PhysicsWorld::Of(engine).SetLayers(engine::physics::LayerSettings::Load(
-        (std::filesystem::path(options.content) / "settings" / "layers.json").string()));
+    // The world as the server has it: the same maps, at the same places, colliding alike, but
+    // for the monsters. The server puts them where they are and holds a character where its
+    // owner put it: here one walking into the character must not carry it off.
+    auto layers = engine::physics::LayerSettings::Load(
+        (std::filesystem::path(options.content) / "settings" / "layers.json").string());
+    layers.IgnoreCollisions("Player", "Monster");
+    engine::physics::PhysicsWorld::Of(engine).SetLayers(std::move(layers));
     auto& worldRoot = engine.CreateObject("World").AddComponent<game::WorldModule>();
     worldRoot.worldScenes = {
         (std::filesystem::path(options.content) / "maps" / kWorldMap).string()};

@@ -24,6 +24,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WorldCanvasRenderer.h"
 #include "game/core/DatabaseModule.h"
 #include "game/core/PlayerMapModule.h"
 #include "game/core/PlayerStatsModule.h"
@@ -52,6 +53,9 @@ constexpr const char* kOutfitSheets = "sprites/characters/outfits/";
 constexpr const char* kWalkSound = "content/sounds/step.wav";
 // Below the layers' own orders, so that the ring lies under the feet.
 constexpr int32_t kIndicatorSortingOrder = -1;
+// Over every figure, effect and floating text, as the monsters' displays are: a crowd around
+// the character never hides its name and health.
+constexpr int32_t kOverheadSortingOrder = 30;
 
 bool DedicatedServer(const engine::Component& component) {
   return engine::net::ServerActive(component) && !engine::net::ClientActive(component);
@@ -190,6 +194,8 @@ void PlayerPresentationModule::BuildOverhead() {
   auto& canvas = overhead.AddComponent<engine::ui::Canvas>();
   canvas.SetRenderMode(engine::ui::RenderMode::WorldSpace);
   canvas.SetWorldUnitsPerUnit(0.01f);
+  if (auto* drawing = overhead.GetComponent<engine::ui::WorldCanvasRenderer>())
+    drawing->SortingOrder = kOverheadSortingOrder;
   auto& group = controls::Node(root, "Group");
   group.Stretch();
   auto& hud = overhead.AddComponent<PlayerLocalHudModule>();

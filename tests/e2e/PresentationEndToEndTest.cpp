@@ -483,14 +483,18 @@ quit
   EXPECT_GT(lit, 2.5 * dark);
 }
 
-// The new character walks among the meadow's rats and lets them bite: it falls, the revive
-// popup comes up over the world; the respawn button brings it back on its feet, display and
-// all, and the popup goes.
+// The new character walks among the meadow's rats and lets them bite, standing where it
+// stopped however they crowd it: it falls, the revive popup comes up over the world; the respawn
+// button brings it back on its feet, display and all, and the popup goes.
 TEST_F(Presentation, AKilledCharacterRespawnsFromTheRevivePopup) {
   StartWorld();
   ASSERT_FALSE(HasFatalFailure());
   auto& player = StartClient("Victim", SignUpAndEnter("Victim") + R"(
 key W 1.2
+sleep 0.5
+screenshot arrived.png
+sleep 8
+screenshot bitten.png
 wait HUD/Desktop/RevivePopup/Panel 60
 sleep 1.5
 screenshot dead.png
@@ -501,6 +505,12 @@ quit
 )");
   Finish(player, "Victim", 100);
   if (HasFailure()) return;
+  const std::vector<Box> arrived = HealthBars(Picture("arrived.png"));
+  const std::vector<Box> standing = HealthBars(Picture("bitten.png"));
+  ASSERT_EQ(arrived.size(), 1u) << "the character's display in arrived.png";
+  ASSERT_EQ(standing.size(), 1u) << "the character's display in bitten.png";
+  EXPECT_NEAR(standing[0].left, arrived[0].left, 4) << "carried off by the rats";
+  EXPECT_NEAR(standing[0].top, arrived[0].top, 4) << "carried off by the rats";
   const Image dead = Picture("dead.png");
   const Image respawned = Picture("respawned.png");
   const auto panel = [](Rgb c) {
