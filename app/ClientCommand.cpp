@@ -252,7 +252,7 @@ int RunClient(const ClientOptions& options) {
     // An edited preference of 0 would mean no limit at all to the loop.
     auto& prefs = game::GlobalPlayerPrefs::InstallForUser(engine);
     game::StatsFeedbackPresenter::Of(engine);
-    game::EffectSpawner::Of(engine);
+    game::EffectSpawner::Of(engine).content = options.content;
     std::unique_ptr<OnlineClient> online;
     if (options.map.empty())
       online = std::make_unique<OnlineClient>(engine, world, options);
