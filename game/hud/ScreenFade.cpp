@@ -12,14 +12,18 @@ void ScreenFade::Awake() { graphic_ = GetComponent<engine::ui::Graphic>(); }
 
 void ScreenFade::OnEnable() {
   elapsed_ = 0;
+  finished_ = false;
   SetOpacity(from);
 }
 
 void ScreenFade::Update() {
+  if (finished_) return;
   elapsed_ += engine().time().deltaTime;
   const float done = seconds > 0 ? std::min(1.0f, elapsed_ / seconds) : 1.0f;
   SetOpacity(from + (to - from) * done);
-  if (done >= 1 && to <= 0) gameObject().SetActive(false);
+  if (done < 1) return;
+  finished_ = true;
+  if (to <= 0) gameObject().SetActive(false);
 }
 
 void ScreenFade::SetOpacity(float opacity) {

@@ -26,6 +26,7 @@ class ScreenFade final : public engine::Component {
 
   engine::ui::Graphic* graphic_ = nullptr;
   float elapsed_ = 0;
+  bool finished_ = false;
 };
 
 }  // namespace game
