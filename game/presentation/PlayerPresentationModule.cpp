@@ -53,9 +53,9 @@ constexpr const char* kOutfitSheets = "sprites/characters/outfits/";
 constexpr const char* kWalkSound = "content/sounds/step.wav";
 // Below the layers' own orders, so that the ring lies under the feet.
 constexpr int32_t kIndicatorSortingOrder = -1;
-// Over every figure, effect and floating text, as the monsters' displays are: a crowd around
-// the character never hides its name and health.
-constexpr int32_t kOverheadSortingOrder = 30;
+// Over every figure, effect and floating text, and over the monsters' displays too: a crowd
+// around the character never hides its name and health.
+constexpr int32_t kOverheadSortingOrder = 31;
 
 bool DedicatedServer(const engine::Component& component) {
   return engine::net::ServerActive(component) && !engine::net::ClientActive(component);

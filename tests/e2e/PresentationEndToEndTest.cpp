@@ -328,15 +328,16 @@ class Presentation : public ::testing::Test {
     // Display numbers searched from a random start: parallel tests rarely race for one.
     static std::mt19937 pick{std::random_device{}()};
     const int display = std::uniform_int_distribution<int>(100, 30000)(pick);
-    std::vector<std::string> args{"/usr/bin/env",
-                                  "XDG_CONFIG_HOME=" + config.string(),
-                                  std::string("SDL_AUDIODRIVER=") + (sound.empty() ? "dummy" : "disk"),
-                                  "SDL_DISKAUDIOFILE=" + (work_ / (sound.empty() ? "unused.raw" : sound)).string(),
-                                  "ASAN_OPTIONS=detect_leaks=0",
-                                  "xvfb-run", "-a", "-n", std::to_string(display), "-s",
-                                  "-screen 0 1280x800x24", EMBERVEIL_CLIENT, "client", "--size",
-                                  "960", "540", "--frame-limit", "30", "--settings", "client.json",
-                                  "--script", scriptFile.string()};
+    std::vector<std::string> args{"/usr/bin/env", "XDG_CONFIG_HOME=" + config.string(),
+                                  "ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy"};
+    if (!sound.empty()) {
+      args.back() = "SDL_AUDIODRIVER=disk";
+      args.push_back("SDL_DISKAUDIOFILE=" + (work_ / sound).string());
+    }
+    args.insert(args.end(), {"xvfb-run", "-a", "-n", std::to_string(display), "-s",
+                             "-screen 0 1280x800x24", EMBERVEIL_CLIENT, "client", "--size", "960",
+                             "540", "--frame-limit", "30", "--settings", "client.json",
+                             "--script", scriptFile.string()});
     clients_.push_back(
         std::make_unique<e2e::Process>(args, work_, work_ / ("client-" + name + ".log")));
     // Each display up before the next is looked for.
