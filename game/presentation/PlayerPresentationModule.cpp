@@ -55,7 +55,7 @@ constexpr const char* kWalkSound = "content/sounds/step.wav";
 constexpr int32_t kIndicatorSortingOrder = -1;
 // Over every figure, effect and floating text, and over the monsters' displays too: a crowd
 // around the character never hides its name and health.
-constexpr int32_t kOverheadSortingOrder = 31;
+constexpr int32_t kOverheadSortingOrder = 40;
 
 bool DedicatedServer(const engine::Component& component) {
   return engine::net::ServerActive(component) && !engine::net::ClientActive(component);
