@@ -19,6 +19,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/assets/TiledMap.h"
 #include "game/world/WorldMap.h"
+#include "game/combat/ProjectileModule.h"
+#include "game/core/DatabaseModule.h"
 #include "game/creatures/CreatureComponents.h"
 #include "game/core/ApiModule.h"
 #include "game/core/ApiRecords.h"
@@ -160,6 +162,9 @@ Bot::Bot(const BotSettings& settings, std::string name, std::unique_ptr<BotBehav
   // The monsters and items the server shows, with their bodies: they push a walker here as
   // they do on the server.
   game::RegisterCreatureTemplates(engine_);
+  engine_.templates().Register(game::MakeProjectileTemplate());
+  if (settings_.content)
+    engine_.CreateObject("Database").AddComponent<game::DatabaseModule>(settings_.content);
   // The server's view of the map (no tiles, nothing drawn): its walls and places.
   if (settings_.map) game::LoadWorldMap(engine_, *settings_.map, {.server = true});
   host_ = &engine_.CreateObject("host").AddComponent<Host>();

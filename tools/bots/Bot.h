@@ -16,7 +16,8 @@ struct TiledMap;
 }
 namespace game {
 class NetworkModule;
-}
+struct ContentDatabases;
+}  // namespace game
 
 namespace bots {
 
@@ -41,6 +42,9 @@ struct BotSettings {
   // The map's colliders, loaded into every bot's world so that walkers keep off the walls as the
   // server's physics does; none: they walk blind.
   std::shared_ptr<const engine::assets::TiledMap> map;
+  // The game's definitions, read once for all bots: a character's abilities and the checks its
+  // client makes before asking for them come from here. None: the bots know no ability.
+  std::shared_ptr<const game::ContentDatabases> content;
   float loss = 0;  // KCP only: the share of the bots' outgoing datagrams dropped on purpose
   double admissionTimeout = 30;
   double saveCheckTimeout = 15;
