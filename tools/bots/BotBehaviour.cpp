@@ -16,6 +16,7 @@
 #include "game/combat/PlayerAbilityModule.h"
 #include "game/combat/PlayerCombatModule.h"
 #include "game/core/ILivingCreature.h"
+#include "game/core/INavigator.h"
 #include "game/core/PlayerMovementModule.h"
 #include "game/core/PlayerStatsModule.h"
 #include "game/core/definitions/PlayerAbilityKinds.h"
@@ -131,9 +132,10 @@ void FightBehaviour::Start(BotBody& body) {
 void FightBehaviour::Stop(BotBody& body) {
   walk_.Stop(body);
   // Standing still for the logout: no path after the target either.
-  if (auto* combat = body.transform.gameObject().GetComponent<game::PlayerCombatModule>();
-      combat && combat->MainTarget.Get())
+  engine::GameObject& self = body.transform.gameObject();
+  if (auto* combat = self.GetComponent<game::PlayerCombatModule>(); combat && combat->MainTarget.Get())
     combat->Cmd<&game::PlayerCombatModule::CmdRemoveTargetAndCancelAttack>();
+  if (auto* navigator = self.GetComponent<game::INavigator>()) navigator->Stop();
 }
 
 void FightBehaviour::Died(BotBody& body) {

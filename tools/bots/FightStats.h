@@ -6,7 +6,7 @@ namespace bots {
 
 // What the bots' fighting did, as their clients saw it; shared by the swarm's threads.
 struct FightStats {
-  std::atomic<uint64_t> fighters{0};        // bots that set out to fight
+  std::atomic<uint64_t> fighters{0};        // sessions that set out to fight
   std::atomic<uint64_t> targetsAsked{0};    // targets clicked
   std::atomic<uint64_t> targetsRefused{0};  // clicks the server did not take up in time
   std::atomic<uint64_t> targetsGivenUp{0};  // fought a long time without an end

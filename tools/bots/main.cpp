@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
              s.bytesOut() / botSeconds / 1024.0);
   const bots::FightStats& f = s.fight;
   if (f.fighters > 0) {
-    fmt::print("Fighting: {} bots; targets {} asked, {} refused, {} given up, {} died while targeted\n",
+    fmt::print("Fighting: {} sessions; targets {} asked, {} refused, {} given up, {} died while targeted\n",
                f.fighters.load(), f.targetsAsked.load(), f.targetsRefused.load(),
                f.targetsGivenUp.load(), f.targetsDied.load());
     fmt::print("Attacks: auto-attack {} turned on, {} attacks carried out; abilities {} pressed, "
