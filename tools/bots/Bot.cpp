@@ -222,6 +222,7 @@ void Bot::Tick(double now, double dt) {
       return;
     case State::Connecting: {
       auto& net = engine::net::NetworkClient::Of(engine_);
+      if (net.isConnected()) authenticated_ = true;
       if (!refusal_.empty()) {
         Fail(refusal_);
       } else if (net.localPlayer()) {
@@ -233,7 +234,10 @@ void Bot::Tick(double now, double dt) {
         arrivedAt_ = lastAt_ = Flat(body.transform.position());
         behaviour_->Start(body);
       } else if (!net.isConnecting() && !transport_->Connected()) {
-        Fail("connection closed before admission");
+        // Which step it got to says whose wait ran out: the server closes a connection that has
+        // not authenticated in time (NetworkLimits), and one that has not logged in.
+        Fail(authenticated_ ? "connection closed before admission"
+                            : "connection closed before authentication");
       } else if (now - since_ > settings_.admissionTimeout) {
         Fail("not admitted in time");
       }

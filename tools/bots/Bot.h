@@ -97,6 +97,7 @@ class Bot {
   std::string refusal_;  // the server's refusal of the login, once it came
   bool signUp_ = true;
   bool signInDone_ = false;
+  bool authenticated_ = false;  // the server took the client's credentials
   bool leaving_ = false;
   bool started_ = false;
   bool saveChecked_ = false;

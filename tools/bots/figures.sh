@@ -4,6 +4,8 @@
 # swarm was in the world: CPU as a share of one core, frame time p50/p99 (the server's own
 # periodic "Frame time" lines) and KB/s per player in and out (as the bots counted it).
 #   tools/bots/figures.sh [build folder] [bot counts...]
+# The server admits 499 players at most (its limit of 500 connections counts the newcomer's own,
+# and those still logging in): the 500 row's "in world" says how many were let in.
 # Environment: RAMP (20 s), HOLD (30 s of everyone in the world), TRANSPORT (kcp), THREADS (4),
 # TICK (the server's ticks per second, 30), MIX (the bots' behaviours, walk).
 set -eu

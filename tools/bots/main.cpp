@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/LayerSettings.h"
 #include "game/core/ClientSettings.h"
+#include "game/core/GameSettings.h"
 #include "game/core/definitions/ContentDatabases.h"
 #include "game/core/definitions/ContentLoader.h"
 #include "game/player/GameComponents.h"
@@ -177,6 +178,17 @@ int main(int argc, char** argv) {
   const auto refusals = s.refusals();
   if (refusals.empty()) fmt::print("Refusals: none\n");
   for (const auto& [kind, count] : refusals) fmt::print("Refused: {} x{}\n", kind, count);
+  // The server counts connections, not players: the newcomer's own, those still on their way in
+  // and those not yet let go all take a place.
+  if (refusals.contains("login: too_many_players_online_message"))
+    fmt::print("Note: the server refuses a login while it holds {} connections or more, the "
+               "newcomer's own and those still logging in or leaving included: it admits {} "
+               "players at most ({} asked at once)\n",
+               game::GameSettings::MaxPlayersConnections,
+               game::GameSettings::MaxPlayersConnections - 1, options.bots);
+  if (refusals.contains("connection closed before authentication"))
+    fmt::print("Note: a connection that has not authenticated within the server's "
+               "authenticationDeadline is closed; a swarm or server short of CPU answers late\n");
   const uint64_t all = s.sessions();
   const bool ok = notDone == 0 && all >= static_cast<uint64_t>(options.bots) &&
                   s.logins() == all && s.logouts() == all &&
