@@ -323,7 +323,10 @@ void Bot::TickPlaying(double now, double dt) {
 
 void Bot::TickLeaving(double now) {
   auto& net = engine::net::NetworkClient::Of(engine_);
-  if (transport_ && (transport_->Connected() && now - since_ < kLeaveSeconds)) return;
+  // Until the transport has delivered the logout and what went before it.
+  if (transport_ && (transport_->Connected() || transport_->Closing()) &&
+      now - since_ < kLeaveSeconds)
+    return;
   if (transport_) {
     net.Release(*transport_);
     transport_.reset();
