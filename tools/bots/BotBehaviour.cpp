@@ -127,6 +127,7 @@ void FightBehaviour::Start(BotBody& body) {
   walking_ = true;
   asked_.Reset();
   fighting_.Reset();
+  fightingSet_ = false;
 }
 
 void FightBehaviour::Stop(BotBody& body) {
@@ -142,6 +143,7 @@ void FightBehaviour::Died(BotBody& body) {
   WalkBehaviour::Steer(body, {});
   asked_.Reset();
   fighting_.Reset();
+  fightingSet_ = false;
   pressedAt_.clear();
 }
 
@@ -171,25 +173,33 @@ void FightBehaviour::Act(BotBody& body, double dt) {
   if (!combat) return walk_.Act(body, dt);
   WatchAnswers(body);
 
-  // The server's main target is what this bot fights, for as long as it lives.
+  // The server's main target is what this bot fights, for as long as it lives. The server drops
+  // a dead monster as main target in the frame it dies: the death is read off the creature.
   engine::GameObject* target = combat->MainTarget.Get();
-  if (fighting_.Get() && fighting_.Get() != target) fighting_.Reset();
-  if (target && !IsAlive(*target)) {
-    if (fighting_.Get() == target) {
+  if (target && !IsAlive(*target)) target = nullptr;
+  if (fighting_ && fighting_.Get() != target) {
+    engine::GameObject* was = fighting_.Get();
+    if (was && !IsAlive(*was))
       body.stats.fight.targetsDied++;
-      fighting_.Reset();
-    }
-    target = nullptr;
+    else
+      body.stats.fight.targetsLost++;
+    fighting_.Reset();
+    fightingSet_ = false;
+  } else if (fightingSet_ && !fighting_) {
+    body.stats.fight.targetsLost++;  // gone from this client's world
+    fightingSet_ = false;
   }
   if (target && target == asked_.Get()) asked_.Reset();
   if (target && !fighting_.Get()) {
     fighting_ = target;
+    fightingSet_ = true;
     fightingSince_ = now_;
   }
   if (target && now_ - fightingSince_ > kGiveUpAfter) {
     body.stats.fight.targetsGivenUp++;
     Shun(target);
     fighting_.Reset();
+    fightingSet_ = false;
     combat->Cmd<&game::PlayerCombatModule::CmdRemoveTargetAndCancelAttack>();
     target = nullptr;
   }

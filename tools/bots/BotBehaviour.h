@@ -132,6 +132,7 @@ class FightBehaviour final : public BotBehaviour {
   engine::Ref<engine::GameObject> asked_;  // clicked, not yet the main target
   double askedAt_ = 0;
   engine::Ref<engine::GameObject> fighting_;  // the server's main target, while alive
+  bool fightingSet_ = false;                  // fighting_ was set (a handle reads none once gone)
   double fightingSince_ = 0;
   bool walking_ = true;  // wandering (not chasing)
   double nextAutoAttack_ = 0;

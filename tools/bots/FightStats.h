@@ -11,6 +11,7 @@ struct FightStats {
   std::atomic<uint64_t> targetsRefused{0};  // clicks the server did not take up in time
   std::atomic<uint64_t> targetsGivenUp{0};  // fought a long time without an end
   std::atomic<uint64_t> targetsDied{0};     // died while this bot's main target
+  std::atomic<uint64_t> targetsLost{0};     // left the main target alive, or left sight
   std::atomic<uint64_t> autoAttacks{0};     // auto-attack turned on
   std::atomic<uint64_t> attacks{0};         // default attacks the server carried out
   std::atomic<uint64_t> abilitiesPressed{0};

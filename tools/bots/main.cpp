@@ -164,9 +164,10 @@ int main(int argc, char** argv) {
              s.bytesOut() / botSeconds / 1024.0);
   const bots::FightStats& f = s.fight;
   if (f.fighters > 0) {
-    fmt::print("Fighting: {} sessions; targets {} asked, {} refused, {} given up, {} died while targeted\n",
+    fmt::print("Fighting: {} sessions; targets {} asked, {} refused, {} given up, {} died while "
+               "targeted, {} lost alive\n",
                f.fighters.load(), f.targetsAsked.load(), f.targetsRefused.load(),
-               f.targetsGivenUp.load(), f.targetsDied.load());
+               f.targetsGivenUp.load(), f.targetsDied.load(), f.targetsLost.load());
     fmt::print("Attacks: auto-attack {} turned on, {} attacks carried out; abilities {} pressed, "
                "{} used, {} not taken up\n",
                f.autoAttacks.load(), f.attacks.load(), f.abilitiesPressed.load(),
