@@ -9,6 +9,7 @@
 #include "game/combat/PlayerAbilityModule.h"
 #include "game/combat/PlayerCombatModule.h"
 #include "game/core/DatabaseModule.h"
+#include "game/core/PlayerModule.h"
 #include "game/core/PlayerStatsModule.h"
 #include "game/core/definitions/ContentDatabases.h"
 #include "game/core/definitions/ContentLoader.h"
@@ -116,6 +117,35 @@ TEST_F(Fighting, AFighterAttacksALivingMonsterItSeesAndMovesOnWhenItDies) {
   ASSERT_TRUE(Play(client, fighter, [&] { return combat.MainTarget.Get() == &next; }));
   EXPECT_EQ(stats.fight.targetsDied.load(), 1u);
   EXPECT_EQ(stats.fight.targetsAsked.load(), 2u);
+}
+
+TEST_F(Fighting, AFighterPressesItsClassesOtherAbilitiesAsTheyAreReadyAndTheServerUsesThem) {
+  auto& client = Bot("Veteran");
+  ASSERT_TRUE(world.WaitFor([&] { return client.net.localPlayer() != nullptr; }));
+  {
+    // A fighter of the level of its first own ability, with the mana for it.
+    engine::Engine::Scope scope(world.server.engine);
+    game::PlayerModule& player = *world.ServerPlayer("Veteran");
+    auto& stats = *player.GetComponent<game::PlayerStatsModule>();
+    stats.Level = 8;
+    player.SetPlayerClass(game::PlayerClassIdentifier::Fighter);
+    stats.UpdateMana(stats.MaxMana());
+  }
+  engine::GameObject& own = client.net.localPlayer()->gameObject();
+  auto& abilities = *own.GetComponent<game::PlayerAbilityModule>();
+  ASSERT_TRUE(world.WaitFor(
+      [&] { return abilities.PlayerAbilities.contains(game::AbilityIdentifier::MegaCut); }));
+  engine::GameObject& rat = Rat({1, 0});
+  ASSERT_TRUE(world.WaitFor([&] { return GameServerWorld::Sees(client, rat); }));
+  bots::FightBehaviour fighter(4);
+  {
+    engine::Engine::Scope scope(client.engine());
+    bots::BotBody context{own.transform(), client.net, random, stats};
+    fighter.Start(context);
+  }
+  ASSERT_TRUE(Play(client, fighter, [&] { return stats.fight.abilitiesUsed.load() >= 1; }));
+  EXPECT_EQ(stats.fight.abilitiesUnanswered.load(), 0u);
+  EXPECT_EQ(stats.fight.abilitiesPressed.load(), stats.fight.abilitiesUsed.load());
 }
 
 TEST_F(Fighting, ADeadBotRespawnsThroughTheClientsCommandWhereTheServerPutsIt) {
