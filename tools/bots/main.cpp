@@ -45,7 +45,8 @@ constexpr const char* kUsage = R"(usage: emberveil-bots [options]
   --save-timeout S      how long a bot looks for its save (15)
   --client-settings F   the client's shared settings (content/settings/client.json)
   --layers F            the game's physics layers (content/settings/layers.json)
-  --definitions DIR     the game's definitions: abilities and classes (content/definitions)
+  --definitions DIR     the game's definitions: abilities and classes (content/definitions;
+                        "none": the bots know no ability, and fighters only click)
   --map F               the server's map, whose walls the walkers keep off (content/maps/sample.tmj;
                         "none": they walk blind)
   --name PREFIX         the first word of every bot's name (Bot)
@@ -124,8 +125,9 @@ int main(int argc, char** argv) {
     settings.clientKey = shared.PublicClientKey;
     settings.clientPass = shared.PublicClientPass;
     settings.layers = engine::physics::LayerSettings::Load(layers.string());
-    settings.content =
-        std::make_shared<const game::ContentDatabases>(game::ContentLoader::Load(definitions));
+    if (definitions != "none")
+      settings.content =
+          std::make_shared<const game::ContentDatabases>(game::ContentLoader::Load(definitions));
     if (map != "none")
       settings.map = std::make_shared<const engine::assets::TiledMap>(engine::assets::LoadTiledMap(map));
   } catch (const std::exception& e) {
