@@ -114,7 +114,6 @@ class FightBehaviour final : public BotBehaviour {
   // The target a fighter clicks among the candidates its client lists (the closest first): the
   // first living one it does not shun; none when there is none.
   engine::GameObject* Choose(const std::vector<engine::GameObject*>& candidates) const;
-  engine::GameObject* asked() const { return asked_.Get(); }
 
  protected:
   void Died(BotBody& body) override;
