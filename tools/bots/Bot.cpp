@@ -18,6 +18,7 @@
 #include "engine/net/transports/websocket/WebSocketTransport.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/assets/TiledMap.h"
+#include "game/world/WorldClock.h"
 #include "game/world/WorldMap.h"
 #include "game/combat/ProjectileModule.h"
 #include "game/core/DatabaseModule.h"
@@ -167,6 +168,8 @@ Bot::Bot(const BotSettings& settings, std::string name, std::unique_ptr<BotBehav
   // they do on the server.
   game::RegisterCreatureTemplates(engine_);
   engine_.templates().Register(game::MakeProjectileTemplate());
+  // The world's clock, shown to every client; a bot reads nothing of it.
+  engine_.templates().Register(game::MakeWorldClockTemplate(game::WorldClockSettings{}));
   if (settings_.content)
     engine_.CreateObject("Database").AddComponent<game::DatabaseModule>(settings_.content);
   // The server's view of the map (no tiles, nothing drawn): its walls and places.
