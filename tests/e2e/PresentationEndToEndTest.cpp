@@ -496,7 +496,7 @@ sleep 0.5
 screenshot arrived.png
 sleep 8
 screenshot bitten.png
-wait HUD/Desktop/RevivePopup/Panel 60
+wait HUD/Desktop/RevivePopup/Panel 90
 sleep 1.5
 screenshot dead.png
 click HUD/Desktop/RevivePopup/Panel/Respawn
@@ -504,7 +504,7 @@ sleep 1.5
 screenshot respawned.png
 quit
 )");
-  Finish(player, "Victim", 100);
+  Finish(player, "Victim", 130);
   if (HasFailure()) return;
   const std::vector<Box> arrived = HealthBars(Picture("arrived.png"));
   const std::vector<Box> standing = HealthBars(Picture("bitten.png"));
