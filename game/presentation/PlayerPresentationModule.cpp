@@ -4,14 +4,14 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClipCache.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/SideGuards.h"
-#include "engine/audio/Audio.h"
-#include "engine/audio/AudioClipCache.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/render/Image.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/RenderWorld.h"
@@ -163,7 +163,8 @@ void PlayerPresentationModule::BuildLight() {
 void PlayerPresentationModule::StartLocal() {
   if (!GetComponent<PlayerInputModule>()) gameObject().AddComponent<PlayerInputModule>();
   const auto* clock = engine().FindObjectOfType<DayNightCycleModule>();
-  if (auto* map = GetComponent<PlayerMapModule>()) map->SetPlayerSpotLight(clock && !clock->IsDay());
+  if (auto* map = GetComponent<PlayerMapModule>())
+    map->SetPlayerSpotLight(clock && !clock->IsDay());
 }
 
 // The selected outfit's sheet, named after its visual template, for the character's gender.

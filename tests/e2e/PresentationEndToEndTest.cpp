@@ -440,7 +440,8 @@ quit
   EXPECT_GT(NameOver(down, walkedDown).extent, 2 * watcherName.extent);
 
   // Its steps, each a whole step.wav (80 ms at pitch 1) at the formula's volume.
-  const std::vector<int16_t> clip = WavSamples(fs::path(EMBERVEIL_SOURCE_DIR) / "content/sounds/step.wav");
+  const std::vector<int16_t> clip =
+      WavSamples(fs::path(EMBERVEIL_SOURCE_DIR) / "content/sounds/step.wav");
   ASSERT_FALSE(clip.empty());
   const double clipRms = Rms(clip, 0, clip.size());
   const double lowest = kSoundEffects * 0.8 / 1.2, highest = kSoundEffects * 0.8;
