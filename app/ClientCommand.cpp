@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "app/ClientDefinitions.h"
 #include "app/ClientInterface.h"
@@ -86,7 +89,7 @@ struct WorldView {
   }
 };
 
-// The body and the light that a character carries on screen.
+// The offline test character's body and light, and the dusk it stands in.
 void DressCharacter(engine::GameObject& character, RenderWorld& world) {
   auto& body = character.AddComponent<SpriteRenderer>();
   if (auto sheet = world.textures().Load("sprites/characters/body_male.png")) {
@@ -101,16 +104,10 @@ void DressCharacter(engine::GameObject& character, RenderWorld& world) {
   torch.OuterRadius = 6;
 }
 
-// The map's camera, following the character (inside `confiner` when given), and the map's
-// ambient light.
+// The map's camera, following the character (inside `confiner` when given).
 FollowCamera& FollowWithCamera(engine::Engine& engine, RenderWorld& world,
                                const std::vector<engine::Vector2>* confiner,
                                engine::GameObject& character, WorldView& view) {
-  auto& ambient = engine.CreateObject("GlobalLight").AddComponent<Light2D>();
-  ambient.Type = LightType::Global;
-  ambient.Color = {0.35f, 0.35f, 0.5f, 1};
-  view.objects.push_back(&ambient.gameObject());
-
   auto& cameraObject = engine.CreateObject("Main Camera");
   view.objects.push_back(&cameraObject);
   cameraObject.SetTag(std::string(kMainCameraTag));
@@ -138,10 +135,13 @@ void BuildScene(engine::Engine& engine, RenderWorld& world, const ClientOptions&
   const engine::Vector2 spawn = SpawnOf(places, tiled);
   engine::GameObject& map =
       engine::assets::LoadMap(engine, std::move(tiled), {.content = options.content});
-  AddTileLayerRenderers(map, world.textures());
+  AddTileLayerRenderers(map, world.textures(), kMapSortingLayer);
   auto& character = engine.CreateObject("Character");
   character.transform().SetPosition({spawn.x, spawn.y, 0});
   DressCharacter(character, world);
+  auto& ambient = engine.CreateObject("GlobalLight").AddComponent<Light2D>();
+  ambient.Type = LightType::Global;
+  ambient.Color = {0.35f, 0.35f, 0.5f, 1};
   WorldView view;
   FollowWithCamera(engine, world, places.ConfinerAt(spawn), character, view);
 }
@@ -180,9 +180,13 @@ class OnlineClient {
     // Notices go to the HUD's toast, which is drawn over every screen.
     game::kit_screens::BuildConnectionPopup(root);
     engine.CreateObject("Client").AddComponent<game::ClientModule>();
-    // The world as the server has it: the same maps, at the same places, colliding alike.
-    engine::physics::PhysicsWorld::Of(engine).SetLayers(engine::physics::LayerSettings::Load(
-        (std::filesystem::path(options.content) / "settings" / "layers.json").string()));
+    // The world as the server has it: the same maps, at the same places, colliding alike, but
+    // for the monsters. The server puts them where they are and holds a character where its
+    // owner put it: here one walking into the character must not carry it off.
+    auto layers = engine::physics::LayerSettings::Load(
+        (std::filesystem::path(options.content) / "settings" / "layers.json").string());
+    layers.IgnoreCollisions("Player", "Monster");
+    engine::physics::PhysicsWorld::Of(engine).SetLayers(std::move(layers));
     auto& worldRoot = engine.CreateObject("World").AddComponent<game::WorldModule>();
     worldRoot.worldScenes = {
         (std::filesystem::path(options.content) / "maps" / kWorldMap).string()};
@@ -195,8 +199,8 @@ class OnlineClient {
   void EnterWorld() {
     auto* identity = engine::net::NetworkClient::Of(engine_).localPlayer();
     if (!identity) return;
+    // The character's own components draw it and its light; the world's clock lights the map.
     engine::GameObject& character = identity->gameObject();
-    DressCharacter(character, world_);
     // Off until the map changes bound it by the map the character is in.
     FollowWithCamera(engine_, world_, nullptr, character, view_).SetEnabled(false);
     auto* mapModule = character.GetComponent<game::PlayerMapModule>();
@@ -242,6 +246,8 @@ int RunClient(const ClientOptions& options) {
                    .vsync = !options.offscreen,
                    .offscreen = options.offscreen});
     auto& world = engine.AddSubsystem<RenderWorld>(window, options.content);
+    // The tiles of a map lie under everything standing on it, whatever its height on the map.
+    world.SetSortingLayers({std::string(kMapSortingLayer), "Default"});
     auto& ui = engine::ui::UiSystem::Of(engine);
     engine::audio::Audio::Of(engine);
     auto& input = engine::input::Input::Of(engine);

@@ -2,12 +2,14 @@
 
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "engine/assets/MapLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/KeyCode.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/ui/Canvas.h"
@@ -65,6 +67,13 @@ std::optional<ClientScript> ClientScript::Load(const std::filesystem::path& file
         if (step.verb == "sleep") return bad("seconds are needed");
         step.seconds = kDefaultWaitSeconds;
       }
+    } else if (step.verb == "wait-file") {
+      if (!(words >> step.path)) return bad("a file is needed");
+      if (!(words >> step.seconds)) step.seconds = kDefaultWaitSeconds;
+    } else if (step.verb == "key") {
+      if (!(words >> step.path) || !engine::input::ParseKeyCode(step.path))
+        return bad("a key name is needed");
+      if (!(words >> step.seconds) || !(step.seconds >= 0)) return bad("seconds are needed");
     } else if (step.verb == "screenshot") {
       if (!(words >> step.path)) return bad("a file is needed");
     } else if (step.verb != "quit") {
@@ -130,6 +139,22 @@ bool ClientScript::Advance(engine::Engine& engine, engine::input::Input& input, 
   if (step.verb == "wait-world") {
     if (InTheWorld(engine)) return done();
     return now - started_ > step.seconds ? Fail("not in the world in time") : true;
+  }
+  if (step.verb == "wait-file") {
+    std::error_code error;
+    if (std::filesystem::exists(step.path, error)) return done();
+    return now - started_ > step.seconds ? Fail("no such file in time") : true;
+  }
+  if (step.verb == "key") {
+    const engine::input::KeyCode key = *engine::input::ParseKeyCode(step.path);
+    // Down on the step's first frame, up once it has been held long enough.
+    if (phase_++ == 0) {
+      input.KeyDown(key);
+      return true;
+    }
+    if (now - started_ < step.seconds) return true;
+    input.KeyUp(key);
+    return done();
   }
   engine::GameObject* object = Find(engine, step.path);
   if (step.verb == "wait") {

@@ -21,6 +21,9 @@ namespace app {
 //   click PATH               press and release on its middle
 //   type PATH TEXT...        click the field, then type the rest of the line
 //   wait-world [SECONDS]     until this client's character is in the world, its map shown
+//   wait-file FILE [SECONDS] until the file exists (another client's screenshot: two clients
+//                            take turns)
+//   key NAME SECONDS         hold the key (a key-map name: W, LeftArrow, Space) that long
 //   sleep SECONDS
 //   screenshot FILE          the next frame as drawn
 //   quit

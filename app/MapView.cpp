@@ -63,7 +63,7 @@ void ShowMapChanges(engine::Engine& engine, engine::render::TextureCache& textur
   auto& changes = game::ClientMapChanges::Of(engine);
   changes.content = content;
   changes.onLoaded = [&textures](engine::GameObject& mapRoot) {
-    engine::render::AddTileLayerRenderers(mapRoot, textures);
+    engine::render::AddTileLayerRenderers(mapRoot, textures, kMapSortingLayer);
     MarkConfiners(mapRoot);
   };
   changes.applyCameraDistance = [&engine] { FitFollowCamera(engine); };

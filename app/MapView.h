@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <string_view>
 
 #include "engine/core/Math.h"
 
@@ -14,12 +15,14 @@ class TextureCache;
 namespace app {
 
 inline constexpr float kPixelsPerUnit = 32;  // one map tile
+// The sorting layer of the maps' tiles, under the figures' "Default".
+inline constexpr std::string_view kMapSortingLayer = "Map";
 
-// How the client shows its map changes. Each map that comes in has its tiles drawn and every
-// area of its "MapConfiner" layer marked as a camera bound; once a change has bounded the follow
-// camera by the area the character stands in, the camera comes close enough for its view to fit
-// that area (and back to its own size on a map without bounds). Map files are read under
-// `content`.
+// How the client shows its map changes. Each map that comes in has its tiles drawn (on the map
+// sorting layer, where the render world lists it) and every area of its "MapConfiner" layer
+// marked as a camera bound; once a change has bounded the follow camera by the area the
+// character stands in, the camera comes close enough for its view to fit that area (and back to
+// its own size on a map without bounds). Map files are read under `content`.
 void ShowMapChanges(engine::Engine& engine, engine::render::TextureCache& textures,
                     const std::filesystem::path& content);
 // The HUD's background and fade pictures cover each map change; nothing without a HUD.

@@ -117,6 +117,11 @@ bool LayerSettings::Collides(int layerA, int layerB) const {
   return (collides_[layerA] >> layerB & 1u) != 0;
 }
 
+void LayerSettings::IgnoreCollisions(std::string_view layerA, std::string_view layerB) {
+  const int a = NameToLayer(layerA), b = NameToLayer(layerB);
+  if (a >= 0 && b >= 0) SetCollides(a, b, false);
+}
+
 void LayerSettings::SetCollides(int layerA, int layerB, bool collides) {
   if (layerA < 0 || layerA >= kMaxLayers || layerB < 0 || layerB >= kMaxLayers) return;
   if (collides) {

@@ -48,6 +48,8 @@ class LayerSettings {
   int32_t GetMask(std::initializer_list<std::string_view> names) const;
 
   bool Collides(int layerA, int layerB) const;
+  // Stops the two named layers colliding; an unknown name changes nothing.
+  void IgnoreCollisions(std::string_view layerA, std::string_view layerB);
 
  private:
   void SetCollides(int layerA, int layerB, bool collides);

@@ -73,6 +73,7 @@ HudPlatformSwitcherModule& BuildHud(RectTransform& canvas) {
   kit_screens::BuildMessageBox(desktop);
   kit_screens::BuildInputPopup(desktop);
   kit_screens::BuildQuantityPopup(desktop);
+  kit_screens::BuildRevivePopup(desktop);
   kit_screens::BuildHint(desktop);
   kit_screens::BuildTooltip(desktop);
 
@@ -81,6 +82,7 @@ HudPlatformSwitcherModule& BuildHud(RectTransform& canvas) {
   kit_screens::BuildMessageBox(mobile);
   kit_screens::BuildInputPopup(mobile);
   kit_screens::BuildQuantityPopup(mobile);
+  kit_screens::BuildRevivePopup(mobile);
 
   // Over either layout: the map change covers the whole HUD.
   RectTransform& references = controls::Node(hud, "References");

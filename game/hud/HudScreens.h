@@ -12,8 +12,9 @@ namespace game {
 class HudPlatformSwitcherModule;
 
 // The skeleton of the designed HUD: under a canvas, "HUD" holds the desktop layout
-// ("HUD/Desktop": toast, message box, text and quantity popups, tooltip, hint line), the mobile
-// one ("HUD/Mobile": the same without the tooltip and the hint line, which are desktop only)
+// ("HUD/Desktop": toast, message box, text and quantity popups, revive popup, tooltip, hint
+// line), the mobile one ("HUD/Mobile": the same without the tooltip and the hint line, which are
+// desktop only)
 // and "HUD/References" with the map change's "FadeIn", "FadeOut" and "Background". Both layouts
 // are built inactive; the HUD's switcher keeps the one of this platform as it wakes.
 namespace hud_screens {

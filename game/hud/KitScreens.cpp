@@ -17,6 +17,7 @@
 #include "game/hud/MessageBoxModule.h"
 #include "game/hud/PopupConnectionFeedbackModule.h"
 #include "game/hud/QuantityConfirmationPopupModule.h"
+#include "game/hud/RevivePopupModule.h"
 #include "game/hud/ToastPopupModule.h"
 
 namespace game::kit_screens {
@@ -201,6 +202,26 @@ QuantityConfirmationPopupModule& BuildQuantityPopup(RectTransform& canvas) {
   confirm.onClick.AddListener([&popup] { popup.OnConfirmButtonClick(); });
   cancel.onClick.AddListener([&popup] { popup.OnCancelButtonClick(); });
   popup.containerObject->SetActive(false);
+  return popup;
+}
+
+RevivePopupModule& BuildRevivePopup(RectTransform& canvas) {
+  RectTransform& holder = Holder(canvas, "RevivePopup");
+  auto& panel = controls::CreateImage(holder, "Panel", {0.13f, 0.12f, 0.18f, 1});
+  panel.rectTransform().SetAnchors({0.5f, 0}, {0.5f, 0});
+  panel.rectTransform().SetPivot({0.5f, 0});
+  panel.rectTransform().SetAnchoredPosition({0, 80});
+  panel.rectTransform().SetSizeDelta({900, 300});
+  auto& popup = holder.gameObject().AddComponent<RevivePopupModule>();
+  popup.containerObject = &panel.gameObject();
+  popup.reviveInfoText = &Message(panel.rectTransform(), {0, 60}, {840, 140});
+  auto& revive = PanelButton(panel.rectTransform(), "Revive", {-160, -80});
+  auto& respawn = TranslatedButton(panel.rectTransform(), "Respawn", {160, -80}, "respawn");
+  popup.gemReviveButtonObject = &revive.gameObject();
+  popup.gemReviveButtonLabel = Caption(revive);
+  revive.onClick.AddListener([&popup] { popup.OnReviveButtonClick(); });
+  respawn.onClick.AddListener([&popup] { popup.OnRespawnButtonClick(); });
+  panel.gameObject().SetActive(false);
   return popup;
 }
 

@@ -13,6 +13,7 @@ class InputConfirmationPopupModule;
 class MessageBoxModule;
 class PopupConnectionFeedbackModule;
 class QuantityConfirmationPopupModule;
+class RevivePopupModule;
 class ToastPopupModule;
 
 // The designed screens of the interface kit, built under a canvas: each returns its module on
@@ -29,6 +30,9 @@ InputConfirmationPopupModule& BuildInputPopup(engine::ui::RectTransform& canvas)
 // "QuantityPopup/Shield/Panel" with "Text", "Field", "Plus", "Minus", "Min", "Max", "Confirm"
 // and "Cancel".
 QuantityConfirmationPopupModule& BuildQuantityPopup(engine::ui::RectTransform& canvas);
+// "RevivePopup/Panel" with "Text", "Revive" (for gems) and "Respawn", low on the screen so that
+// the fallen character stays in sight; no shield, the world goes on around it.
+RevivePopupModule& BuildRevivePopup(engine::ui::RectTransform& canvas);
 // "Tooltip/Panel" with "Text"; the panel is drawn above everything else.
 GenericTooltipModule& BuildTooltip(engine::ui::RectTransform& canvas);
 // "AbilityTooltip/Panel" with "Icon", "Name", "Level" and "Description"; drawn above everything.

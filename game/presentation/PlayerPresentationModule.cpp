@@ -4,12 +4,16 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClipCache.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/SideGuards.h"
 #include "engine/render/Image.h"
+#include "engine/render/Light2D.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
@@ -20,7 +24,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WorldCanvasRenderer.h"
 #include "game/core/DatabaseModule.h"
+#include "game/core/PlayerMapModule.h"
 #include "game/core/PlayerStatsModule.h"
 #include "game/core/definitions/Outfit.h"
 #include "game/economy/PlayerWardrobeModule.h"
@@ -30,6 +36,8 @@
 #include "game/presentation/PlayerOutfitModule.h"
 #include "game/presentation/PlayerSkinModule.h"
 #include "game/presentation/PlayerTargetIndicatorModule.h"
+#include "game/world/DayNightCycleModule.h"
+#include "game/world/PlayerLightModule.h"
 
 namespace game {
 
@@ -41,8 +49,13 @@ namespace {
 constexpr const char* kMaleBody = "sprites/characters/body_male.png";
 constexpr const char* kFemaleBody = "sprites/characters/body_female.png";
 constexpr const char* kOutfitSheets = "sprites/characters/outfits/";
+// Sounds load from the working folder, as the world's rain sound does.
+constexpr const char* kWalkSound = "content/sounds/step.wav";
 // Below the layers' own orders, so that the ring lies under the feet.
 constexpr int32_t kIndicatorSortingOrder = -1;
+// Over every figure, effect and floating text, and over the monsters' displays too: a crowd
+// around the character never hides its name and health.
+constexpr int32_t kOverheadSortingOrder = 40;
 
 bool DedicatedServer(const engine::Component& component) {
   return engine::net::ServerActive(component) && !engine::net::ClientActive(component);
@@ -87,7 +100,7 @@ void PlayerPresentationModule::LateUpdate() {
   // window reads no keys: whatever drives it moves its player.
   if (built_ && !input_ && IsLocal(gameObject())) {
     input_ = true;
-    if (!GetComponent<PlayerInputModule>()) gameObject().AddComponent<PlayerInputModule>();
+    StartLocal();
   }
   if (built_) FollowOutfit();
 }
@@ -101,6 +114,7 @@ bool PlayerPresentationModule::Build() {
   BuildLayers();
   BuildOverhead();
   BuildIndicator();
+  BuildLight();
   if (!GetComponent<PlayerTargetIndicatorModule>())
     gameObject().AddComponent<PlayerTargetIndicatorModule>();
   FollowOutfit();
@@ -108,17 +122,49 @@ bool PlayerPresentationModule::Build() {
 }
 
 void PlayerPresentationModule::BuildLayers() {
-  auto layer = [&](const char* name, int32_t order) -> engine::GameObject& {
+  // A layer takes the sound source beside it when it wakes: the source comes first.
+  auto layer = [&](const char* name, int32_t order, bool sounds) -> engine::GameObject& {
     auto& object = engine().CreateObject(name);
     object.SetParent(&gameObject(), false);
     object.AddComponent<engine::render::SpriteRenderer>().SortingOrder = order;
+    if (sounds) object.AddComponent<engine::audio::AudioSource>();
     return object;
   };
-  auto& body = layer(kBody, 0).AddComponent<PlayerSkinModule>();
+  auto& body = layer(kBody, 0, false).AddComponent<PlayerSkinModule>();
   body.maleSpritesheet = kMaleBody;
   body.femaleSpritesheet = kFemaleBody;
   body_ = &body;
-  outfit_ = &layer(kOutfit, 1).AddComponent<PlayerOutfitModule>();
+  // The steps are the clothes' sound, so that they follow the sound-effects preference.
+  auto& outfit = layer(kOutfit, 1, true).AddComponent<PlayerOutfitModule>();
+  if (auto* audio = engine().FindSubsystem<engine::audio::Audio>())
+    outfit.walkSound = audio->clips().Load(kWalkSound);
+  outfit_ = &outfit;
+}
+
+// Out until the night: the day-night clock switches the local character's light, whose radius
+// the light module keeps.
+void PlayerPresentationModule::BuildLight() {
+  auto& object = engine().CreateObject(PlayerMapModule::kSpotLightName);
+  object.SetParent(&gameObject(), false);
+  auto& light = object.AddComponent<engine::render::Light2D>();
+  light.Color = {1, 0.85f, 0.6f, 1};
+  light.InnerRadius = 1;
+  light.OuterRadius = PlayerLightModule::minRadius;
+  if (auto* carried = GetComponent<PlayerLightModule>()) carried->SetLight(&light);
+  if (auto* map = GetComponent<PlayerMapModule>()) {
+    map->playerSpotLight = engine::Ref<engine::GameObject>(&object);
+    map->SetPlayerSpotLight(false);
+  } else {
+    object.SetActive(false);
+  }
+}
+
+// The local character reads the keys, and carries its light if it comes in at night.
+void PlayerPresentationModule::StartLocal() {
+  if (!GetComponent<PlayerInputModule>()) gameObject().AddComponent<PlayerInputModule>();
+  const auto* clock = engine().FindObjectOfType<DayNightCycleModule>();
+  if (auto* map = GetComponent<PlayerMapModule>())
+    map->SetPlayerSpotLight(clock && !clock->IsDay());
 }
 
 // The selected outfit's sheet, named after its visual template, for the character's gender.
@@ -139,24 +185,28 @@ void PlayerPresentationModule::FollowOutfit() {
   if (outfit->loaded()) outfit->Reload();
 }
 
-// 1.6 x 0.5 units over the head: name and level, and a bar without a handle under them.
+// 2 x 0.5 units over the head: name and level, and a bar without a handle under them.
 void PlayerPresentationModule::BuildOverhead() {
   auto& overhead = engine().CreateObject(kOverhead);
   overhead.SetParent(&gameObject(), false);
   overhead.transform().SetLocalPosition({0, 1.7f, 0});
   auto& root = overhead.AddComponent<RectTransform>();
-  root.SetSizeDelta({160, 50});
+  root.SetSizeDelta({200, 50});
   auto& canvas = overhead.AddComponent<engine::ui::Canvas>();
   canvas.SetRenderMode(engine::ui::RenderMode::WorldSpace);
   canvas.SetWorldUnitsPerUnit(0.01f);
+  if (auto* drawing = overhead.GetComponent<engine::ui::WorldCanvasRenderer>())
+    drawing->SortingOrder = kOverheadSortingOrder;
   auto& group = controls::Node(root, "Group");
   group.Stretch();
   auto& hud = overhead.AddComponent<PlayerLocalHudModule>();
   hud.group = &group.gameObject();
+  // A long name runs on rather than wrapping over the bar.
   auto& name = controls::CreateText(group, "Name", "", 24, {1, 1, 1, 1});
-  Place(name.rectTransform(), {0, 0.5f}, {0.7f, 1});
+  name.SetHorizontalOverflow(engine::ui::Text::Overflow::Overflow);
+  Place(name.rectTransform(), {0, 0.5f}, {0.8f, 1});
   auto& level = controls::CreateText(group, "Level", "", 24, {1, 0.9f, 0.3f, 1});
-  Place(level.rectTransform(), {0.7f, 0.5f}, {1, 1});
+  Place(level.rectTransform(), {0.8f, 0.5f}, {1, 1});
   auto& barRect = controls::Node(group, "Health");
   Place(barRect, {0, 0.05f}, {1, 0.35f});
   controls::CreateImage(barRect, "Track", {0.2f, 0.2f, 0.2f, 1}).rectTransform().Stretch();

@@ -8,9 +8,10 @@ class PlayerOutfitModule;
 class PlayerSkinModule;
 
 // Client: gives a player object what it shows. Once the client draws, the body and outfit
-// layers, the overhead display with its name, level and health bar, the animation driver, the
-// indicator a targeting player sees under it, and for the local player the input. A dedicated
-// server keeps none of it.
+// layers with their walk sound, the overhead display with its name, level and health bar, the
+// light the character carries (off until the night), the animation driver, the indicator a
+// targeting player sees under it, and for the local player the input. A dedicated server keeps
+// none of it.
 class PlayerPresentationModule final : public engine::Component {
  public:
   static constexpr const char* kBody = "Body";
@@ -31,6 +32,8 @@ class PlayerPresentationModule final : public engine::Component {
   void BuildLayers();
   void BuildOverhead();
   void BuildIndicator();
+  void BuildLight();
+  void StartLocal();
   void FollowOutfit();
 
   engine::Ref<PlayerSkinModule> body_;

@@ -30,6 +30,13 @@ float PlayerLightModule::TimeRemaining() const {
   return std::max(0.0f, static_cast<float>(timeRemaining.Value() - elapsed));
 }
 
+void PlayerLightModule::SetLight(engine::render::Light2D* carried) {
+  light = carried;
+  if (!carried || !isClient()) return;
+  currentRadius = 0;
+  ApplyRadius();
+}
+
 void PlayerLightModule::OnSerialize(engine::net::NetworkWriter& writer, bool initialState) {
   if (!initialState) return NetworkBehaviour::OnSerialize(writer, false);
   // A late observer starts from what is left now, not from the last reset.

@@ -28,6 +28,8 @@ class PlayerLightModule final : public engine::net::NetworkBehaviour, public IPl
   void ResetTimer(int32_t timerInMinutes) override;
   // Seconds left now, on either side; 0 once over.
   float TimeRemaining() const;
+  // Client: the light whose outer radius follows the countdown, given the radius at once.
+  void SetLight(engine::render::Light2D* carried);
 
   void OnSerialize(engine::net::NetworkWriter& writer, bool initialState) override;
 

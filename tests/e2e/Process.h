@@ -54,6 +54,23 @@ class Process {
     }
     return false;
   }
+  // Waits for it to end by itself, stopping it once the time is up. Its exit status, -1 when a
+  // signal (or the stop) ended it.
+  int Wait(double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return status_;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (pid_ <= 0) return status_;
+    Stop();
+    return -1;
+  }
   // Ends it with the signal (SIGTERM: an orderly stop; SIGKILL: as a crash would) and returns
   // its exit status, -1 when a signal ended it.
   int Stop(int signal = SIGTERM) {

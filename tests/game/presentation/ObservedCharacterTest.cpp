@@ -12,6 +12,7 @@
 #include "engine/render/Window.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/DatabaseModule.h"
+#include "game/core/PlayerMapModule.h"
 #include "game/core/PlayerMovementModule.h"
 #include "game/core/PlayerStatsModule.h"
 #include "game/presentation/PlayerAnimationModule.h"
@@ -67,18 +68,11 @@ struct Observed : OffscreenWindow, ::testing::Test, testing_support::GameServerW
                     1.6f};  // ten units square
     grass.SortingOrder = -10;
 
-    // The light the character carries, and the night it is for (both off by day).
+    // The night, off by day.
     night = &engine.CreateObject("Global Light");
     auto& dark = night->AddComponent<engine::render::Light2D>();
     dark.Type = engine::render::LightType::Global;
     dark.Color = {0.15f, 0.15f, 0.3f, 1};
-    auto& carried = engine.CreateObject("Carried Light");
-    carried.SetParent(night, false);
-    carried.transform().SetPosition(copy.transform().position());
-    auto& light = carried.AddComponent<engine::render::Light2D>();
-    light.Color = {1, 0.85f, 0.6f, 1};
-    light.InnerRadius = 0.4f;
-    copy.GetComponent<game::PlayerLightModule>()->light = &light;
     night->SetActive(false);
 
     // The client's own assembly of the character, as soon as it draws; the outfit a fighter's.
@@ -145,6 +139,7 @@ TEST_F(Observed, AnotherClientShowsTheCharacterItsDisplayItsLightAndItsWalk) {
   // At night the light the character carries shows it: two units a minute granted.
   EXPECT_NEAR(walker.SeenBy<game::PlayerLightModule>(watcher).currentRadius, 4, 0.05f);
   night->SetActive(true);
+  walker.SeenBy<game::PlayerMapModule>(watcher).SetPlayerSpotLight(true);
   camera->OrthographicSize = 5;  // the whole circle in view
   render_test::ExpectMatchesGoldenIn("tests/game/presentation/goldens", frame(),
                                      "observed_player_night", folder.path());
