@@ -68,8 +68,9 @@ Vector2 NetworkTransform::Position() const { return transform().position(); }
 void NetworkTransform::Place(Vector2 position, float rotation) {
   placed_ = position;
   const Vector3 at = transform().position();
-  transform().SetPosition({position.x, position.y, at.z});
-  transform().SetRotation(rotation);
+  // An object standing still is placed every frame: only a change may wake its watchers.
+  if (at.x != position.x || at.y != position.y) transform().SetPosition({position.x, position.y, at.z});
+  if (transform().rotation() != rotation) transform().SetRotation(rotation);
 }
 
 void NetworkTransform::ServerTeleport(Vector2 position) {

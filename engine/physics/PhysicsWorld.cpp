@@ -738,9 +738,15 @@ void PhysicsWorld::SyncTransforms() {
   std::vector<Collider2D*> reseat;  // their body changed: exits first, callbacks after the walk
   for (const auto& m : moved) {
     if (!*m.alive) continue;
+    // Whether this world still holds the object, from the lookups made anyway.
+    const auto* rb = m.object->GetComponent<Rigidbody2D>();
+    bool held = rb && rb->world_ == this;
     for (Collider2D* c : m.object->GetComponents<Collider2D>())
-      if (c->world_ == this) SyncCollider(*c, reseat);
-    if (Holds(*m.object)) Watch(*m.object);
+      if (c->world_ == this) {
+        SyncCollider(*c, reseat);
+        held = true;
+      }
+    if (held) Watch(*m.object);
   }
   Reseat(reseat);
 }
