@@ -164,8 +164,16 @@ void QueryBox(const b2World& world, const b2AABB& box, Visit&& visit) {
 
 // Every shape we make has a single child.
 bool Overlaps(const b2Shape& query, const b2Fixture& fixture) {
-  return b2TestOverlap(&query, 0, fixture.GetShape(), 0, b2Transform(b2Vec2_zero, b2Rot(0)),
-                       fixture.GetBody()->GetTransform());
+  const b2Shape& shape = *fixture.GetShape();
+  const b2Transform& at = fixture.GetBody()->GetTransform();
+  // Circles against circles, the common look around a character, without the general test.
+  if (query.m_type == b2Shape::e_circle && shape.m_type == b2Shape::e_circle) {
+    const b2Vec2 a = static_cast<const b2CircleShape&>(query).m_p;
+    const b2Vec2 b = b2Mul(at, static_cast<const b2CircleShape&>(shape).m_p);
+    const float reach = query.m_radius + shape.m_radius + 10.0f * b2_epsilon;
+    return b2DistanceSquared(a, b) < reach * reach;
+  }
+  return b2TestOverlap(&query, 0, &shape, 0, b2Transform(b2Vec2_zero, b2Rot(0)), at);
 }
 
 bool WarnIfNotFinite(bool finite, const char* query) {
