@@ -11,6 +11,7 @@
 #include "app/ClientScript.h"
 #include "app/GalleryCommand.h"
 #include "app/MapPlaces.h"
+#include "app/MapView.h"
 #include "engine/assets/MapLoader.h"
 #include "engine/assets/TiledMap.h"
 #include "engine/audio/Audio.h"
@@ -32,7 +33,6 @@
 #include "engine/render/TileLayerRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/net/NetworkClient.h"
-#include "engine/physics/Collider2D.h"
 #include "engine/physics/LayerSettings.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/net/NetworkIdentity.h"
@@ -54,7 +54,6 @@
 #include "game/core/PlayerMapModule.h"
 #include "game/hud/KitScreens.h"
 #include "game/player/GameComponents.h"
-#include "game/world/ClientMapChanges.h"
 #include "game/world/WorldModule.h"
 #include "game/hud/HudScreens.h"
 #include "game/presentation/EffectSpawner.h"
@@ -66,7 +65,6 @@ namespace {
 
 using namespace engine::render;
 
-constexpr float kPixelsPerUnit = 32;  // one map tile
 constexpr int kCharacterCell = 64;    // pixels of one frame of a character sheet
 // The map of the world, as the server loads it by default.
 constexpr const char* kWorldMap = "sample.tmj";
@@ -103,15 +101,6 @@ void DressCharacter(engine::GameObject& character, RenderWorld& world) {
   torch.OuterRadius = 6;
 }
 
-// One tile pixel a screen pixel, closer where that would show more than a confiner of that size
-// holds.
-void FitToConfiner(Camera& camera, RenderWorld& world, engine::Vector2 size) {
-  const float width = static_cast<float>(world.window().width());
-  const float height = static_cast<float>(world.window().height());
-  camera.OrthographicSize = std::min(
-      {height / (2 * kPixelsPerUnit), size.y / 2, size.x * height / (2 * width)});
-}
-
 // The map's camera, following the character (inside `confiner` when given), and the map's
 // ambient light.
 FollowCamera& FollowWithCamera(engine::Engine& engine, RenderWorld& world,
@@ -135,35 +124,11 @@ FollowCamera& FollowWithCamera(engine::Engine& engine, RenderWorld& world,
       least = {std::min(least.x, p.x), std::min(least.y, p.y)};
       most = {std::max(most.x, p.x), std::max(most.y, p.y)};
     }
-    FitToConfiner(camera, world, {most.x - least.x, most.y - least.y});
+    FitToConfiner(camera, {most.x - least.x, most.y - least.y});
   }
   follow.Target = &character;
   follow.Snap();
   return follow;
-}
-
-// A map of the world marks no camera bounds of its own: its "MapConfiner" area that holds the
-// character is tagged as the one the map changes bound the follow camera by (the first area when
-// none does), and the camera is brought close enough to stay inside it.
-void MarkConfiner(engine::Engine& engine, RenderWorld& world, engine::GameObject& mapRoot,
-                  engine::Vector2 at) {
-  engine::GameObject* layer = mapRoot.FindChild(MapPlaces::kConfinerLayer);
-  if (!layer) return;
-  engine::Collider2D* chosen = nullptr;
-  for (engine::GameObject* area : layer->children()) {
-    auto* collider = area ? area->GetComponent<engine::Collider2D>() : nullptr;
-    if (!collider) continue;
-    if (!chosen) chosen = collider;
-    if (collider->bounds().Contains(at)) {
-      chosen = collider;
-      break;
-    }
-  }
-  if (!chosen) return;
-  chosen->gameObject().SetTag(game::ClientMapChanges::kConfinerTag);
-  if (engine::GameObject* tagged = engine.FindWithTag(kMainCameraTag))
-    if (auto* camera = tagged->GetComponent<Camera>())
-      FitToConfiner(*camera, world, {chosen->bounds().width, chosen->bounds().height});
 }
 
 void BuildScene(engine::Engine& engine, RenderWorld& world, const ClientOptions& options) {
@@ -221,28 +186,12 @@ class OnlineClient {
     auto& worldRoot = engine.CreateObject("World").AddComponent<game::WorldModule>();
     worldRoot.worldScenes = {
         (std::filesystem::path(options.content) / "maps" / kWorldMap).string()};
-    InstallMapChanges();
+    ShowMapChanges(engine, world.textures(), options.content);
     account_->onEnteredWorld = [this] { EnterWorld(); };
     account_->onLeftWorld = [this] { LeaveWorld(); };
   }
 
  private:
-  // Maps come and go through the client's map changes: each new one is drawn, and its camera
-  // bounds are marked where the character stands.
-  void InstallMapChanges() {
-    auto& changes = game::ClientMapChanges::Of(engine_);
-    changes.content = options_.content;
-    changes.onLoaded = [this](engine::GameObject& mapRoot) {
-      AddTileLayerRenderers(mapRoot, world_.textures());
-      engine::Vector2 at{};
-      if (auto* identity = engine::net::NetworkClient::Of(engine_).localPlayer()) {
-        const engine::Vector3 position = identity->gameObject().transform().position();
-        at = {position.x, position.y};
-      }
-      MarkConfiner(engine_, world_, mapRoot, at);
-    };
-  }
-
   void EnterWorld() {
     auto* identity = engine::net::NetworkClient::Of(engine_).localPlayer();
     if (!identity) return;
@@ -303,13 +252,14 @@ int RunClient(const ClientOptions& options) {
     // An edited preference of 0 would mean no limit at all to the loop.
     auto& prefs = game::GlobalPlayerPrefs::InstallForUser(engine);
     game::StatsFeedbackPresenter::Of(engine);
-    game::EffectSpawner::Of(engine);
+    game::EffectSpawner::Of(engine).content = options.content;
     std::unique_ptr<OnlineClient> online;
     if (options.map.empty())
       online = std::make_unique<OnlineClient>(engine, world, options);
     else
       BuildScene(engine, world, options);
     game::hud_screens::BuildHud(game::hud_screens::CreateHudCanvas(engine));
+    if (online) CoverMapChangesWithHud(engine);
     const auto worldClicks = WorldClicks(engine);
     std::optional<ClientScript> script;
     if (!options.script.empty()) {

@@ -297,6 +297,8 @@ void NetworkServer::OnIdentityDestroyed(NetworkIdentity& identity) {
   if (NetworkConnection* owner = identity.connectionToClient_) {
     owner->owned_.erase(&identity);
     if (owner->identity_ == &identity) owner->identity_ = nullptr;
+    // The object lives out the frame, and its connection may be gone before then.
+    identity.connectionToClient_ = nullptr;
   }
   spawned_.erase(identity.netId_);
   interest_->Remove(identity);

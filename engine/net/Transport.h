@@ -70,6 +70,8 @@ class ClientTransport {
   virtual void Connect(std::string_view address) = 0;
   virtual void Disconnect() = 0;
   virtual bool Connected() const = 0;
+  // After a Disconnect: still delivering what was sent before it.
+  virtual bool Closing() const { return false; }
   virtual void Send(std::span<const uint8_t> packet, int channel) = 0;
   virtual std::size_t MaxPacketSize(int channel) const = 0;
   virtual void EarlyUpdate() = 0;

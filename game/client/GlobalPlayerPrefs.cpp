@@ -12,7 +12,7 @@
 #include "engine/storage/PreferenceFile.h"
 #include "engine/storage/UserCredentialStore.h"
 #include "engine/text/TextFormat.h"
-#include "game/client/CameraDistance.h"
+#include "game/core/Identifiers.h"
 
 namespace game {
 

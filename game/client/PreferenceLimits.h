@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/client/CameraDistance.h"
+#include "game/core/Identifiers.h"
 
 namespace game {
 

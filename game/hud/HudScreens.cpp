@@ -12,6 +12,7 @@
 #include "game/hud/HudPlatformSwitcherModule.h"
 #include "game/hud/HudReferencesModule.h"
 #include "game/hud/KitScreens.h"
+#include "game/hud/ScreenFade.h"
 
 namespace game::hud_screens {
 
@@ -33,6 +34,21 @@ engine::GameObject& Cover(RectTransform& parent, const char* name, engine::Color
   image.rectTransform().Stretch();
   image.gameObject().SetActive(false);
   return image.gameObject();
+}
+
+// The fade out darkens the screen for as long as the map change waits behind it (a second);
+// the fade in lifts it from the new map in half that.
+constexpr float kFadeOutSeconds = 1.0f;
+constexpr float kFadeInSeconds = 0.5f;
+
+engine::GameObject& Fade(RectTransform& parent, const char* name, float from, float to,
+                         float seconds) {
+  engine::GameObject& cover = Cover(parent, name, {0, 0, 0, from});
+  auto& fade = cover.AddComponent<ScreenFade>();
+  fade.from = from;
+  fade.to = to;
+  fade.seconds = seconds;
+  return cover;
 }
 
 }  // namespace
@@ -71,8 +87,8 @@ HudPlatformSwitcherModule& BuildHud(RectTransform& canvas) {
   references.Stretch();
   auto& holder = references.gameObject().AddComponent<HudReferencesModule>();
   holder.Background = &Cover(references, "Background", {0.05f, 0.05f, 0.08f, 1});
-  holder.FadeOutEffect = &Cover(references, "FadeOut", {0, 0, 0, 1});
-  holder.FadeInEffect = &Cover(references, "FadeIn", {0, 0, 0, 1});
+  holder.FadeOutEffect = &Fade(references, "FadeOut", 0, 1, kFadeOutSeconds);
+  holder.FadeInEffect = &Fade(references, "FadeIn", 1, 0, kFadeInSeconds);
 
   auto& switcher = hud.gameObject().AddComponent<HudPlatformSwitcherModule>();
   switcher.canvasScaler = canvas.gameObject().GetComponent<engine::ui::CanvasScaler>();

@@ -1,5 +1,8 @@
 #include "game/presentation/EffectSpawner.h"
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClipCache.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -97,11 +100,20 @@ engine::GameObject* EffectSpawner::Spawn(const EffectSpawn& spawn) {
   auto& renderer = object.AddComponent<engine::render::SpriteRenderer>();
   renderer.SortingOrder = kEffectOrder;
   if (spawn.SpriteColor) renderer.Color = *spawn.SpriteColor;
+  // Its sounds play through its own source, at the sound-effects preference.
+  if (!spawn.Sounds.empty()) object.AddComponent<engine::audio::AudioSource>();
   auto& effect = object.AddComponent<EffectModule>();
   effect.speed = kFrameSeconds;
   const float pass = kFrameSeconds * static_cast<float>(frames.size());
   effect.loop = spawn.Lifetime > pass + 1e-3f;
   effect.sprites = std::move(frames);
+  if (!spawn.Sounds.empty()) {
+    auto& clips = engine::audio::Audio::Of(engine_).clips();
+    for (const EffectSound& sound : spawn.Sounds)
+      effect.sfxSettings.push_back(SfxSettings{
+          .sfxAudioClip = clips.Load((content / sound.sfxAudioClip).string()),
+          .sfxPlayDelay = sound.sfxPlayDelay});
+  }
   if (spawn.Lifetime > 0) engine_.Destroy(object, spawn.Lifetime);
   return &object;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,8 +17,9 @@ namespace game {
 
 // The client's maker of effect objects. A prefab name "prefabs/effects/<name>.prefab" stands for
 // the strip sprites/effects/<name>.png (square frames as tall as the strip, left to right),
-// except the two text templates; there are no prefab files to read. A name that resolves to
-// nothing (another folder, odd characters, a missing strip) is logged once and shows nothing.
+// except the two text templates; there are no prefab files to read, so an effect's sounds come
+// with its definition. A name that resolves to nothing (another folder, odd characters, a missing
+// strip) is logged once and shows nothing.
 class EffectSpawner final : public engine::Subsystem, public IEffectSpawner {
  public:
   static constexpr float kFrameSeconds = 0.1f;
@@ -34,6 +36,10 @@ class EffectSpawner final : public engine::Subsystem, public IEffectSpawner {
   static EffectSpawner& Of(engine::Engine& engine);
   explicit EffectSpawner(engine::Engine& engine);
   ~EffectSpawner() override;
+
+  // The folder the effects' sounds are read from (the strips come through the render world's
+  // textures).
+  std::filesystem::path content = "content";
 
   // A strip plays once and goes after its last frame when the definition's lifetime is no longer
   // than one pass, and loops until the lifetime ends otherwise. Null when nothing was made.

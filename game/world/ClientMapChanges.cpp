@@ -55,6 +55,11 @@ CameraConfiner ConfinerOf(const engine::GameObject& object) {
   return {};
 }
 
+bool Holds(const engine::GameObject& object, engine::Vector2 at) {
+  const auto* collider = object.GetComponent<engine::Collider2D>();
+  return collider && collider->bounds().Contains(at);
+}
+
 }  // namespace
 
 ClientMapChanges& ClientMapChanges::Of(engine::Engine& engine) {
@@ -102,9 +107,18 @@ void ClientMapChanges::UnloadAllBut(const std::string& sceneName) {
 
 bool ClientMapChanges::BoundCamera(PlayerMapModule& player, const std::string& sceneName) {
   FollowCamera* follow = FindFollowCamera(engine_);
+  // A map split into parts tags each part: the one the character stands in bounds the camera,
+  // the first one when it stands in none.
+  const engine::Vector2 at(player.transform().position());
   CameraConfiner confiner;
-  for (engine::GameObject* object : engine_.FindGameObjectsWithTag(kConfinerTag, true))
-    if (object->scene() == sceneName && !(confiner = ConfinerOf(*object)).empty()) break;
+  for (engine::GameObject* object : engine_.FindGameObjectsWithTag(kConfinerTag, true)) {
+    if (object->scene() != sceneName) continue;
+    CameraConfiner shape = ConfinerOf(*object);
+    if (shape.empty()) continue;
+    const bool holds = Holds(*object, at);
+    if (confiner.empty() || holds) confiner = std::move(shape);
+    if (holds) break;
+  }
   if (!follow) return !confiner.empty();
   follow->Confiner = std::move(confiner);
   follow->Target = &player.gameObject();

@@ -16,8 +16,8 @@ namespace game {
 
 // The client keeps only its own character's map loaded. A change of that map waits the
 // character, hides the world behind the HUD's pictures, loads the new map where the server has
-// it, unloads every other one, bounds the follow camera by the map's "Confiner" object and lets
-// the character go again. A map that cannot be loaded or has no confiner is logged and the
+// it, unloads every other one, bounds the follow camera by the map's "Confiner" object (the one
+// the character stands in, where a map tags several) and lets the character go again. A map that cannot be loaded or has no confiner is logged and the
 // character is let go all the same: it is never left frozen.
 class ClientMapChanges final : public engine::Subsystem, public IMapChanges {
  public:
@@ -36,7 +36,8 @@ class ClientMapChanges final : public engine::Subsystem, public IMapChanges {
   std::filesystem::path content;
   // Called with each new map's root: the client's drawing of its tiles.
   std::function<void(engine::GameObject& mapRoot)> onLoaded;
-  // Applies the camera-distance preference to the follow camera, once it is on again.
+  // Applies the camera-distance preference to the follow camera, once it is on again inside the
+  // new map's bounds.
   std::function<void()> applyCameraDistance;
 
   // The HUD's pictures; none is shown when unset. The background covers the first load.

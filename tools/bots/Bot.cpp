@@ -37,8 +37,12 @@ struct Host : engine::Component {};
 
 constexpr const char* kPassword = "a long enough bot password";
 // The behaviour stops this long before the bot leaves, so that its last position reaches the
-// server before the logout saves it.
-constexpr double kSettleSeconds = 1.0;
+// server before the logout saves it, and the server's answer when it refuses the move (the
+// owner is put back) reaches the bot: on a starved machine, over a lossy link, that takes a
+// while.
+constexpr double kSettleSeconds = 3.0;
+// A push starts the settling over, this long after the stop at most.
+constexpr double kPushedSeconds = 6.0;
 constexpr double kLeaveSeconds = 5.0;
 
 engine::Vector2 Flat(const engine::Vector3& v) { return {v.x, v.y}; }
@@ -299,13 +303,18 @@ void Bot::TickPlaying(double now, double dt) {
     lastAt_ = Flat(body.position());
     return;
   }
-  // Standing still a moment, then out.
-  lastAt_ = Flat(body.position());
+  // Standing still a moment, then out. A push (a monster walking into the character) moves it
+  // again, and its owner sends the new place at rest once it stops: the wait starts over, for
+  // a while at most.
+  const engine::Vector2 at = Flat(body.position());
   if (settleFrom_ < 0) {
-    settleFrom_ = now;
+    settleFrom_ = leaveFrom_ = now;
     BotBody context{body, net, random_, stats_};
     behaviour_->Stop(context);
+  } else if (engine::Vector2::Distance(at, lastAt_) > 1e-3f && now - leaveFrom_ < kPushedSeconds) {
+    settleFrom_ = now;
   }
+  lastAt_ = at;
   if (now - settleFrom_ < kSettleSeconds) return;
   stats_.Traffic(transport_->bytesIn(), transport_->bytesOut(), now - enteredAt_);
   stats_.Frames(framesInWorld_);
@@ -317,7 +326,10 @@ void Bot::TickPlaying(double now, double dt) {
 
 void Bot::TickLeaving(double now) {
   auto& net = engine::net::NetworkClient::Of(engine_);
-  if (transport_ && (transport_->Connected() && now - since_ < kLeaveSeconds)) return;
+  // Until the transport has delivered the logout and what went before it.
+  if (transport_ && (transport_->Connected() || transport_->Closing()) &&
+      now - since_ < kLeaveSeconds)
+    return;
   if (transport_) {
     net.Release(*transport_);
     transport_.reset();

@@ -99,6 +99,7 @@ class Bot {
   double since_ = 0;  // when the current state began
   double enteredAt_ = 0;
   double settleFrom_ = -1;
+  double leaveFrom_ = -1;
   double nextRoundTrip_ = 0;
   uint64_t framesInWorld_ = 0;
   engine::Vector2 arrivedAt_;

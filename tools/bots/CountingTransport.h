@@ -16,6 +16,7 @@ class CountingTransport final : public engine::net::ClientTransport {
   void Connect(std::string_view address) override { inner_->Connect(address); }
   void Disconnect() override { inner_->Disconnect(); }
   bool Connected() const override { return inner_->Connected(); }
+  bool Closing() const override { return inner_->Closing(); }
   void Send(std::span<const uint8_t> packet, int channel) override;
   std::size_t MaxPacketSize(int channel) const override { return inner_->MaxPacketSize(channel); }
   void EarlyUpdate() override { inner_->EarlyUpdate(); }

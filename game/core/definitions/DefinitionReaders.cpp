@@ -2,8 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <string_view>
 #include <utility>
 
 #include "game/core/definitions/ConditionKinds.h"
@@ -156,6 +159,36 @@ void ReadAbilityFields(EntryReader& r, Ability& ability) {
   ability.AbilityType = r.Enum("AbilityType", AbilityType::Melee);
   ability.Conditions = r.ReferenceList<ConditionIdentifier>("Conditions", ReferenceKind::Condition);
   ability.BlockLogout = r.Bool("BlockLogout");
+}
+
+// A sample under the content folder: a relative path of plain names that never climbs out of
+// it, to a WAV or OGG file.
+bool IsContentSample(std::string_view path) {
+  if (!path.ends_with(".wav") && !path.ends_with(".ogg")) return false;
+  size_t start = 0;
+  while (start <= path.size()) {
+    const size_t end = std::min(path.find('/', start), path.size());
+    const std::string_view part = path.substr(start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    for (char c : part)
+      if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+            c == '_' || c == '-' || c == '.'))
+        return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+EffectSound ReadEffectSound(EntryReader& r) {
+  EffectSound sound;
+  sound.sfxAudioClip = r.RequiredString("sfxAudioClip");
+  if (!IsContentSample(sound.sfxAudioClip))
+    r.json()["sfxAudioClip"].Fail(fmt::format(
+        "'{}' is not a .wav or .ogg file under the content folder", sound.sfxAudioClip));
+  sound.sfxPlayDelay = r.Float("sfxPlayDelay");
+  if (!std::isfinite(sound.sfxPlayDelay) || sound.sfxPlayDelay < 0)
+    r.json()["sfxPlayDelay"].FailExpected("seconds of 0 or more");
+  return sound;
 }
 
 }  // namespace
@@ -422,6 +455,7 @@ Effect ReadEffect(EntryReader& r) {
   effect.EffectPrefab = r.String("EffectPrefab");
   effect.Duration = r.Float("Duration");
   effect.Speed = r.Float("Speed", 1);
+  effect.sfxSettings = r.ObjectList("sfxSettings", ReadEffectSound);
   return effect;
 }
 

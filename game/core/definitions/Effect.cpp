@@ -28,7 +28,8 @@ void Effect::Play(engine::Vector3 position, engine::GameObject* parent,
                                    .Parent = parent,
                                    .SimulationSpeed = Speed,
                                    .SpriteColor = colour,
-                                   .Lifetime = Duration});
+                                   .Lifetime = Duration,
+                                   .Sounds = sfxSettings});
 }
 
 void Effect::PlayAtTarget(engine::GameObject& target) const {

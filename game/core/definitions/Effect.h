@@ -2,9 +2,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "game/core/Identifiers.h"
+#include "game/core/definitions/EffectSound.h"
 #include "game/core/definitions/Translate.h"
 
 namespace engine {
@@ -20,6 +22,8 @@ class Effect {
   std::string EffectPrefab;
   float Duration = 0;  // seconds until the played object is destroyed
   float Speed = 1;     // particle simulation speed
+  // The sounds its object plays, each after its delay.
+  std::vector<EffectSound> sfxSettings;
 
   // Under the parent when there is one, else at the position. None and AnimatedText are not
   // played this way.

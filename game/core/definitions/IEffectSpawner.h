@@ -1,8 +1,10 @@
 #pragma once
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "engine/core/Math.h"
+#include "game/core/definitions/EffectSound.h"
 
 namespace engine {
 class GameObject;
@@ -18,6 +20,7 @@ struct EffectSpawn {
   float SimulationSpeed;                     // for every particle system in the object
   std::optional<engine::Color> SpriteColor;  // for every sprite in the object, when given
   float Lifetime;                            // seconds until the object is destroyed
+  std::span<const EffectSound> Sounds = {};  // played by the object, each after its delay
 };
 
 // Creates the objects that effect definitions play. The client's presentation registers one as

@@ -214,9 +214,12 @@ TEST(NetSession, PlayerObjectGoesWithItsConnectionUnlessDetached) {
   ASSERT_NE(second.net.localPlayer(), nullptr);
   EXPECT_EQ(second.net.localPlayer()->netId(), kept.GetComponent<NetworkIdentity>()->netId());
 
-  // The default rule destroys it with the connection.
+  // The default rule destroys it with the connection. The object lives out the frame after its
+  // connection is gone, and must not name it meanwhile.
+  NetworkIdentity* identity = kept.GetComponent<NetworkIdentity>();
   w.net.onDisconnected = [&](engine::net::NetworkConnection& c) {
     w.net.DestroyPlayerForConnection(c);
+    EXPECT_EQ(identity->connectionToClient(), nullptr);
   };
   second.net.Disconnect();
   w.Frames(3);

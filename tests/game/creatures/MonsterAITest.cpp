@@ -156,7 +156,9 @@ TEST_F(MonsterAI, DefenceAndArmourTakeTheirShareAndCriticalsRoundToEven) {
         continue;
       }
       taken.insert(hit.damage);
-      if (c.armor == 3 && c.damage == 1) EXPECT_TRUE(hit.armorBlock);
+      if (c.armor == 3 && c.damage == 1) {
+        EXPECT_TRUE(hit.armorBlock);
+      }
     }
     EXPECT_EQ(taken, c.taken) << c.defense << " " << c.armor;
   }

@@ -150,8 +150,11 @@ TEST_F(Spawner, FillsOnTheFirstLoopAndKeepsItsMonstersApart) {
   auto home = [](engine::GameObject* m) { return m->GetComponent<MonsterModule>()->SpawnPosition(); };
   for (auto* a : monsters) {
     EXPECT_LE(engine::Vector2::Distance(home(a), {10, 10}), 3.001f);
-    for (auto* b : monsters)
-      if (a != b) EXPECT_GE(engine::Vector2::Distance(home(a), home(b)), 1.0f);
+    for (auto* b : monsters) {
+      if (a != b) {
+        EXPECT_GE(engine::Vector2::Distance(home(a), home(b)), 1.0f);
+      }
+    }
   }
 }
 

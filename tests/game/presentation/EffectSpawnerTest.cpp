@@ -2,20 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Image.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRenderer.h"
+#include "game/client/GlobalPlayerPrefs.h"
 #include "game/core/definitions/ContentDatabases.h"
 #include "game/core/definitions/ContentLoader.h"
 #include "game/core/definitions/Effect.h"
 #include "game/presentation/AnimatedTextModule.h"
 #include "game/presentation/ChatTextModule.h"
 #include "game/presentation/EffectModule.h"
+#include "tests/engine/audio/WavBytes.h"
 #include "tests/game/presentation/PresentationScene.h"
 
 namespace {
@@ -34,13 +42,22 @@ EffectSpawn At(std::string_view prefab, float lifetime, engine::GameObject* pare
                      .Lifetime = lifetime};
 }
 
-TEST(EffectSpawner, EveryEffectOfTheContentMakesAnObject) {
+// What the definition asks of the spawner when it plays at a position.
+EffectSpawn Played(const game::Effect& effect) {
+  EffectSpawn spawn = At(effect.EffectPrefab, effect.Duration);
+  spawn.Sounds = effect.sfxSettings;
+  return spawn;
+}
+
+TEST(EffectSpawner, EveryEffectOfTheContentMakesAnObjectWithItsSounds) {
+  audio_test::UseDummyAudio();
   const auto databases = game::ContentLoader::Load("content/definitions");
   ASSERT_FALSE(databases.effectDatabase.Effects.empty());
   render_test::RenderScene scene(16, 16, 1, "content");
   auto& spawner = EffectSpawner::Of(scene.test.engine);
   EXPECT_EQ(scene.test.engine.FindSingleton<game::IEffectSpawner>(), &spawner);
   engine::ScopedLogCapture log;
+  size_t sounds = 0;
   for (const game::Effect& effect : databases.effectDatabase.Effects) {
     SCOPED_TRACE(effect.EffectPrefab);
     const auto found = EffectSpawner::Resolve(effect.EffectPrefab);
@@ -49,12 +66,20 @@ TEST(EffectSpawner, EveryEffectOfTheContentMakesAnObject) {
                       effect.EffectId == game::EffectIdentifier::ChatText;
     EXPECT_EQ(found->kind != Kind::Strip, text);
     auto* made = text ? spawner.Text(effect.EffectPrefab, {0, 0, 0}, {1, 1, 1, 1}, "7")
-                      : spawner.Spawn(At(effect.EffectPrefab, effect.Duration));
+                      : spawner.Spawn(Played(effect));
     ASSERT_NE(made, nullptr);
     if (!text) {
-      EXPECT_FALSE(made->GetComponent<game::EffectModule>()->sprites.empty());
+      auto* module = made->GetComponent<game::EffectModule>();
+      EXPECT_FALSE(module->sprites.empty());
+      ASSERT_EQ(module->sfxSettings.size(), effect.sfxSettings.size());
+      for (const game::SfxSettings& sound : module->sfxSettings)
+        EXPECT_TRUE(sound.sfxAudioClip) << "every sound the content names is there";
+      EXPECT_EQ(made->GetComponent<engine::audio::AudioSource>() != nullptr,
+                !effect.sfxSettings.empty());
+      sounds += effect.sfxSettings.size();
     }
   }
+  EXPECT_GT(sounds, 0u) << "the sample effects make sounds";
   EXPECT_TRUE(log.Lines().empty());
 }
 
@@ -93,6 +118,38 @@ TEST(EffectSpawner, AOneShotGoesAfterItsLastFrameALongerOneLoopsUntilItsLifetime
   EXPECT_TRUE(loopRef->GetComponent<SpriteRenderer>()->enabled());
   s.scene.test.Frames(30);  // 1.08 s
   EXPECT_FALSE(loopRef);
+}
+
+TEST(EffectSpawner, TheDefinitionsSoundsPlayFromTheContentFolderEachAfterItsDelay) {
+  audio_test::UseDummyAudio();
+  Strips s;
+  std::filesystem::create_directories(s.folder.path() / "sounds");
+  {
+    std::ofstream file(s.folder.path() / "sounds/hit.wav", std::ios::binary);
+    const auto bytes = audio_test::SineWav(0.1, 11025);
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+  }
+  s.spawner.content = s.folder.path();
+  auto& capture = engine::audio::Audio::Of(s.scene.test.engine).capture();
+  capture.Start();
+  const std::vector<game::EffectSound> sounds{{"sounds/hit.wav", 0}, {"sounds/hit.wav", 0.2f}};
+  auto spawn = At("prefabs/effects/hit.prefab", 0.4f);
+  spawn.Sounds = sounds;
+  ASSERT_NE(s.spawner.Spawn(spawn), nullptr);
+  s.scene.test.Frame();
+  ASSERT_EQ(capture.sounds().size(), 1u);
+  EXPECT_NE(capture.sounds()[0].clip.find("hit.wav"), std::string::npos);
+  // With no preference store the sound-effects default applies, softer at higher pitches.
+  const auto& first = capture.sounds()[0];
+  EXPECT_NEAR(first.volume,
+              game::GlobalPlayerPrefs::DefaultSoundFXVolume *
+                  std::clamp(0.85f / first.pitch, 0.5f, 0.85f),
+              1.0f / 128);
+  s.scene.test.Frames(8);  // 0.18 s
+  EXPECT_EQ(capture.sounds().size(), 1u);
+  s.scene.test.Frames(3);  // past 0.2 s
+  EXPECT_EQ(capture.sounds().size(), 2u);
 }
 
 TEST(EffectSpawner, TextsCarryTheirColourAndTextAndTheirOwnMotion) {

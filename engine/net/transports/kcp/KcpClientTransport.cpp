@@ -1,4 +1,7 @@
 #include <array>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include "engine/core/Log.h"
 #include "engine/net/transports/kcp/KcpConnection.h"
@@ -82,15 +85,32 @@ struct KcpClientTransport::Worker {
     done = true;
     events.Push({KcpEventQueue::Kind::Disconnected, 0, 0, {}, {}});
     thread.StopHere();
+    std::lock_guard lock(finishing);
+    finished = true;
+    finishedChanged.notify_all();
+  }
+
+  // Any thread: waits for the I/O thread to be done, a while at most.
+  bool WaitFinished(std::chrono::milliseconds most) {
+    std::unique_lock lock(finishing);
+    return finishedChanged.wait_for(lock, most, [this] { return finished; });
+  }
+
+  bool Finished() {
+    std::lock_guard lock(finishing);
+    return finished;
   }
 
   void Send(const std::vector<uint8_t>& packet, int channel) {
     if (connection && !done) connection->Send(packet, channel);
   }
 
+  // The connection may linger to deliver what it sent; the I/O thread ends by itself after it.
   void Disconnect() {
-    if (connection && !done) connection->Disconnect(thread.NowMs());
-    done = true;
+    if (done) return;
+    if (!connection) return Finish();
+    connection->Disconnect(thread.NowMs());
+    CheckClosed();
   }
 
   KcpOptions options;
@@ -98,12 +118,29 @@ struct KcpClientTransport::Worker {
   KcpEventQueue events;
   std::unique_ptr<KcpConnection> connection;
   bool done = false;
+  std::mutex finishing;
+  std::condition_variable finishedChanged;
+  bool finished = false;
   std::array<uint8_t, 65536> buffer{};
 };
 
 KcpClientTransport::KcpClientTransport(KcpOptions options) : options_(options) {}
 
-KcpClientTransport::~KcpClientTransport() { Disconnect(); }
+KcpClientTransport::~KcpClientTransport() {
+  Disconnect();
+  // The last close gets its linger (bounded), as a program that quits right after a logout
+  // should still deliver it.
+  if (closing_) closing_->WaitFinished(std::chrono::milliseconds(options_.lingerMs + 100));
+  EndClosing();
+}
+
+void KcpClientTransport::EndClosing() {
+  if (!closing_) return;
+  closing_->thread.Stop();
+  closing_.reset();
+}
+
+bool KcpClientTransport::Closing() const { return closing_ && !closing_->Finished(); }
 
 void KcpClientTransport::Connect(std::string_view address) {
   if (worker_) return;
@@ -114,9 +151,9 @@ void KcpClientTransport::Connect(std::string_view address) {
 
 void KcpClientTransport::Disconnect() {
   if (!worker_) return;
+  EndClosing();  // an older close still lingering gives way
   asio::post(worker_->thread.io(), [worker = worker_.get()] { worker->Disconnect(); });
-  worker_->thread.Stop();
-  worker_.reset();
+  closing_ = std::move(worker_);
   connected_ = false;
   ++generation_;
 }
@@ -144,6 +181,7 @@ void KcpClientTransport::LateUpdate() {
 }
 
 void KcpClientTransport::EarlyUpdate() {
+  if (closing_ && closing_->Finished()) EndClosing();
   if (!worker_) return;
   worker_->events.Take(taken_);
   const uint64_t generation = generation_;

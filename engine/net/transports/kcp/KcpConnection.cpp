@@ -115,7 +115,7 @@ void KcpConnection::OnDatagram(std::span<const uint8_t> datagram, uint32_t nowMs
       }
       return;
     }
-  } else if (state_ == State::Connected && cookie != cookie_) {
+  } else if ((state_ == State::Connected || state_ == State::Closing) && cookie != cookie_) {
     return;
   }
   // Only datagrams that passed the cookie keep the connection alive.
@@ -124,6 +124,13 @@ void KcpConnection::OnDatagram(std::span<const uint8_t> datagram, uint32_t nowMs
   if (channel == kChannelUnreliable) return OnUnreliable(payload, cookie);
 
   if (!kcp_.Input(payload)) return;
+  if (state_ == State::Closing) {
+    // Only the acknowledgements matter now; what the peer still sends is not delivered.
+    while (kcp_.Receive(message_)) {
+    }
+    if (kcp_.WaitingToSend() == 0) SayGoodbye();
+    return;
+  }
   while (state_ != State::Closed) {
     const int size = kcp_.PeekSize();
     if (size < 0) break;
@@ -159,6 +166,10 @@ void KcpConnection::OnUnreliable(std::span<const uint8_t> payload, uint32_t cook
     kcp_ = NewKcp(lastReceived_);
     BecomeConnected();
     SendUnreliable(kPing, {});  // brings the cookie back without waiting for a retransmission
+    return;
+  }
+  if (state_ == State::Closing) {
+    if (!payload.empty() && payload[0] == kDisconnect) state_ = State::Closed;  // both said goodbye
     return;
   }
   // Unreliable datagrams are easy to forge or to replay late; before the handshake they count
@@ -201,6 +212,14 @@ void KcpConnection::SendUnreliable(uint8_t kind, std::span<const uint8_t> payloa
 
 void KcpConnection::Tick(uint32_t nowMs) {
   if (state_ == State::Closed) return;
+  if (state_ == State::Closing) {
+    kcp_.Update(nowMs);
+    if (kcp_.WaitingToSend() == 0 || kcp_.Dead() ||
+        Elapsed(nowMs, closingSince_, options_.lingerMs) ||
+        Elapsed(nowMs, lastReceived_, timeoutMs_))
+      SayGoodbye();
+    return;
+  }
   if (state_ == State::Handshake && role_ == Role::Server) {
     if (Elapsed(nowMs, createdMs_, std::min(timeoutMs_, kHandshakeTimeoutMs)))
       Close("handshake not finished");
@@ -223,11 +242,18 @@ void KcpConnection::Flush(uint32_t nowMs) {
 }
 
 void KcpConnection::Disconnect(uint32_t nowMs) {
-  if (state_ == State::Closed) return;
-  if (state_ == State::Connected) {
-    kcp_.Flush(nowMs);  // what was sent last should go out ahead of the goodbye
-    for (int i = 0; i < kDisconnectRepeats; ++i) SendUnreliable(kDisconnect, {});
+  if (state_ != State::Connected) {
+    if (state_ == State::Handshake) state_ = State::Closed;
+    return;
   }
+  kcp_.Flush(nowMs);  // what was sent last should go out ahead of the goodbye
+  if (kcp_.WaitingToSend() == 0 || options_.lingerMs == 0) return SayGoodbye();
+  state_ = State::Closing;
+  closingSince_ = nowMs;
+}
+
+void KcpConnection::SayGoodbye() {
+  for (int i = 0; i < kDisconnectRepeats; ++i) SendUnreliable(kDisconnect, {});
   state_ = State::Closed;
 }
 

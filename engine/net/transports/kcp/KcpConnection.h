@@ -26,7 +26,8 @@ namespace engine::net {
 //                 its datagram's header carrying the cookie
 //   2 ping        unreliable, empty; keeps an idle connection from timing out
 //   3 data        either channel; the payload is the transport packet
-//   4 disconnect  unreliable, empty; sent several times on a clean close
+//   4 disconnect  unreliable, empty; sent several times on a clean close, once the peer has
+//                 acknowledged every reliable message (or the linger ran out)
 // Handshake: the client sends hello with cookie 0. The server answers each hello, a few times at
 // most, with a fresh cookie in a datagram smaller than the hello, so that a forged sender cannot
 // use it to amplify; it reads nothing else until a datagram brings that cookie back, which
@@ -49,7 +50,9 @@ class KcpConnection {
   static constexpr uint32_t kHandshakeTimeoutMs = 5000;
 
   enum class Role { Client, Server };
-  enum class State { Handshake, Connected, Closed };
+  // Closing: disconnected by this side, still resending what the peer has not acknowledged;
+  // nothing more is sent or delivered.
+  enum class State { Handshake, Connected, Closing, Closed };
 
   // Called from inside the connection's own calls; none of them may destroy it.
   struct Callbacks {
@@ -72,7 +75,7 @@ class KcpConnection {
   void Tick(uint32_t nowMs);
   // Sends queued reliable data now instead of at the next interval.
   void Flush(uint32_t nowMs);
-  // Closes cleanly, telling the peer; raises no callback.
+  // Closes cleanly, telling the peer once what was sent has arrived; raises no callback.
   void Disconnect(uint32_t nowMs);
 
   State state() const { return state_; }
@@ -91,6 +94,7 @@ class KcpConnection {
   void BecomeConnected();
   void Fail(std::string_view reason);  // a protocol fault: logged, then closed
   void Close(std::string_view reason);
+  void SayGoodbye();  // the end of a clean close
   void WriteHeader(uint8_t channel, std::vector<uint8_t>& out) const;
 
   Role role_;
@@ -106,6 +110,7 @@ class KcpConnection {
   uint32_t createdMs_;
   uint32_t lastReceived_;
   uint32_t lastPing_;
+  uint32_t closingSince_ = 0;
   std::vector<uint8_t> outgoing_;  // reused for every datagram this side builds
   std::vector<uint8_t> sending_;   // reused for every reliable message sent
   std::vector<uint8_t> message_;   // reused for every reliable message received

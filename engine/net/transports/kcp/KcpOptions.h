@@ -27,6 +27,9 @@ struct KcpOptions {
   // closed, as a peer that stops acknowledging (or shows a closed window) would otherwise make
   // them pile up without end; 0 for no limit.
   uint32_t sendQueueLimit = 4096;
+  // A clean close waits this long at most for the peer to acknowledge the reliable data already
+  // sent: a goodbye sent at once would overtake the last messages still being resent.
+  uint32_t lingerMs = 1500;
   // Server: handshakes begun and not finished, from one address and in all.
   uint32_t maxHandshakesPerAddress = 8;
   uint32_t maxHandshakes = 1024;

@@ -58,9 +58,11 @@ class KcpClientTransport final : public ClientTransport {
 
   // `address` is a host name or IP address; the port comes from the options.
   void Connect(std::string_view address) override;
-  // Tells the server, then stops; raises no event.
+  // Tells the server once it has what was sent (on the I/O thread, which then stops); raises no
+  // event. A Connect may follow at once.
   void Disconnect() override;
   bool Connected() const override { return connected_; }
+  bool Closing() const override;
   void Send(std::span<const uint8_t> packet, int channel) override;
   std::size_t MaxPacketSize(int channel) const override;
   void EarlyUpdate() override;
@@ -74,7 +76,10 @@ class KcpClientTransport final : public ClientTransport {
   struct Worker;
 
   KcpOptions options_;
+  void EndClosing();
+
   std::unique_ptr<Worker> worker_;
+  std::unique_ptr<Worker> closing_;  // the last connection disconnected, while it lingers
   bool connected_ = false;
   std::vector<KcpEventQueue::Event> taken_;
   uint64_t generation_ = 0;

@@ -208,6 +208,19 @@ TEST(ContentLoader, RefusesEachKindOfMistake) {
            "itemId": "SimpleArrow"}], "MonsterAbilities": [], "PetAbilities": []})",
        "PlayerAbilities entry 0 (CreateSimpleArrow): /PlayerAbilities/0/itemId: no item "
        "SimpleArrow in items.json"},
+      {"effects.json",
+       R"({"Effects": [{"EffectId": "PunchHit", "sfxSettings": [
+            {"sfxAudioClip": "sounds/../../secret.wav"}]}]})",
+       "Effects entry 0 (PunchHit): /Effects/0/sfxSettings/0/sfxAudioClip: "
+       "'sounds/../../secret.wav' is not a .wav or .ogg file under the content folder"},
+      {"effects.json",
+       R"({"Effects": [{"EffectId": "PunchHit", "sfxSettings": [
+            {"sfxAudioClip": "sounds/hit.wav", "sfxPlayDelay": -1}]}]})",
+       "Effects entry 0 (PunchHit): /Effects/0/sfxSettings/0/sfxPlayDelay: expected seconds of "
+       "0 or more"},
+      {"effects.json",
+       R"({"Effects": [{"EffectId": "PunchHit", "sfxSettings": [{"sfxPlayDelay": 0.1}]}]})",
+       "Effects entry 0 (PunchHit): /Effects/0/sfxSettings/0: missing field 'sfxAudioClip'"},
   };
   for (const BrokenCase& c : cases) {
     ScratchContent content;

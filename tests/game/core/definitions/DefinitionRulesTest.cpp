@@ -87,13 +87,16 @@ class RecordingSpawner final : public IEffectSpawner {
     float speed;
     std::optional<engine::Color> colour;
     float lifetime;
+    std::vector<std::string> sounds;
   };
   std::vector<Spawned> effects;
   std::vector<std::string> texts;
 
   void SpawnEffect(const EffectSpawn& s) override {
+    std::vector<std::string> sounds;
+    for (const EffectSound& sound : s.Sounds) sounds.push_back(sound.sfxAudioClip);
     effects.push_back({std::string(s.Prefab), s.Position, s.Parent, s.SimulationSpeed,
-                       s.SpriteColor, s.Lifetime});
+                       s.SpriteColor, s.Lifetime, std::move(sounds)});
   }
   void SpawnText(std::string_view prefab, engine::Vector3, engine::Color,
                  std::string_view text) override {
@@ -110,7 +113,11 @@ struct EffectWorld {
 };
 
 Effect MakeEffect(EffectIdentifier id) {
-  return Effect{.EffectId = id, .EffectPrefab = ToString(id), .Duration = 2, .Speed = 1.5f};
+  return Effect{.EffectId = id,
+                .EffectPrefab = ToString(id),
+                .Duration = 2,
+                .Speed = 1.5f,
+                .sfxSettings = {{"sounds/hit.wav", 0.1f}}};
 }
 
 TEST(Effect, PlaysUnderTheTargetOrAtThePosition) {
@@ -124,6 +131,7 @@ TEST(Effect, PlaysUnderTheTargetOrAtThePosition) {
   EXPECT_EQ(world.spawner.effects[0].parent, &target);
   EXPECT_EQ(world.spawner.effects[0].speed, 1.5f);
   EXPECT_EQ(world.spawner.effects[0].lifetime, 2.0f);
+  EXPECT_EQ(world.spawner.effects[0].sounds, std::vector<std::string>{"sounds/hit.wav"});
   EXPECT_FALSE(world.spawner.effects[0].colour.has_value());
   EXPECT_EQ(world.spawner.effects[1].parent, nullptr);
   EXPECT_EQ(world.spawner.effects[1].position, (engine::Vector3{1, 2, 0}));

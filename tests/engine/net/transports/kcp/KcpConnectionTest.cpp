@@ -152,17 +152,34 @@ TEST(KcpConnection, PingsKeepAnIdleConnectionAliveAndSilenceClosesIt) {
 }
 
 TEST(KcpConnection, ACleanDisconnectReachesThePeerAfterTheLastReliableData) {
-  Pair pair;
+  Pair pair({.timeoutMs = 60000, .lingerMs = 400});
   pair.Step(100);
   const uint8_t last[] = {1, 2, 3};
   ASSERT_TRUE(pair.client.Send(last, engine::net::kReliable));
   pair.client.Disconnect(pair.now);
+  // Until the server acknowledges the last message, the client stays to resend it.
+  EXPECT_EQ(pair.client.state(), KcpConnection::State::Closing);
+  EXPECT_FALSE(pair.client.Send(last, engine::net::kReliable));
+  pair.Step(50);
   EXPECT_EQ(pair.client.state(), KcpConnection::State::Closed);
   EXPECT_TRUE(pair.clientSeen.closed.empty());  // a local close raises nothing
-  pair.Step(5);
   ASSERT_EQ(pair.serverSeen.data.size(), 1u);
   EXPECT_EQ(pair.serverSeen.data[0].first, std::vector<uint8_t>(last, last + 3));
   EXPECT_EQ(pair.serverSeen.closed, "the peer disconnected");
+
+  // A peer that never acknowledges gets its goodbye once the linger has run out.
+  Pair deaf({.timeoutMs = 60000, .lingerMs = 400});
+  deaf.Step(100);
+  deaf.serverHears = false;
+  ASSERT_TRUE(deaf.client.Send(last, engine::net::kReliable));
+  deaf.client.Disconnect(deaf.now);
+  deaf.Step(390);
+  EXPECT_EQ(deaf.client.state(), KcpConnection::State::Closing);
+  deaf.serverHears = true;
+  deaf.toServer.clear();
+  deaf.Step(20);
+  EXPECT_EQ(deaf.client.state(), KcpConnection::State::Closed);
+  EXPECT_EQ(deaf.serverSeen.closed, "the peer disconnected");
 }
 
 // A client that speaks the datagram format by hand and breaks it on purpose.

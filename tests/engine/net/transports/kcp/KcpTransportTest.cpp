@@ -256,6 +256,63 @@ TEST(KcpTransport, ACleanDisconnectReachesTheOtherSideLongBeforeTheTimeOut) {
   }
 }
 
+TEST(KcpTransport, AGoodbyeFollowsEverythingSentBeforeItEvenOnALossyLink) {
+  for (bool clientLeaves : {true, false}) {
+    SCOPED_TRACE(clientLeaves ? "client leaves" : "server drops the client");
+    // The leaving side loses a third of what it sends: without waiting for the
+    // acknowledgements, the goodbye would overtake most of the last messages.
+    const KcpOptions lossy{.port = 0, .lingerMs = 10000, .simulatedLoss = 0.35f};
+    const KcpOptions clean{.port = 0};
+    Loopback net(clientLeaves ? clean : lossy, clientLeaves ? lossy : clean);
+    ASSERT_TRUE(net.Connect());
+    constexpr int kMessages = 30;
+    for (int i = 0; i < kMessages; ++i) {
+      if (clientLeaves)
+        net.client->Send(Pattern(300, static_cast<uint8_t>(i)), kReliable);
+      else
+        net.server.Send(net.id(), Pattern(300, static_cast<uint8_t>(i)), kReliable);
+    }
+    net.Poll();
+    if (clientLeaves) {
+      net.client->Disconnect();
+      EXPECT_TRUE(net.client->Closing());
+      // What the peer sends to a closing side is no longer delivered.
+      net.server.Send(net.id(), Pattern(10, 1), kReliable);
+      ASSERT_TRUE(net.Until([&] { return !net.serverLog.disconnected.empty(); }));
+      EXPECT_TRUE(net.Until([&] { return !net.client->Closing(); }));
+      EXPECT_EQ(net.serverLog.data.size(), static_cast<std::size_t>(kMessages));
+      EXPECT_TRUE(net.clientLog.data.empty());
+    } else {
+      net.server.Disconnect(net.id());
+      net.client->Send(Pattern(10, 1), kReliable);
+      ASSERT_TRUE(net.Until([&] { return net.clientLog.disconnected == 1; }));
+      EXPECT_EQ(net.clientLog.data.size(), static_cast<std::size_t>(kMessages));
+      EXPECT_TRUE(net.serverLog.data.empty());
+    }
+  }
+}
+
+TEST(KcpTransport, AGoodbyeToAPeerThatIsGoneWaitsNoLongerThanTheLinger) {
+  engine::ScopedLogCapture quiet;
+  const KcpOptions options{.port = 0, .lingerMs = 300};
+  Loopback net(options, options);
+  ASSERT_TRUE(net.Connect());
+  net.server.Stop();
+  net.client->Send(Pattern(100, 1), kReliable);  // never acknowledged
+  net.Poll();
+  const auto start = std::chrono::steady_clock::now();
+  net.client->Disconnect();
+  EXPECT_TRUE(net.client->Closing());
+  EXPECT_TRUE(net.Until([&] { return !net.client->Closing(); }, std::chrono::seconds(5)));
+  // The program may also quit at once: the destructor waits out the linger, no more.
+  net.client->Connect("127.0.0.1");
+  ASSERT_TRUE(net.Until([&] { return true; }));
+  net.client->Send(Pattern(100, 2), kReliable);
+  net.Poll();
+  net.client.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+}
+
 TEST(KcpTransport, SilenceEndsAConnectionAfterTheTimeOut) {
   engine::ScopedLogCapture quiet;
   const KcpOptions options{.port = 0, .timeoutMs = 300};
