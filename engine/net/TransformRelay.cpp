@@ -31,17 +31,21 @@ bool TransformRelay::Valid(const NetworkConnection& connection, const Slot& slot
 
 void TransformRelay::Retier(NetworkConnection& connection, const RelayTiers& tiers, double now) {
   View& view = views_[&connection];
-  if (now < view.nextRetier) return;
+  // Newly seen objects wait in the far tier only until the next view rebuild.
+  if (now < view.nextRetier && !view.shown) return;
   view.nextRetier = now + tiers.retierInterval;
+  view.shown = false;
   Sort(connection, view, tiers);
 }
 
 void TransformRelay::Shown(NetworkConnection& connection, NetworkIdentity& identity) {
   auto it = views_.find(&connection);
   if (it == views_.end() || identity.connectionToClient() == &connection) return;
-  if (auto* transform = identity.GetComponent<NetworkTransform>())
+  if (auto* transform = identity.GetComponent<NetworkTransform>()) {
     it->second.tiers[kFar].push_back(
         {&identity, transform, identity.netId(), transform->moves(), 0});
+    it->second.shown = true;
+  }
 }
 
 void TransformRelay::Sort(NetworkConnection& connection, View& view, const RelayTiers& tiers) {

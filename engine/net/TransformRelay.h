@@ -40,10 +40,10 @@ class TransformRelay {
   enum Tier : uint8_t { kNear, kMid, kFar, kTiers };
 
   // Sorts what the connection sees into tiers by distance to its player, unless it did less
-  // than the retier interval ago.
+  // than the retier interval ago and has been shown nothing new since.
   void Retier(NetworkConnection& connection, const RelayTiers& tiers, double now);
   // The connection began to see the object (the spawn told it where it stood): it is relayed
-  // from now on, in the far tier until the next retier.
+  // from now on, in the far tier until the next retier (at the connection's next view rebuild).
   void Shown(NetworkConnection& connection, NetworkIdentity& identity);
   // Writes what is due to the connection, at most once per send interval.
   void Flush(NetworkConnection& connection, double now, const RelayTiers& tiers);
@@ -68,6 +68,7 @@ class TransformRelay {
     double lastFlush = -1;
     double nextFlush = 0;
     double nextRetier = 0;
+    bool shown = false;  // objects were taken up since the last sort
   };
 
   // Whether the slot still names an object the connection sees; only then may it be read.
