@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <chrono>
 #include <cmath>
 #include <vector>
@@ -22,9 +23,11 @@ namespace {
 // A crowd in one small place: every player within 8 units of the centre, all in view of one
 // another, each walking a circle and sending its moves as a client does. The server's frames are
 // timed one by one (the clients' are not); "relay B/s" is what one observer is told of the
-// others' places a second, whatever the crowd's size.
+// others' places a second. "tiered" is the server as it runs; "every move" tells every observer
+// of every move, as without tiers.
 void BM_RelayCrowd(benchmark::State& state) {
   const int players = static_cast<int>(state.range(0));
+  const bool tiered = state.range(1) != 0;
   engine::ScopedLogCapture quiet;
   engine::net::RegisterNetComponents();
   testing_support::NetTestWorld world;
@@ -32,6 +35,10 @@ void BM_RelayCrowd(benchmark::State& state) {
   walker.name = "Walker";
   walker.components = {{"NetworkIdentity", {}}, {"NetworkTransform", {}}};
   world.AddTemplate(walker);
+  if (!tiered) {
+    world.net.relayTiers.nearCount = static_cast<std::size_t>(players);
+    world.net.relayTiers.nearRange = 1e6f;
+  }
   world.Listen();
   for (int i = 0; i < players; ++i) world.AddClient();
   world.RunUntil([&] { return world.net.connections().size() == static_cast<size_t>(players); });
@@ -86,17 +93,15 @@ void BM_RelayCrowd(benchmark::State& state) {
     bytes += static_cast<double>(w.Size()) + 3;  // the id and the batch's framing
   }
   std::sort(frames.begin(), frames.end());
+  state.SetLabel(tiered ? "tiered" : "every move");
   state.counters["players"] = players;
   state.counters["p50_ms"] = frames[frames.size() / 2] * 1e3;
   state.counters["p99_ms"] = frames[frames.size() * 99 / 100] * 1e3;
   state.counters["relay B/s"] = bytes / (static_cast<double>(frames.size()) * kFrame);
 }
 BENCHMARK(BM_RelayCrowd)
-    ->ArgName("players")
-    ->Arg(50)
-    ->Arg(100)
-    ->Arg(250)
-    ->Arg(500)
+    ->ArgNames({"players", "tiered"})
+    ->ArgsProduct({{50, 100, 250, 500}, {1, 0}})
     ->Iterations(90)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -139,7 +139,7 @@ void TransformRelay::Visit(NetworkConnection& connection, Slot& slot, Vector2 an
   const bool atRest = sync.atRest();
   NetworkWriter& writer = atRest ? resting_ : moving_;
   if (writer.Size() == 0) BeginTransformSnapshots(writer, anchor, atRest);
-  WriteTransformSnapshot(writer, anchor,
+  WriteTransformSnapshot(writer, anchor, atRest,
                          {slot.netId, sync.placed(), sync.transform().rotation()});
   if (writer.Size() >= kMaxMessageBytes) Send(connection, writer, atRest);
 }

@@ -30,13 +30,19 @@ void BeginTransformSnapshots(NetworkWriter& writer, Vector2 anchor, bool atRest)
   writer.WriteBool(atRest);
 }
 
-void WriteTransformSnapshot(NetworkWriter& writer, Vector2 anchor, const TransformSnapshot& s) {
+void WriteTransformSnapshot(NetworkWriter& writer, Vector2 anchor, bool atRest,
+                            const TransformSnapshot& s) {
   float turn = std::fmod(s.rotation, 360.0f);
   if (turn < 0) turn += 360.0f;
   const auto angle = static_cast<uint32_t>(std::lround(turn / 360.0f * kTurnSteps)) % 65536u;
   writer.WriteVarUInt(uint64_t{s.netId} << 1 | (angle != 0 ? 1u : 0u));
-  writer.WriteInt32(Steps(s.position.x - anchor.x));
-  writer.WriteInt32(Steps(s.position.y - anchor.y));
+  if (atRest) {
+    writer.WriteFloat(s.position.x);
+    writer.WriteFloat(s.position.y);
+  } else {
+    writer.WriteInt32(Steps(s.position.x - anchor.x));
+    writer.WriteInt32(Steps(s.position.y - anchor.y));
+  }
   if (angle != 0) writer.WriteUInt16(static_cast<uint16_t>(angle));
 }
 
@@ -45,7 +51,7 @@ void Serializer<TransformSnapshotsMessage>::Write(NetworkWriter& w,
   w.WriteFloat(m.anchor.x);
   w.WriteFloat(m.anchor.y);
   w.WriteBool(m.atRest);
-  for (const TransformSnapshot& s : m.snapshots) WriteTransformSnapshot(w, m.anchor, s);
+  for (const TransformSnapshot& s : m.snapshots) WriteTransformSnapshot(w, m.anchor, m.atRest, s);
 }
 
 TransformSnapshotsMessage Serializer<TransformSnapshotsMessage>::Read(NetworkReader& r) {
@@ -58,8 +64,13 @@ TransformSnapshotsMessage Serializer<TransformSnapshotsMessage>::Read(NetworkRea
     const uint64_t head = r.ReadVarUInt();
     if ((head >> 1) > std::numeric_limits<NetId>::max()) throw ReadError("snapshot net id too large");
     s.netId = static_cast<NetId>(head >> 1);
-    s.position.x = m.anchor.x + static_cast<float>(r.ReadInt32()) / kSnapshotSteps;
-    s.position.y = m.anchor.y + static_cast<float>(r.ReadInt32()) / kSnapshotSteps;
+    if (m.atRest) {
+      s.position.x = r.ReadFloat();
+      s.position.y = r.ReadFloat();
+    } else {
+      s.position.x = m.anchor.x + static_cast<float>(r.ReadInt32()) / kSnapshotSteps;
+      s.position.y = m.anchor.y + static_cast<float>(r.ReadInt32()) / kSnapshotSteps;
+    }
     if (head & 1) s.rotation = static_cast<float>(r.ReadUInt16()) / kTurnSteps * 360.0f;
     m.snapshots.push_back(s);
   }

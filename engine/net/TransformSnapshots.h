@@ -17,11 +17,13 @@ class NetworkWriter;
 // observer's own character) in steps of 1/kSnapshotSteps of a unit, so that the objects around
 // a player take a byte or two a coordinate and none depends on an earlier message arriving. The
 // time of the places is the packet's: the server writes them as of its send.
+// Where an object comes to rest it may stand for long: those places (sent on the reliable
+// channel, and rare) go whole.
 //   anchor    two floats
-//   atRest    bool: the objects have stopped there (sent on the reliable channel)
+//   atRest    bool: the objects have stopped there
 //   then, to the end of the message, per object:
 //     varuint  net id << 1 | 1 when a rotation follows
-//     zig-zag varints  x and y steps from the anchor
+//     x, y     moving: zig-zag varints, steps from the anchor; at rest: two floats
 //     u16      the rotation in 1/65536 of a turn, when flagged (none: 0)
 inline constexpr float kSnapshotSteps = 32;
 
@@ -40,7 +42,8 @@ struct TransformSnapshotsMessage {
 
 // Writes a message a snapshot at a time, with no list in between (the server's side).
 void BeginTransformSnapshots(NetworkWriter& writer, Vector2 anchor, bool atRest);
-void WriteTransformSnapshot(NetworkWriter& writer, Vector2 anchor, const TransformSnapshot& snapshot);
+void WriteTransformSnapshot(NetworkWriter& writer, Vector2 anchor, bool atRest,
+                            const TransformSnapshot& snapshot);
 
 template <>
 struct Serializer<TransformSnapshotsMessage> {

@@ -33,8 +33,9 @@ engine::ObjectTemplate WalkerTemplate() {
 
 }  // namespace
 
-// Places travel as steps from the anchor: each comes back within half a step, near the anchor
-// or across the world, and a rotation within half a step of a turn.
+// Moving places travel as steps from the anchor: each comes back within half a step, near the
+// anchor or across the world; places at rest come back whole; a rotation within half a step of
+// a turn.
 TEST(TransformSnapshots, PlacesComeBackWithinTheirPrecision) {
   struct Case {
     Vector2 anchor;
@@ -48,27 +49,28 @@ TEST(TransformSnapshots, PlacesComeBackWithinTheirPrecision) {
       {{0, 0}, {2, {0.01f, 0}, -45}},
       {{0, 0}, {3, {4000.123f, -4000.777f}, 720.5f}},
   };
-  for (const Case& c : cases) {
-    engine::net::NetworkWriter w;
-    TransformSnapshotsMessage sent{c.anchor, true, {c.snapshot}};
-    engine::net::Serializer<TransformSnapshotsMessage>::Write(w, sent);
-    engine::net::NetworkReader r(w.Data());
-    const TransformSnapshotsMessage got = engine::net::Serializer<TransformSnapshotsMessage>::Read(r);
-    ASSERT_EQ(got.snapshots.size(), 1u);
-    EXPECT_TRUE(got.atRest);
-    const TransformSnapshot& s = got.snapshots[0];
-    EXPECT_EQ(s.netId, c.snapshot.netId);
-    const float half = 0.5f / engine::net::kSnapshotSteps + 1e-3f;
-    EXPECT_NEAR(s.position.x, c.snapshot.position.x, half);
-    EXPECT_NEAR(s.position.y, c.snapshot.position.y, half);
-    const float turn = std::fmod(std::fmod(s.rotation - c.snapshot.rotation, 360.0f) + 540.0f, 360.0f) - 180.0f;
-    EXPECT_NEAR(turn, 0, 0.01f);
-  }
+  for (const Case& c : cases)
+    for (bool atRest : {false, true}) {
+      engine::net::NetworkWriter w;
+      TransformSnapshotsMessage sent{c.anchor, atRest, {c.snapshot}};
+      engine::net::Serializer<TransformSnapshotsMessage>::Write(w, sent);
+      engine::net::NetworkReader r(w.Data());
+      const TransformSnapshotsMessage got = engine::net::Serializer<TransformSnapshotsMessage>::Read(r);
+      ASSERT_EQ(got.snapshots.size(), 1u);
+      EXPECT_EQ(got.atRest, atRest);
+      const TransformSnapshot& s = got.snapshots[0];
+      EXPECT_EQ(s.netId, c.snapshot.netId);
+      const float half = atRest ? 0 : 0.5f / engine::net::kSnapshotSteps + 1e-3f;
+      EXPECT_NEAR(s.position.x, c.snapshot.position.x, half);
+      EXPECT_NEAR(s.position.y, c.snapshot.position.y, half);
+      const float turn = std::fmod(std::fmod(s.rotation - c.snapshot.rotation, 360.0f) + 540.0f, 360.0f) - 180.0f;
+      EXPECT_NEAR(turn, 0, 0.01f);
+    }
   // A mover next to its observer takes a few bytes.
   engine::net::NetworkWriter w;
   engine::net::BeginTransformSnapshots(w, {100, 100}, false);
   const std::size_t header = w.Size();
-  engine::net::WriteTransformSnapshot(w, {100, 100}, {900, {102.5f, 97.0f}, 0});
+  engine::net::WriteTransformSnapshot(w, {100, 100}, false, {900, {102.5f, 97.0f}, 0});
   EXPECT_LE(w.Size() - header, 6u);
 }
 
@@ -160,8 +162,8 @@ TEST_F(RelayWorld, TheTiersFollowTheWalkersAndARestingOneIsNotToldAgain) {
     for (const TransformSnapshot& s : m.snapshots)
       if (m.atRest && s.netId == IdOf(farWalker)) {
         restedNear = true;
-        EXPECT_NEAR(s.position.x, 1, 0.02f);
-        EXPECT_NEAR(s.position.y, 1, 0.02f);
+        EXPECT_NEAR(s.position.x, 1, 1e-4f);
+        EXPECT_NEAR(s.position.y, 1, 1e-4f);
       }
   EXPECT_TRUE(restedNear);
 }
