@@ -81,7 +81,7 @@ void PlayerAbilityModule::AddAbility(AbilityIdentifier id) {
     engine::Log::Warning("The class gives the unknown player ability {}", static_cast<int>(id));
     return;
   }
-  if (isServer()) AbilityStates.Add(id, AbilityState::Ready);
+  if (engine::net::ServerActive(*this)) AbilityStates.Add(id, AbilityState::Ready);
   PlayerAbilities.try_emplace(id, PlayerAbilityData{ability, 0});
 }
 
@@ -91,8 +91,10 @@ void PlayerAbilityModule::ClearAbilities() {
   PlayerAbilities.clear();
 }
 
+// The login sets the class while loading the character, before it is spawned: the side is the
+// engine's, not the object's.
 void PlayerAbilityModule::SetPlayerClass(const PlayerClass* playerClass) {
-  if (!isServer()) return;
+  if (!engine::net::ServerActive(*this)) return;
   ClearAbilities();
   if (!playerClass) return;
   for (AbilityIdentifier id : playerClass->Abilities) AddAbility(id);

@@ -18,7 +18,10 @@
 #include "engine/net/transports/websocket/WebSocketTransport.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/assets/TiledMap.h"
+#include "game/world/WorldClock.h"
 #include "game/world/WorldMap.h"
+#include "game/combat/ProjectileModule.h"
+#include "game/core/DatabaseModule.h"
 #include "game/creatures/CreatureComponents.h"
 #include "game/core/ApiModule.h"
 #include "game/core/ApiRecords.h"
@@ -164,6 +167,11 @@ Bot::Bot(const BotSettings& settings, std::string name, std::unique_ptr<BotBehav
   // The monsters and items the server shows, with their bodies: they push a walker here as
   // they do on the server.
   game::RegisterCreatureTemplates(engine_);
+  engine_.templates().Register(game::MakeProjectileTemplate());
+  // The world's clock, shown to every client; a bot reads nothing of it.
+  engine_.templates().Register(game::MakeWorldClockTemplate(game::WorldClockSettings{}));
+  if (settings_.content)
+    engine_.CreateObject("Database").AddComponent<game::DatabaseModule>(settings_.content);
   // The server's view of the map (no tiles, nothing drawn): its walls and places.
   if (settings_.map) game::LoadWorldMap(engine_, *settings_.map, {.server = true});
   host_ = &engine_.CreateObject("host").AddComponent<Host>();
@@ -221,6 +229,7 @@ void Bot::Tick(double now, double dt) {
       return;
     case State::Connecting: {
       auto& net = engine::net::NetworkClient::Of(engine_);
+      if (net.isConnected()) authenticated_ = true;
       if (!refusal_.empty()) {
         Fail(refusal_);
       } else if (net.localPlayer()) {
@@ -232,7 +241,10 @@ void Bot::Tick(double now, double dt) {
         arrivedAt_ = lastAt_ = Flat(body.transform.position());
         behaviour_->Start(body);
       } else if (!net.isConnecting() && !transport_->Connected()) {
-        Fail("connection closed before admission");
+        // Which step it got to says whose wait ran out: the server closes a connection that has
+        // not authenticated in time (NetworkLimits), and one that has not logged in.
+        Fail(authenticated_ ? "connection closed before admission"
+                            : "connection closed before authentication");
       } else if (now - since_ > settings_.admissionTimeout) {
         Fail("not admitted in time");
       }

@@ -16,7 +16,8 @@ struct TiledMap;
 }
 namespace game {
 class NetworkModule;
-}
+struct ContentDatabases;
+}  // namespace game
 
 namespace bots {
 
@@ -41,6 +42,9 @@ struct BotSettings {
   // The map's colliders, loaded into every bot's world so that walkers keep off the walls as the
   // server's physics does; none: they walk blind.
   std::shared_ptr<const engine::assets::TiledMap> map;
+  // The game's definitions, read once for all bots: a character's abilities and the checks its
+  // client makes before asking for them come from here. None: the bots know no ability.
+  std::shared_ptr<const game::ContentDatabases> content;
   float loss = 0;  // KCP only: the share of the bots' outgoing datagrams dropped on purpose
   double admissionTimeout = 30;
   double saveCheckTimeout = 15;
@@ -93,6 +97,7 @@ class Bot {
   std::string refusal_;  // the server's refusal of the login, once it came
   bool signUp_ = true;
   bool signInDone_ = false;
+  bool authenticated_ = false;  // the server took the client's credentials
   bool leaving_ = false;
   bool started_ = false;
   bool saveChecked_ = false;

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string>
 
+#include "tools/bots/FightStats.h"
+
 namespace bots {
 
 // What the whole swarm measured, shared by its threads. Fixed size whatever the run's length:
@@ -46,6 +48,8 @@ class SwarmStats {
   double RoundTripMs(double share) const;
   uint64_t roundTrips() const;
   std::map<std::string, uint64_t> refusals() const;
+
+  FightStats fight;
 
  private:
   static constexpr std::size_t kBuckets = 20000;  // 0.1 ms each, up to 2 s; the last holds more

@@ -4,9 +4,12 @@
 # swarm was in the world: CPU as a share of one core, frame time p50/p99 (the server's own
 # periodic "Frame time" lines) and KB/s per player in and out (as the bots counted it).
 #   tools/bots/figures.sh [build folder] [bot counts...]
+# The server admits 499 players at most (its limit of 500 connections counts the newcomer's own,
+# and those still logging in): the 500 row's "in world" says how many were let in.
 # Environment: RAMP (20 s), HOLD (30 s of everyone in the world), TRANSPORT (kcp), THREADS (8),
-# TICK (the server's ticks per second, 30), NICE (5: the swarm yields the processor to the server,
-# whose frames would otherwise wait behind the swarm's hundreds of threads on the same machine).
+# TICK (the server's ticks per second, 30), MIX (the bots' behaviours, walk), NICE (5: the swarm
+# yields the processor to the server, whose frames would otherwise wait behind the swarm's
+# hundreds of threads on the same machine).
 set -eu
 source=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$source/build/release}" && pwd)
@@ -15,7 +18,7 @@ counts=${*:-100 250 500}
 server=$build/app/emberveil
 backend=$build/tools/devbackend/emberveil-devbackend
 bots=$build/tools/bots/emberveil-bots
-ramp=${RAMP:-20} hold=${HOLD:-30} transport=${TRANSPORT:-kcp} threads=${THREADS:-8} tick=${TICK:-30}
+ramp=${RAMP:-20} hold=${HOLD:-30} transport=${TRANSPORT:-kcp} threads=${THREADS:-8} tick=${TICK:-30} mix=${MIX:-walk}
 niceness=${NICE:-5}
 for program in "$server" "$backend" "$bots"; do
   [ -x "$program" ] || { echo "missing $program (build the release preset first)" >&2; exit 1; }
@@ -28,9 +31,10 @@ for n in $counts; do
   stack_start "$transport" --tick "$tick"
   duration=$((ramp + hold + 5))
   nice -n "$niceness" "$bots" --bots "$n" --ramp "$ramp" --duration "$duration" --transport "$transport" \
-    --threads "$threads" --backend "$backend_url" --code bots-code --port "$game_port" \
+    --threads "$threads" --mix "$mix" --backend "$backend_url" --code bots-code --port "$game_port" \
     --client-settings "$source/content/settings/client.json" \
     --layers "$source/content/settings/layers.json" \
+    --definitions "$source/content/definitions" \
     --map "$source/content/maps/sample.tmj" >"$work/bots.log" 2>&1 &
   bots_pid=$!
   # The window: everyone in (the ramp and a little), until just before they leave.

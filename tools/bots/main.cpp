@@ -15,6 +15,9 @@
 #include "engine/core/Log.h"
 #include "engine/physics/LayerSettings.h"
 #include "game/core/ClientSettings.h"
+#include "game/core/GameSettings.h"
+#include "game/core/definitions/ContentDatabases.h"
+#include "game/core/definitions/ContentLoader.h"
 #include "game/player/GameComponents.h"
 #include "tools/bots/Swarm.h"
 
@@ -28,7 +31,8 @@ constexpr const char* kUsage = R"(usage: emberveil-bots [options]
   --duration SECONDS    from the first start until all leave (30)
   --session SECONDS     each bot leaves after about this long and comes back, over and over (0: no)
   --transport KIND      kcp, tcp or ws (kcp; ws needs the server's native transport)
-  --mix KINDS           behaviours and weights, as walk:3,idle:1 (walk)
+  --mix KINDS           behaviours and weights, as walk:3,fight:1,idle:1 (walk); fighters go for
+                        the monsters (or, with PvP on, players) their client shows nearby
   --seed N              names the random choices of the run (1)
   --threads N           threads stepping the bots (2)
   --hz N                client frames per second (30)
@@ -41,6 +45,8 @@ constexpr const char* kUsage = R"(usage: emberveil-bots [options]
   --save-timeout S      how long a bot looks for its save (15)
   --client-settings F   the client's shared settings (content/settings/client.json)
   --layers F            the game's physics layers (content/settings/layers.json)
+  --definitions DIR     the game's definitions: abilities and classes (content/definitions;
+                        "none": the bots know no ability, and fighters only click)
   --map F               the server's map, whose walls the walkers keep off (content/maps/sample.tmj;
                         "none": they walk blind)
   --name PREFIX         the first word of every bot's name (Bot)
@@ -58,6 +64,7 @@ int main(int argc, char** argv) {
   fs::path clientSettings = "content/settings/client.json";
   fs::path layers = "content/settings/layers.json";
   fs::path map = "content/maps/sample.tmj";
+  fs::path definitions = "content/definitions";
   bool checkSaves = false;
   bool verbose = false;
   try {
@@ -87,6 +94,7 @@ int main(int argc, char** argv) {
       else if (arg == "--client-settings") clientSettings = value();
       else if (arg == "--layers") layers = value();
       else if (arg == "--map") map = value();
+      else if (arg == "--definitions") definitions = value();
       else if (arg == "--name") options.namePrefix = value();
       else if (arg == "--work") settings.work = value();
       else if (arg == "--verbose") verbose = true;
@@ -117,6 +125,9 @@ int main(int argc, char** argv) {
     settings.clientKey = shared.PublicClientKey;
     settings.clientPass = shared.PublicClientPass;
     settings.layers = engine::physics::LayerSettings::Load(layers.string());
+    if (definitions != "none")
+      settings.content =
+          std::make_shared<const game::ContentDatabases>(game::ContentLoader::Load(definitions));
     if (map != "none")
       settings.map = std::make_shared<const engine::assets::TiledMap>(engine::assets::LoadTiledMap(map));
   } catch (const std::exception& e) {
@@ -155,10 +166,34 @@ int main(int argc, char** argv) {
              s.bytesOut() / botSeconds / 1024.0);
   fmt::print("Client frames: {:.1f} per second per bot in the world (asked {})\n",
              static_cast<double>(s.frames()) / botSeconds, options.ticksPerSecond);
+  const bots::FightStats& f = s.fight;
+  if (f.fighters > 0) {
+    fmt::print("Fighting: {} sessions; targets {} asked, {} refused, {} given up, {} died while "
+               "targeted, {} lost alive\n",
+               f.fighters.load(), f.targetsAsked.load(), f.targetsRefused.load(),
+               f.targetsGivenUp.load(), f.targetsDied.load(), f.targetsLost.load());
+    fmt::print("Attacks: auto-attack {} turned on, {} attacks carried out; abilities {} pressed, "
+               "{} used, {} not taken up\n",
+               f.autoAttacks.load(), f.attacks.load(), f.abilitiesPressed.load(),
+               f.abilitiesUsed.load(), f.abilitiesUnanswered.load());
+  }
+  fmt::print("Deaths: {}, respawned {} ({} asked)\n", f.deaths.load(), f.respawns.load(),
+             f.respawnsAsked.load());
   if (checkSaves) fmt::print("Saves: {} found, {} missing\n", s.savesFound(), s.savesMissing());
   const auto refusals = s.refusals();
   if (refusals.empty()) fmt::print("Refusals: none\n");
   for (const auto& [kind, count] : refusals) fmt::print("Refused: {} x{}\n", kind, count);
+  // The server counts connections, not players: the newcomer's own, those still on their way in
+  // and those not yet let go all take a place.
+  if (refusals.contains("login: too_many_players_online_message"))
+    fmt::print("Note: the server refuses a login while it holds {} connections or more, the "
+               "newcomer's own and those still logging in or leaving included: it admits {} "
+               "players at most ({} asked at once)\n",
+               game::GameSettings::MaxPlayersConnections,
+               game::GameSettings::MaxPlayersConnections - 1, options.bots);
+  if (refusals.contains("connection closed before authentication"))
+    fmt::print("Note: a connection that has not authenticated within the server's "
+               "authenticationDeadline is closed; a swarm or server short of CPU answers late\n");
   const uint64_t all = s.sessions();
   const bool ok = notDone == 0 && all >= static_cast<uint64_t>(options.bots) &&
                   s.logins() == all && s.logouts() == all &&

@@ -73,6 +73,7 @@ swarm() {  # log name bots duration [options...]
     --server-settings "$work/Assets/Settings/server.json" --check-saves --save-timeout 30 \
     --client-settings "$source/content/settings/client.json" \
     --layers "$source/content/settings/layers.json" \
+    --definitions "$source/content/definitions" \
     --map "$source/content/maps/sample.tmj" --work "$work/bots-$name" "$@" \
     >"$work/$log" 2>&1
 }

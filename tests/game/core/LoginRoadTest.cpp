@@ -15,6 +15,7 @@
 #include "engine/physics/LayerSettings.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/combat/ConditionModule.h"
+#include "game/combat/PlayerAbilityModule.h"
 #include "game/combat/PlayerAttributeModule.h"
 #include "game/combat/PlayerCombatModule.h"
 #include "game/core/ApiModule.h"
@@ -66,6 +67,24 @@ TEST(LoginRoad, ANewCharacterStartsAtTheDefaultRespawnSpotWithFullStatisticsAndF
   EXPECT_TRUE(onServer->GetComponent<game::ConditionModule>()->LoginProtected);
   EXPECT_EQ(onServer->GetComponent<game::PlayerMapModule>()->CurrentSceneName.Value(), "sample");
   EXPECT_EQ(player.told.Total(), 0u);
+}
+
+// The class is set while the character loads, before it is spawned.
+TEST(LoginRoad, ACharacterComesInWithItsClassesAbilitiesReadyOnBothSides) {
+  LoginWorld w;
+  auto& player = w.Connect(w.NewCharacter("Brawler"));
+  {
+    engine::Engine::Scope scope(player.engine());
+    player.engine().CreateObject("Database").AddComponent<game::DatabaseModule>();
+  }
+  ASSERT_TRUE(w.WaitFor([&] { return player.net.localPlayer() != nullptr; }));
+  w.Frames(2);
+  const auto& onServer = *w.ServerPlayer("Brawler")->GetComponent<game::PlayerAbilityModule>();
+  const auto& own = *player.net.localPlayer()->GetComponent<game::PlayerAbilityModule>();
+  for (const game::PlayerAbilityModule* side : {&onServer, &own}) {
+    EXPECT_TRUE(side->PlayerAbilities.contains(game::AbilityIdentifier::Punch));
+    EXPECT_EQ(side->StateOf(game::AbilityIdentifier::Punch), game::AbilityState::Ready);
+  }
 }
 
 TEST(LoginRoad, RefusesAnotherVersionBeforeAskingTheBackend) {

@@ -15,6 +15,7 @@ status=0
   --server-settings "$work/Assets/Settings/server.json" --check-saves \
   --client-settings "$source/content/settings/client.json" \
   --layers "$source/content/settings/layers.json" \
+    --definitions "$source/content/definitions" \
     --map "$source/content/maps/sample.tmj" --work "$work/bots" \
   >"$work/bots.log" 2>&1 || status=$?
 cat "$work/bots.log"
