@@ -202,6 +202,7 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.gameObject_ = this;
   components_.push_back(std::move(component));
+  ForgetLookups();
   engine_.Index(c);
   if (destroying_) {
     // Kept so that the caller's reference holds, but it never wakes and goes with the object.
@@ -233,6 +234,7 @@ void GameObject::EndComponent(Component& c) {
   if (c.ended_) return;
   c.ended_ = true;
   c.destroying_ = true;
+  ForgetLookups();
   engine_.routines().StopAll(&c);
   engine_.routines().CancelInvokes(&c);
   if (c.awoken_) GuardCallback(c, "OnDestroy", [&] { c.OnDestroy(); });
@@ -241,6 +243,7 @@ void GameObject::EndComponent(Component& c) {
 void GameObject::DestroyComponentNow(Component& c) {
   if (c.destroying_) return;
   c.destroying_ = true;  // already while OnDisable runs
+  ForgetLookups();
   DisableComponent(c);
   EndComponent(c);
   auto it = std::find_if(components_.begin(), components_.end(),
@@ -248,6 +251,7 @@ void GameObject::DestroyComponentNow(Component& c) {
   if (it == components_.end()) return;
   std::unique_ptr<Component> owned = std::move(*it);
   components_.erase(it);
+  ForgetLookups();
   engine_.Unindex(*owned);
 }
 

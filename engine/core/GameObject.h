@@ -61,17 +61,41 @@ class GameObject {
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+  // Remembered per type until the components change: a crowd's worth of objects ask for the
+  // same few types every step, and each question would otherwise cast its way through the list.
   template <typename T>
   T* GetComponent() const {
+    const void* key = &kLookupKey<T>;
+    for (const Lookup& lookup : lookups_)
+      if (lookup.key == key) return static_cast<T*>(lookup.found);
+    T* found = nullptr;
     for (auto& c : components_)
-      if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->destroying_) return typed;
-    return nullptr;
+      if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->destroying_) {
+        found = typed;
+        break;
+      }
+    if (lookups_.size() < kMaxLookups) lookups_.push_back({key, ErasedPointer(found), false});
+    return found;
   }
   template <typename T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> found;
+    const void* key = &kAllLookupKey<T>;
+    bool known = false;
+    for (const Lookup& lookup : lookups_)
+      if (lookup.key == key) {
+        if (lookup.many) {
+          known = true;  // several: they are looked for again
+          break;
+        }
+        if (lookup.found) found.push_back(static_cast<T*>(lookup.found));
+        return found;
+      }
     for (auto& c : components_)
       if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->destroying_) found.push_back(typed);
+    if (!known && lookups_.size() < kMaxLookups)
+      lookups_.push_back({key, found.empty() ? nullptr : ErasedPointer(found.front()),
+                          found.size() > 1});
     return found;
   }
   // This object first, then its children depth first.
@@ -113,6 +137,24 @@ class GameObject {
   // freeing it now would pull it from under that code.
   bool Busy() const;
 
+  // One address per type asked for, one for the first of it and one for all of it; the entries
+  // hold the answer, none included (for all: the only one, or that there are several).
+  template <typename T>
+  static constexpr char kLookupKey = 0;
+  template <typename T>
+  static constexpr char kAllLookupKey = 0;
+  struct Lookup {
+    const void* key;
+    void* found;
+    bool many;
+  };
+  template <typename T>
+  static void* ErasedPointer(T* typed) {
+    return const_cast<void*>(static_cast<const void*>(typed));
+  }
+  static constexpr size_t kMaxLookups = 48;
+  void ForgetLookups() { lookups_.clear(); }
+
   Engine& engine_;
   std::string name_;
   std::string tag_ = "Untagged";
@@ -129,6 +171,7 @@ class GameObject {
   mutable size_t childGaps_ = 0;
   size_t siblingIndex_ = 0;  // slot in the parent's children_
   std::vector<std::unique_ptr<Component>> components_;
+  mutable std::vector<Lookup> lookups_;  // emptied whenever components_ or their ends change
   Transform transform_;
   std::shared_ptr<bool> alive_;
   size_t index_ = 0;  // slot in the engine's object list

@@ -9,7 +9,9 @@
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkMessages.h"
+#include "engine/net/NetworkTransform.h"
 #include "engine/net/RemoteCallRegistry.h"
+#include "engine/net/TransformSnapshots.h"
 #include "engine/net/Transport.h"
 #include "engine/net/Unbatcher.h"
 
@@ -57,6 +59,12 @@ NetworkClient::NetworkClient(Engine& engine) : engine_(engine) {
     if (NetworkIdentity* identity = FindSpawned(m.netId)) ApplyState(*identity, m.payload, false);
   });
   RegisterHandler<RpcMessage>([this](const RpcMessage& m) { OnRpc(m); });
+  RegisterHandler<TransformSnapshotsMessage>([this](const TransformSnapshotsMessage& m) {
+    for (const TransformSnapshot& s : m.snapshots)
+      if (NetworkIdentity* identity = FindSpawned(s.netId))
+        if (auto* sync = identity->GetComponent<NetworkTransform>())
+          sync->ClientSnapshot(packetTime_, s.position, s.rotation, m.atRest);
+  });
   RegisterHandler<NetworkPingMessage>([this](const NetworkPingMessage& m) {
     Send(NetworkPongMessage{m.localTime, time()}, kUnreliable);
   });
@@ -164,6 +172,7 @@ void NetworkClient::OnTransportData(std::span<const uint8_t> packet, int channel
   connection_->lastMessageTime = LocalTime();
   try {
     Unbatcher batch(packet, connection_->Fragments(channel));
+    packetTime_ = batch.Timestamp();
     while (auto message = batch.Next()) {
       NetworkReader reader(*message);
       const uint16_t id = ReadMessageId(reader);

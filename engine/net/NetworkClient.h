@@ -108,6 +108,7 @@ class NetworkClient final : public Subsystem {
   bool authenticated_ = false;
   bool ready_ = false;
   double disconnectAt_ = -1;
+  double packetTime_ = 0;  // the server's network time of the packet being read
   double nextPing_ = 0;
   double rtt_ = 0;
   double offset_ = 0;  // server time minus local time

@@ -51,6 +51,7 @@ class NetworkIdentity final : public Component {
   friend class NetworkClient;
   friend class NetworkBehaviour;
   friend class InterestGrid;
+  friend class TransformRelay;
 
   static constexpr size_t kMaxBehaviours = 64;
   // False, with an error logged, when the object has more networked components than can be
@@ -66,6 +67,7 @@ class NetworkIdentity final : public Component {
   int32_t interestIndex_ = -1;  // its entry in the server's interest grid
   uint32_t interestPass_ = 0;   // the last view rebuild that wanted it
   uint32_t observedPass_ = 0;   // the last view rebuild that found it seen
+  uint32_t relayPass_ = 0;      // the last relay retier that took it up
   NetworkConnection* connectionToClient_ = nullptr;
   ObserverSet observers_;
   std::vector<NetworkBehaviour*> behaviours_;

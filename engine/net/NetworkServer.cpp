@@ -120,6 +120,7 @@ void NetworkServer::Shutdown() {
     identity->connectionToClient_ = nullptr;
   }
   connections_.clear();
+  relay_.Clear();
   interest_->MarkViewersStale();
   viewsSoon_.clear();
 }
@@ -237,6 +238,7 @@ void NetworkServer::OnTransportDisconnected(int connectionId) {
   for (NetworkIdentity* identity : c.observing_) identity->observers_.erase(&c);
   for (NetworkIdentity* identity : c.owned_) identity->connectionToClient_ = nullptr;
   if (c.identity_) c.identity_->connectionToClient_ = nullptr;
+  relay_.Forget(c);
   connections_.erase(connectionId);
   interest_->MarkViewersStale();
   viewsSoon_.erase(connectionId);
@@ -407,6 +409,7 @@ void NetworkServer::RebuildView(NetworkConnection& connection) {
       identity->observedPass_ = viewPass_;  // listed twice: shown once
       ShowTo(*identity, connection);
     }
+  relay_.Retier(connection, relayTiers, time());
 }
 
 void NetworkServer::RebuildViewSoon(NetworkConnection& connection) {
@@ -470,6 +473,7 @@ void NetworkServer::ShowTo(NetworkIdentity& identity, NetworkConnection& connect
     return;
   }
   connection.SendPacked(shared_.Data(), kReliable);
+  relay_.Shown(connection, identity);
 }
 
 void NetworkServer::HideFrom(NetworkIdentity& identity, NetworkConnection& connection,
@@ -589,6 +593,7 @@ void NetworkServer::LateUpdate() {
   CloseOverdue(now, closing);
   for (auto& [id, c] : connections_) {
     if (ping && c->isAuthenticated) c->Send(NetworkPingMessage{now}, kUnreliable);
+    if (InterestGrid::Eligible(*c)) relay_.Flush(*c, now, relayTiers);
     c->Flush(now);
     if (c->disconnectAt_ >= 0 && now >= c->disconnectAt_) closing.push_back(id);
   }

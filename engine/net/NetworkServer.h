@@ -21,6 +21,7 @@
 #include "engine/net/NetworkWriter.h"
 #include "engine/net/ReadError.h"
 #include "engine/net/ServerLimits.h"
+#include "engine/net/TransformRelay.h"
 
 namespace engine {
 class Engine;
@@ -132,6 +133,10 @@ class NetworkServer final : public Subsystem {
   float visibilityRange = 30;
   float rebuildInterval = 0.25f;
   void RebuildObservers(NetworkIdentity& identity, bool initial = false);
+  // How often each observer hears where the synchronised objects around it moved; the tiers are
+  // sorted again with each view rebuild.
+  RelayTiers relayTiers;
+  const TransformRelay& relay() const { return relay_; }
 
   double time() const;  // the network time: the server's unscaled time
 
@@ -194,6 +199,7 @@ class NetworkServer final : public Subsystem {
   // Interest bookkeeping: the grid, the connections to rebuild this frame, where the rotation of
   // rebuilds stands, and lists reused from pass to pass.
   std::unique_ptr<InterestGrid> interest_;
+  TransformRelay relay_;
   std::set<int> viewsSoon_;
   int viewCursor_ = 0;
   double lastViewRotation_ = -1;

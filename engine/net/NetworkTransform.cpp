@@ -21,6 +21,8 @@ namespace {
 constexpr float kPositionPrecision = 0.0005f;
 constexpr float kRotationPrecision = 0.01f;
 constexpr std::size_t kMaxSnapshots = 32;
+// Relay intervals above this are taken as this (the farthest tier's is well below).
+constexpr double kMaxSpacing = 5.0;
 
 bool Finite(double time, Vector2 position, float rotation) {
   return std::isfinite(time) && std::isfinite(position.x) && std::isfinite(position.y) &&
@@ -37,9 +39,6 @@ float LerpAngle(float from, float to, float t) {
 void NetworkTransform::RegisterRemoteCalls(RemoteCalls<NetworkTransform>& calls) {
   calls.Command<&NetworkTransform::CmdSync>("CmdSync", {.channel = kUnreliable});
   calls.Command<&NetworkTransform::CmdSyncAtRest>("CmdSyncAtRest");
-  calls.Rpc<&NetworkTransform::RpcSnapshot>("RpcSnapshot",
-                                            {.includeOwner = false, .channel = kUnreliable});
-  calls.Rpc<&NetworkTransform::RpcSnapshotAtRest>("RpcSnapshotAtRest", {.includeOwner = false});
   calls.Rpc<&NetworkTransform::RpcTeleport>("RpcTeleport");
   calls.Target<&NetworkTransform::TargetReset>("TargetReset");
 }
@@ -68,8 +67,9 @@ Vector2 NetworkTransform::Position() const { return transform().position(); }
 void NetworkTransform::Place(Vector2 position, float rotation) {
   placed_ = position;
   const Vector3 at = transform().position();
-  transform().SetPosition({position.x, position.y, at.z});
-  transform().SetRotation(rotation);
+  // An object standing still is placed every frame: only a change may wake its watchers.
+  if (at.x != position.x || at.y != position.y) transform().SetPosition({position.x, position.y, at.z});
+  if (transform().rotation() != rotation) transform().SetRotation(rotation);
 }
 
 void NetworkTransform::ServerTeleport(Vector2 position) {
@@ -77,6 +77,8 @@ void NetworkTransform::ServerTeleport(Vector2 position) {
   const float rotation = transform().rotation();
   Place(position, rotation);
   ++epoch_;
+  teleportMove_ = ++moves_;
+  atRest_ = true;
   buffer_.clear();
   if (auto* server = NetworkServer::Find(engine()); server && isServer())
     Rpc<&NetworkTransform::RpcTeleport>(server->time(), epoch_, position, rotation);
@@ -136,20 +138,14 @@ void NetworkTransform::ServerApply(double sentAt, uint32_t epoch, Vector2 positi
     return;
   }
   Place(position, rotation);
-  const double now = server->time();
-  if (atRest)
-    Rpc<&NetworkTransform::RpcSnapshotAtRest>(now, position, rotation);
-  else
-    Rpc<&NetworkTransform::RpcSnapshot>(now, position, rotation);
+  ++moves_;
+  atRest_ = atRest;
 }
 
-void NetworkTransform::RpcSnapshot(double serverTime, Vector2 position, float rotation) {
+void NetworkTransform::ClientSnapshot(double serverTime, Vector2 position, float rotation,
+                                      bool atRest) {
   if (IsObserverClient() && Finite(serverTime, position, rotation))
-    AddSnapshot({serverTime, position, rotation});
-}
-
-void NetworkTransform::RpcSnapshotAtRest(double serverTime, Vector2 position, float rotation) {
-  RpcSnapshot(serverTime, position, rotation);
+    AddSnapshot({serverTime, position, rotation, atRest});
 }
 
 void NetworkTransform::RpcTeleport(double serverTime, uint32_t epoch, Vector2 position,
@@ -172,13 +168,19 @@ void NetworkTransform::TargetReset(uint32_t epoch, Vector2 position, float rotat
 void NetworkTransform::AddSnapshot(Snapshot snapshot) {
   if (snapshot.time <= teleportTime_) return;
   if (buffer_.empty() || snapshot.time > buffer_.back().time) {
+    const double interval = std::max(double{sendInterval}, spacing_);
+    if (!buffer_.empty() && !buffer_.back().atRest) {
+      // Smoothed, so that one late packet does not set the delay of all that follow.
+      const double gap = std::min(snapshot.time - buffer_.back().time, kMaxSpacing);
+      spacing_ = spacing_ <= 0 ? gap : spacing_ + (gap - spacing_) * 0.25;
+    }
     // After a rest the last snapshot is old: start the move from where the object stands, one
     // interval before this one, rather than jump most of the way at once.
-    const double restStart = snapshot.time - sendInterval;
+    const double restStart = snapshot.time - interval;
     if (buffer_.empty())
-      buffer_.push_back({restStart, Position(), transform().rotation()});
-    else if (restStart - buffer_.back().time > sendInterval * 0.5)
-      buffer_.push_back({restStart, buffer_.back().position, buffer_.back().rotation});
+      buffer_.push_back({restStart, Position(), transform().rotation(), true});
+    else if (buffer_.back().atRest && restStart > buffer_.back().time)
+      buffer_.push_back({restStart, buffer_.back().position, buffer_.back().rotation, true});
     buffer_.push_back(snapshot);
   } else {
     // Late on the unreliable channel: into its place, unless its time is taken.
@@ -197,7 +199,10 @@ void NetworkTransform::Update() {
   if (buffer_.empty() || !IsObserverClient()) return;
   const NetworkClient* client = NetworkClient::Find(engine());
   if (!client) return;
-  const double renderTime = client->time() - bufferTimeMultiplier * sendInterval;
+  // One relay interval behind the newest, and the usual margin for late packets on top.
+  const double spacing = std::max(double{sendInterval}, spacing_);
+  const double renderTime =
+      client->time() - spacing - std::max(0.0f, bufferTimeMultiplier - 1) * sendInterval;
   // Keep the last snapshot before the render time and those after it.
   auto passed = std::find_if(buffer_.begin(), buffer_.end(),
                              [&](const Snapshot& s) { return s.time > renderTime; });

@@ -14,9 +14,10 @@ class RemoteCalls;
 // Position and rotation of an object its owning client moves. The owner sends what changed on
 // the unreliable channel every send interval, and the state it comes to rest in once more on the
 // reliable one, so that a lost last packet cannot leave the others with a stale position. The
-// server applies each move (or refuses it and snaps the owner back) and relays it to the other
-// observers, stamped with its network time; they show the object that far in the past
-// (bufferTimeMultiplier send intervals) by interpolating between the snapshots around it.
+// server applies each move (or refuses it and snaps the owner back); the relay (TransformRelay)
+// tells the other observers, the nearer ones more often, stamped with its network time; they
+// show the object a little over one of its relay intervals in the past (at least
+// bufferTimeMultiplier send intervals) by interpolating between the snapshots around it.
 class NetworkTransform final : public NetworkBehaviour {
  public:
   float sendInterval = 0.05f;
@@ -32,6 +33,14 @@ class NetworkTransform final : public NetworkBehaviour {
   // Where the synchronisation last put the object: on the server, the owner's last accepted
   // move or a teleport, the only places an owned object may stand.
   Vector2 placed() const { return placed_; }
+  // Server, for the relay to observers (TransformRelay): a count of the places it was put in,
+  // whether it rests in the last one, and the count at the last teleport (which told everyone).
+  uint32_t moves() const { return moves_; }
+  bool atRest() const { return atRest_; }
+  uint32_t teleportMove() const { return teleportMove_; }
+
+  // Client: a place the server relayed for an object another client moves, as of `serverTime`.
+  void ClientSnapshot(double serverTime, Vector2 position, float rotation, bool atRest);
 
   static void RegisterRemoteCalls(RemoteCalls<NetworkTransform>& calls);
 
@@ -49,6 +58,7 @@ class NetworkTransform final : public NetworkBehaviour {
     double time;
     Vector2 position;
     float rotation;
+    bool atRest = false;
   };
 
   bool IsOwnerClient() const;
@@ -62,9 +72,6 @@ class NetworkTransform final : public NetworkBehaviour {
   // dropped, or they would undo it.
   void CmdSync(double sentAt, uint32_t epoch, Vector2 position, float rotation);
   void CmdSyncAtRest(double sentAt, uint32_t epoch, Vector2 position, float rotation);
-  // Server to the other observers.
-  void RpcSnapshot(double serverTime, Vector2 position, float rotation);
-  void RpcSnapshotAtRest(double serverTime, Vector2 position, float rotation);
   // Server to everyone (teleport) or to the owner (a refused move).
   void RpcTeleport(double serverTime, uint32_t epoch, Vector2 position, float rotation);
   void TargetReset(uint32_t epoch, Vector2 position, float rotation);
@@ -76,11 +83,17 @@ class NetworkTransform final : public NetworkBehaviour {
   Vector2 sentPosition_;
   float sentRotation_ = 0;
   bool moving_ = false;
-  // Server: the owner's clock of the last move applied, to drop late packets.
+  // Server: the owner's clock of the last move applied, to drop late packets; the relay's counts.
   double lastSentAt_ = -1;
+  uint32_t moves_ = 0;
+  uint32_t teleportMove_ = 0;
+  bool atRest_ = true;
   // Observers: snapshots in time order, and the teleport older ones must not undo.
   std::vector<Snapshot> buffer_;
   double teleportTime_ = -1;
+  // The time between the relayed places while it moves: the nearest come at every move, the
+  // farther now and then, and each is shown that far behind.
+  double spacing_ = 0;
 };
 
 }  // namespace engine::net

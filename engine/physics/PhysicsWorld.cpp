@@ -164,8 +164,16 @@ void QueryBox(const b2World& world, const b2AABB& box, Visit&& visit) {
 
 // Every shape we make has a single child.
 bool Overlaps(const b2Shape& query, const b2Fixture& fixture) {
-  return b2TestOverlap(&query, 0, fixture.GetShape(), 0, b2Transform(b2Vec2_zero, b2Rot(0)),
-                       fixture.GetBody()->GetTransform());
+  const b2Shape& shape = *fixture.GetShape();
+  const b2Transform& at = fixture.GetBody()->GetTransform();
+  // Circles against circles, the common look around a character, without the general test.
+  if (query.m_type == b2Shape::e_circle && shape.m_type == b2Shape::e_circle) {
+    const b2Vec2 a = static_cast<const b2CircleShape&>(query).m_p;
+    const b2Vec2 b = b2Mul(at, static_cast<const b2CircleShape&>(shape).m_p);
+    const float reach = query.m_radius + shape.m_radius + 10.0f * b2_epsilon;
+    return b2DistanceSquared(a, b) < reach * reach;
+  }
+  return b2TestOverlap(&query, 0, &shape, 0, b2Transform(b2Vec2_zero, b2Rot(0)), at);
 }
 
 bool WarnIfNotFinite(bool finite, const char* query) {
@@ -738,9 +746,15 @@ void PhysicsWorld::SyncTransforms() {
   std::vector<Collider2D*> reseat;  // their body changed: exits first, callbacks after the walk
   for (const auto& m : moved) {
     if (!*m.alive) continue;
+    // Whether this world still holds the object, from the lookups made anyway.
+    const auto* rb = m.object->GetComponent<Rigidbody2D>();
+    bool held = rb && rb->world_ == this;
     for (Collider2D* c : m.object->GetComponents<Collider2D>())
-      if (c->world_ == this) SyncCollider(*c, reseat);
-    if (Holds(*m.object)) Watch(*m.object);
+      if (c->world_ == this) {
+        SyncCollider(*c, reseat);
+        held = true;
+      }
+    if (held) Watch(*m.object);
   }
   Reseat(reseat);
 }

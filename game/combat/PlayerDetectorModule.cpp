@@ -72,6 +72,8 @@ void PlayerDetectorModule::Start() { nextUpdate_ = engine().time().time + startD
 // every kind, resting items and characters included, and an object seen through several of its
 // colliders once.
 void PlayerDetectorModule::Update() {
+  // A client's lists serve its own character (its target choice); another's are never read.
+  if (!isServer() && !isLocalPlayer()) return;
   const double now = engine().time().time;
   if (now < nextUpdate_) return;
   nextUpdate_ = now + updateInterval;

@@ -33,8 +33,8 @@ class PlayerDetectorModule final : public engine::net::NetworkBehaviour, public 
   std::vector<engine::Ref<engine::GameObject>> NearbyGroundItems;
   std::vector<engine::Ref<engine::GameObject>> NearbyNpcs;
 
-  // Both sides: looks at the area, adding what came in by its tag and dropping what left or is
-  // gone. Runs every update interval by itself.
+  // Looks at the area, adding what came in by its tag and dropping what left or is gone. Runs
+  // every update interval by itself on the server and on the client of the local player.
   void Refresh();
   // Server: the target rules; run after each look, from one second after start.
   void UpdateTargets();

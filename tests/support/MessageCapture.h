@@ -39,6 +39,10 @@ class MessageCapture {
     if (kept.empty()) throw std::runtime_error("no " + std::string(T::kMessageName) + " arrived");
     return kept.back();
   }
+  template <typename T>
+  const std::vector<T>& All() {
+    return Kept<T>();
+  }
   // Messages of every captured type so far.
   std::size_t Total() const { return *total_; }
 

@@ -296,6 +296,7 @@ void Bot::TickPlaying(double now, double dt) {
   auto& net = engine::net::NetworkClient::Of(engine_);
   if (!net.isConnected() || !net.localPlayer()) {
     stats_.Traffic(transport_->bytesIn(), transport_->bytesOut(), now - enteredAt_);
+    stats_.Frames(framesInWorld_);
     // Rare and telling: which bot, and what the server said last, on the swarm's error output.
     fmt::print(stderr, "{} dropped while in the world after {:.1f} s{}\n", name_, now - enteredAt_,
                refusal_.empty() ? "" : " (" + refusal_ + ")");
@@ -303,6 +304,7 @@ void Bot::TickPlaying(double now, double dt) {
     return;
   }
   engine::Transform& body = net.localPlayer()->gameObject().transform();
+  ++framesInWorld_;
   if (now >= nextRoundTrip_) {
     if (net.rtt() > 0) stats_.RoundTrip(net.rtt());
     nextRoundTrip_ = now + 1;
@@ -327,6 +329,7 @@ void Bot::TickPlaying(double now, double dt) {
   lastAt_ = at;
   if (now - settleFrom_ < kSettleSeconds) return;
   stats_.Traffic(transport_->bytesIn(), transport_->bytesOut(), now - enteredAt_);
+  stats_.Frames(framesInWorld_);
   if (engine::Vector2::Distance(lastAt_, arrivedAt_) > 0.2f) stats_.Moved();
   net.Disconnect();
   state_ = State::Leaving;

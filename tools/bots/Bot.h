@@ -106,6 +106,7 @@ class Bot {
   double settleFrom_ = -1;
   double leaveFrom_ = -1;
   double nextRoundTrip_ = 0;
+  uint64_t framesInWorld_ = 0;
   engine::Vector2 arrivedAt_;
   engine::Vector2 lastAt_;
 };

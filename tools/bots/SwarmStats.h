@@ -27,6 +27,9 @@ class SwarmStats {
     bytesOut_ += out;
     inWorldMicros_ += static_cast<uint64_t>(seconds * 1e6);
   }
+  // Client frames a bot ran while in the world: against its seconds there, the rate the swarm
+  // kept up (a swarm short of CPU runs fewer, and its bots send fewer moves).
+  void Frames(uint64_t frames) { frames_ += frames; }
   void Moved() { ++moved_; }
   void SaveFound(bool found) { ++(found ? savesFound_ : savesMissing_); }
 
@@ -37,6 +40,7 @@ class SwarmStats {
   uint64_t bytesIn() const { return bytesIn_; }
   uint64_t bytesOut() const { return bytesOut_; }
   double inWorldSeconds() const { return static_cast<double>(inWorldMicros_) / 1e6; }
+  uint64_t frames() const { return frames_; }
   uint64_t moved() const { return moved_; }
   uint64_t savesFound() const { return savesFound_; }
   uint64_t savesMissing() const { return savesMissing_; }
@@ -55,6 +59,7 @@ class SwarmStats {
   std::atomic<uint64_t> bytesIn_{0};
   std::atomic<uint64_t> bytesOut_{0};
   std::atomic<uint64_t> inWorldMicros_{0};
+  std::atomic<uint64_t> frames_{0};
   std::atomic<uint64_t> moved_{0};
   std::atomic<uint64_t> savesFound_{0};
   std::atomic<uint64_t> savesMissing_{0};

@@ -6,8 +6,10 @@
 #   tools/bots/figures.sh [build folder] [bot counts...]
 # The server admits 499 players at most (its limit of 500 connections counts the newcomer's own,
 # and those still logging in): the 500 row's "in world" says how many were let in.
-# Environment: RAMP (20 s), HOLD (30 s of everyone in the world), TRANSPORT (kcp), THREADS (4),
-# TICK (the server's ticks per second, 30), MIX (the bots' behaviours, walk).
+# Environment: RAMP (20 s), HOLD (30 s of everyone in the world), TRANSPORT (kcp), THREADS (8),
+# TICK (the server's ticks per second, 30), MIX (the bots' behaviours, walk), NICE (5: the swarm
+# yields the processor to the server, whose frames would otherwise wait behind the swarm's
+# hundreds of threads on the same machine).
 set -eu
 source=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$source/build/release}" && pwd)
@@ -16,7 +18,8 @@ counts=${*:-100 250 500}
 server=$build/app/emberveil
 backend=$build/tools/devbackend/emberveil-devbackend
 bots=$build/tools/bots/emberveil-bots
-ramp=${RAMP:-20} hold=${HOLD:-30} transport=${TRANSPORT:-kcp} threads=${THREADS:-4} tick=${TICK:-30} mix=${MIX:-walk}
+ramp=${RAMP:-20} hold=${HOLD:-30} transport=${TRANSPORT:-kcp} threads=${THREADS:-8} tick=${TICK:-30} mix=${MIX:-walk}
+niceness=${NICE:-5}
 for program in "$server" "$backend" "$bots"; do
   [ -x "$program" ] || { echo "missing $program (build the release preset first)" >&2; exit 1; }
 done
@@ -27,7 +30,7 @@ rows=""
 for n in $counts; do
   stack_start "$transport" --tick "$tick"
   duration=$((ramp + hold + 5))
-  "$bots" --bots "$n" --ramp "$ramp" --duration "$duration" --transport "$transport" \
+  nice -n "$niceness" "$bots" --bots "$n" --ramp "$ramp" --duration "$duration" --transport "$transport" \
     --threads "$threads" --mix "$mix" --backend "$backend_url" --code bots-code --port "$game_port" \
     --client-settings "$source/content/settings/client.json" \
     --layers "$source/content/settings/layers.json" \
@@ -57,7 +60,8 @@ for n in $counts; do
       END { if (NR == 0) print "- -"; else printf "%.2f %.2f", p50[int((NR + 1) / 2)], p99 }')
   traffic=$(sed -n 's/^Per bot: in \([0-9.]*\) KB\/s, out \([0-9.]*\) KB\/s/\1 \2/p' "$work/bots.log")
   logins=$(sed -n 's/^Bots: [0-9]* asked, \([0-9]*\) logged in.*/\1/p' "$work/bots.log")
-  rows="$rows$n ${logins:-0} $cpu $frames ${traffic:-- -} $bots_cpu
+  hz=$(sed -n 's/^Client frames: \([0-9.]*\) per second.*/\1/p' "$work/bots.log")
+  rows="$rows$n ${logins:-0} $cpu $frames ${traffic:-- -} $bots_cpu ${hz:--}
 "
   sed 's/^/  /' "$work/bots.log" >&2
   stack_stop
@@ -66,10 +70,11 @@ for n in $counts; do
 done
 
 # KB/s per player: down is what a player receives, up what it sends. The swarm's own CPU is
-# beside them: a swarm short of CPU answers late and skews the round trips, not the server.
-printf '%6s %8s %10s %10s %10s %10s %10s %10s\n' bots "in world" "CPU %core" "frame p50" \
-  "frame p99" "KB/s down" "KB/s up" "bots %core"
-printf '%s' "$rows" | while read -r n in cpu p50 p99 kin kout bcpu; do
-  printf '%6s %8s %10s %7s ms %7s ms %10s %10s %10s\n' "$n" "$in" "$cpu" "$p50" "$p99" "$kin" \
-    "$kout" "$bcpu"
+# beside them, and the client frames per second its bots ran (of 30): a swarm short of CPU runs
+# fewer, sends fewer moves and answers late, which makes the server's load look lighter.
+printf '%6s %8s %10s %10s %10s %10s %10s %10s %8s\n' bots "in world" "CPU %core" "frame p50" \
+  "frame p99" "KB/s down" "KB/s up" "bots %core" "bot Hz"
+printf '%s' "$rows" | while read -r n in cpu p50 p99 kin kout bcpu hz; do
+  printf '%6s %8s %10s %7s ms %7s ms %10s %10s %10s %8s\n' "$n" "$in" "$cpu" "$p50" "$p99" "$kin" \
+    "$kout" "$bcpu" "$hz"
 done

@@ -164,6 +164,8 @@ int main(int argc, char** argv) {
              s.RoundTripMs(0.99), s.roundTrips());
   fmt::print("Per bot: in {:.2f} KB/s, out {:.2f} KB/s\n", s.bytesIn() / botSeconds / 1024.0,
              s.bytesOut() / botSeconds / 1024.0);
+  fmt::print("Client frames: {:.1f} per second per bot in the world (asked {})\n",
+             static_cast<double>(s.frames()) / botSeconds, options.ticksPerSecond);
   const bots::FightStats& f = s.fight;
   if (f.fighters > 0) {
     fmt::print("Fighting: {} sessions; targets {} asked, {} refused, {} given up, {} died while "

@@ -153,6 +153,35 @@ TEST(Lifecycle, ComponentDestroyedAloneLeavesItsObject) {
   EXPECT_EQ(t.engine.ObjectCount(), 1u);
 }
 
+// Lookups are remembered per type: each change of the components must show in the next one,
+// the answer "none" included, by a class and by an interface alike.
+TEST(Lifecycle, ComponentLookupsFollowAddsAndDestroys) {
+  struct Shape {
+    virtual ~Shape() = default;
+  };
+  struct Circle : engine::Component, Shape {};
+  struct Square : engine::Component, Shape {};
+  TestEngine t;
+  GameObject& o = t.engine.CreateObject("o");
+  EXPECT_EQ(o.GetComponent<Shape>(), nullptr);
+  EXPECT_EQ(o.GetComponent<Circle>(), nullptr);
+  EXPECT_TRUE(o.GetComponents<Shape>().empty());
+  auto& circle = o.AddComponent<Circle>();
+  EXPECT_EQ(o.GetComponent<Shape>(), static_cast<Shape*>(&circle));
+  EXPECT_EQ(o.GetComponent<Circle>(), &circle);
+  EXPECT_EQ(o.GetComponents<Shape>(), std::vector<Shape*>{&circle});
+  auto& square = o.AddComponent<Square>();
+  EXPECT_EQ(o.GetComponent<Shape>(), static_cast<Shape*>(&circle));  // the first one still
+  for (int twice = 0; twice < 2; ++twice)
+    EXPECT_EQ(o.GetComponents<Shape>(), (std::vector<Shape*>{&circle, &square}));
+  t.engine.Destroy(circle);
+  EXPECT_EQ(o.GetComponent<Circle>(), &circle);  // until the frame ends
+  t.Frame();
+  EXPECT_EQ(o.GetComponent<Circle>(), nullptr);
+  EXPECT_EQ(o.GetComponent<Shape>(), static_cast<Shape*>(&square));
+  EXPECT_EQ(o.GetComponents<Shape>(), std::vector<Shape*>{&square});
+}
+
 TEST(Lifecycle, ObjectsMadeDuringUpdateStartOnTheNextFrame) {
   struct Spawner : engine::Component {
     Journal* j = nullptr;

@@ -155,3 +155,16 @@ TEST_F(Detector, TheSecondaryTargetIsTheClosestItemElseTheClosestCharacter) {
 }
 
 }  // namespace
+
+// A client looks around its own character only: the others' lists serve nobody there, and in a
+// crowd each of their looks would see the whole crowd.
+TEST_F(Detector, OnAClientOnlyTheLocalPlayersDetectorLooks) {
+  Look();
+  auto* own = JoinedWorld::Seen<PlayerDetectorModule>(ownerClient, player);
+  auto* remote = JoinedWorld::Seen<PlayerDetectorModule>(otherClient, player);
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(remote, nullptr);
+  ASSERT_EQ(own->NearbyPlayers.size(), 1u);
+  EXPECT_EQ(own->NearbyPlayers[0]->gameObject().name(), other.name());
+  EXPECT_TRUE(remote->NearbyPlayers.empty());
+}

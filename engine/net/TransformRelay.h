@@ -1,0 +1,87 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/net/NetId.h"
+#include "engine/net/NetworkWriter.h"
+
+namespace engine::net {
+
+class NetworkConnection;
+class NetworkIdentity;
+class NetworkTransform;
+
+// How often an observer hears of the synchronised objects it sees, by how near they are: the
+// nearest few (within a range) at every move, the next ones a few times a second, and the rest
+// of the crowd now and then. A crowd's worth of movers then costs each observer about the same
+// as a few, and every object it sees is still brought up to date, only less often far away.
+struct RelayTiers {
+  std::size_t nearCount = 10;
+  float nearRange = 12;
+  std::size_t midCount = 30;
+  float midRange = 24;
+  float midInterval = 0.25f;
+  float farInterval = 2.0f;
+  // An observer's places leave at most this often, all of them in one message.
+  float sendInterval = 0.05f;
+  // How often the tiers are sorted again; an object shown in between goes to the far tier.
+  float retierInterval = 1.0f;
+};
+
+// Server: relays where the synchronised objects (NetworkTransform) now stand to the connections
+// that see them, in one compact message per connection and send (TransformSnapshots.h): moves
+// on the unreliable channel, the place an object came to rest in on the reliable one; an object
+// that has not moved since this connection last heard of it is left out.
+class TransformRelay {
+ public:
+  enum Tier : uint8_t { kNear, kMid, kFar, kTiers };
+
+  // Sorts what the connection sees into tiers by distance to its player, unless it did less
+  // than the retier interval ago and has been shown nothing new since.
+  void Retier(NetworkConnection& connection, const RelayTiers& tiers, double now);
+  // The connection began to see the object (the spawn told it where it stood): it is relayed
+  // from now on, in the far tier until the next retier (at the connection's next view rebuild).
+  void Shown(NetworkConnection& connection, NetworkIdentity& identity);
+  // Writes what is due to the connection, at most once per send interval.
+  void Flush(NetworkConnection& connection, double now, const RelayTiers& tiers);
+  void Forget(const NetworkConnection& connection);
+  void Clear() { views_.clear(); }
+
+  // The tier an object stands in for the connection, or kTiers when it is not relayed to it.
+  Tier TierOf(const NetworkConnection& connection, const NetworkIdentity& identity) const;
+
+ private:
+  struct Slot {
+    NetworkIdentity* identity;
+    NetworkTransform* transform;
+    NetId netId;
+    uint32_t sentMove;  // the object's move this connection last heard of
+    float distance;     // squared, at the last retier
+  };
+  struct View {
+    std::vector<Slot> tiers[kTiers];
+    std::size_t cursor[kTiers] = {};
+    double share[kTiers] = {};
+    double lastFlush = -1;
+    double nextFlush = 0;
+    double nextRetier = 0;
+    bool shown = false;  // objects were taken up since the last sort
+  };
+
+  // Whether the slot still names an object the connection sees; only then may it be read.
+  static bool Valid(const NetworkConnection& connection, const Slot& slot);
+  void Sort(NetworkConnection& connection, View& view, const RelayTiers& tiers);
+  void Visit(NetworkConnection& connection, Slot& slot, Vector2 anchor);
+  void Send(NetworkConnection& connection, NetworkWriter& writer, bool atRest);
+
+  std::unordered_map<const NetworkConnection*, View> views_;
+  std::vector<Slot> gathered_;  // reused by Retier
+  NetworkWriter moving_, resting_;
+  Vector2 anchor_;
+  uint32_t pass_ = 0;
+};
+
+}  // namespace engine::net

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include "engine/core/Transform.h"
+#include "engine/net/NetworkReader.h"
+#include "engine/net/NetworkServer.h"
+#include "engine/net/NetworkTransform.h"
+#include "engine/net/NetworkWriter.h"
+#include "engine/net/TransformRelay.h"
+#include "engine/net/TransformSnapshots.h"
+#include "tests/engine/net/JoinedWorld.h"
+#include "tests/support/MessageCapture.h"
+
+using engine::GameObject;
+using engine::Vector2;
+using engine::net::NetworkTransform;
+using engine::net::TransformRelay;
+using engine::net::TransformSnapshot;
+using engine::net::TransformSnapshotsMessage;
+using testing_support::JoinedWorld;
+
+namespace {
+
+engine::ObjectTemplate WalkerTemplate() {
+  engine::ObjectTemplate walker;
+  walker.name = "Walker";
+  walker.components = {{"NetworkIdentity", {}}, {"NetworkTransform", {}}};
+  return walker;
+}
+
+}  // namespace
+
+// Moving places travel as steps from the anchor: each comes back within half a step, near the
+// anchor or across the world; places at rest come back whole; a rotation within half a step of
+// a turn.
+TEST(TransformSnapshots, PlacesComeBackWithinTheirPrecision) {
+  struct Case {
+    Vector2 anchor;
+    TransformSnapshot snapshot;
+  };
+  const Case cases[] = {
+      {{0, 0}, {1, {0, 0}, 0}},
+      {{10.5f, -3.25f}, {300, {11.01f, -2.99f}, 0}},
+      {{0, 0}, {7, {29.987f, -29.5f}, 90}},
+      {{-500, 800}, {70000, {-470.3f, 771.77f}, 359.99f}},
+      {{0, 0}, {2, {0.01f, 0}, -45}},
+      {{0, 0}, {3, {4000.123f, -4000.777f}, 720.5f}},
+  };
+  for (const Case& c : cases)
+    for (bool atRest : {false, true}) {
+      engine::net::NetworkWriter w;
+      TransformSnapshotsMessage sent{c.anchor, atRest, {c.snapshot}};
+      engine::net::Serializer<TransformSnapshotsMessage>::Write(w, sent);
+      engine::net::NetworkReader r(w.Data());
+      const TransformSnapshotsMessage got = engine::net::Serializer<TransformSnapshotsMessage>::Read(r);
+      ASSERT_EQ(got.snapshots.size(), 1u);
+      EXPECT_EQ(got.atRest, atRest);
+      const TransformSnapshot& s = got.snapshots[0];
+      EXPECT_EQ(s.netId, c.snapshot.netId);
+      const float half = atRest ? 0 : 0.5f / engine::net::kSnapshotSteps + 1e-3f;
+      EXPECT_NEAR(s.position.x, c.snapshot.position.x, half);
+      EXPECT_NEAR(s.position.y, c.snapshot.position.y, half);
+      const float turn = std::fmod(std::fmod(s.rotation - c.snapshot.rotation, 360.0f) + 540.0f, 360.0f) - 180.0f;
+      EXPECT_NEAR(turn, 0, 0.01f);
+    }
+  // A mover next to its observer takes a few bytes.
+  engine::net::NetworkWriter w;
+  engine::net::BeginTransformSnapshots(w, {100, 100}, false);
+  const std::size_t header = w.Size();
+  engine::net::WriteTransformSnapshot(w, {100, 100}, false, {900, {102.5f, 97.0f}, 0});
+  EXPECT_LE(w.Size() - header, 6u);
+}
+
+// An observer at the origin and three walkers: near, in the middle and far. Tiers of one each,
+// sorted again with every view rebuild.
+struct RelayWorld : ::testing::Test {
+  bool Configure() {
+    w.net.relayTiers = {.nearCount = 1, .nearRange = 5, .midCount = 1, .midRange = 20,
+                        .midInterval = 0.25f, .farInterval = 1.0f, .sendInterval = 0.05f,
+                        .retierInterval = 0};
+    capture.Capture<TransformSnapshotsMessage>();
+    return true;
+  }
+
+  JoinedWorld w{WalkerTemplate()};
+  JoinedWorld::Client& observer = w.AddClient();
+  JoinedWorld::Client& nearOwner = w.AddClient();
+  JoinedWorld::Client& midOwner = w.AddClient();
+  JoinedWorld::Client& farOwner = w.AddClient();
+  testing_support::MessageCapture capture{observer.net};
+  bool configured = Configure();  // before anyone joins
+  GameObject& watcher = w.Join(observer, {0, 0});
+  GameObject& nearWalker = w.Join(nearOwner, {2, 0});
+  GameObject& midWalker = w.Join(midOwner, {15, 0});
+  GameObject& farWalker = w.Join(farOwner, {27, 0});
+
+  // Each walker's owner moves it a little up every frame; returns the places the observer was
+  // told of, per net id.
+  std::map<engine::net::NetId, int> Walk(int frames) {
+    const std::size_t before = capture.Count<TransformSnapshotsMessage>();
+    for (int i = 0; i < frames; ++i) {
+      using Walker = std::pair<JoinedWorld::Client*, GameObject*>;
+      for (auto [client, walker] : {Walker{&nearOwner, &nearWalker}, Walker{&midOwner, &midWalker},
+                                    Walker{&farOwner, &farWalker}}) {
+        engine::Transform& t = JoinedWorld::Seen<NetworkTransform>(*client, *walker)->transform();
+        t.SetPosition(Vector2(t.position()) + Vector2{0, 0.01f});
+      }
+      w.Frame();
+    }
+    std::map<engine::net::NetId, int> told;
+    const auto& all = capture.All<TransformSnapshotsMessage>();
+    for (std::size_t i = before; i < all.size(); ++i)
+      for (const TransformSnapshot& s : all[i].snapshots) ++told[s.netId];
+    return told;
+  }
+  static engine::net::NetId IdOf(const GameObject& o) {
+    return o.GetComponent<engine::net::NetworkIdentity>()->netId();
+  }
+  TransformRelay::Tier TierOf(const GameObject& o) {
+    return w.net.relay().TierOf(JoinedWorld::ConnectionOf(watcher),
+                                *o.GetComponent<engine::net::NetworkIdentity>());
+  }
+};
+
+TEST_F(RelayWorld, NearWalkersAreToldOfAtEveryMoveFartherOnesLessOftenButStill) {
+  Walk(50);  // a rebuild or two, for the tiers
+  EXPECT_EQ(TierOf(nearWalker), TransformRelay::kNear);
+  EXPECT_EQ(TierOf(midWalker), TransformRelay::kMid);
+  EXPECT_EQ(TierOf(farWalker), TransformRelay::kFar);
+  EXPECT_EQ(TierOf(watcher), TransformRelay::kTiers);  // its own: never relayed to it
+  auto told = Walk(150);  // 3 s; the owners send every 0.05 s
+  EXPECT_GE(told[IdOf(nearWalker)], 40);
+  EXPECT_GE(told[IdOf(midWalker)], 9);
+  EXPECT_LE(told[IdOf(midWalker)], 15);
+  EXPECT_GE(told[IdOf(farWalker)], 2);
+  EXPECT_LE(told[IdOf(farWalker)], 4);
+  EXPECT_EQ(told.count(IdOf(watcher)), 0u);
+}
+
+TEST_F(RelayWorld, TheTiersFollowTheWalkersAndARestingOneIsNotToldAgain) {
+  Walk(50);
+  // The far walker comes near and the near one goes far.
+  auto place = [&](JoinedWorld::Client& client, GameObject& walker, Vector2 at) {
+    JoinedWorld::Seen<NetworkTransform>(client, walker)->transform().SetPosition(at);
+  };
+  place(farOwner, farWalker, {1, 1});
+  place(nearOwner, nearWalker, {26, 0});
+  w.Frames(30);
+  EXPECT_EQ(TierOf(farWalker), TransformRelay::kNear);
+  EXPECT_EQ(TierOf(nearWalker), TransformRelay::kFar);
+  // Standing still now: what they came to rest at went out, and nothing more follows.
+  w.Frames(150);
+  const std::size_t before = capture.Count<TransformSnapshotsMessage>();
+  w.Frames(100);
+  EXPECT_EQ(capture.Count<TransformSnapshotsMessage>(), before);
+  const auto& rest = capture.All<TransformSnapshotsMessage>();
+  bool restedNear = false;
+  for (const auto& m : rest)
+    for (const TransformSnapshot& s : m.snapshots)
+      if (m.atRest && s.netId == IdOf(farWalker)) {
+        restedNear = true;
+        EXPECT_NEAR(s.position.x, 1, 1e-4f);
+        EXPECT_NEAR(s.position.y, 1, 1e-4f);
+      }
+  EXPECT_TRUE(restedNear);
+}
