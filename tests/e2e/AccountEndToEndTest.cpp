@@ -10,6 +10,7 @@
 
 #include "tests/e2e/HeadlessClient.h"
 #include "tests/e2e/Process.h"
+#include "tests/e2e/StackSettings.h"
 
 namespace {
 
@@ -30,31 +31,13 @@ TEST(AccountEndToEnd, AScriptedPlayerSignsUpCreatesACharacterAndEntersTheWorld) 
   std::ofstream(work / "config" / "emberveil" / "preferences.json")
       << R"({"game-language": "english.json"})";
   fs::create_symlink(fs::path(EMBERVEIL_SOURCE_DIR) / "content", work / "content");
-  const int backendPort = e2e::FreePort();
-  int gamePort = 0;
-  do gamePort = e2e::FreePort();
-  while (gamePort == backendPort);
-
-  nlohmann::json backendSettings = {
-      {"PasswordHashIterations", 1000},
-      {"AccessCodes", nlohmann::json::object()},
-      {"Servers", {{{"ServerId", 1}, {"ServerName", "Local"}, {"ServerAddress", "127.0.0.1"},
-                    {"ServerPort", gamePort}, {"ServerType", 0}}}}};
-  nlohmann::json client = nlohmann::json::parse(
-      std::ifstream(fs::path(EMBERVEIL_SOURCE_DIR) / "content/settings/client.json"));
-  client["BackendHost"] = "http://127.0.0.1:" + std::to_string(backendPort);
-  client.erase("SignIn");
-  for (auto& [function, code] : client["AccessCodes"].items()) {
-    code = "e2e-code";
-    backendSettings["AccessCodes"][function] = "e2e-code";
-  }
-  std::ofstream(work / "data" / "devbackend-settings.json") << backendSettings.dump();
-  std::ofstream(work / "client.json") << client.dump();
+  const e2e::StackPorts ports;
+  e2e::WriteStackSettings(work, ports);
 
   e2e::Process backend({EMBERVEIL_DEVBACKEND, "--data", (work / "data").string(), "--port",
-                        std::to_string(backendPort), "--server-settings",
+                        std::to_string(ports.backend), "--server-settings",
                         (work / "Assets/Settings/server.json").string(), "--game-port",
-                        std::to_string(gamePort)},
+                        std::to_string(ports.game)},
                        work, work / "backend.log");
   ASSERT_TRUE(backend.WaitForOutput("Game server settings written")) << backend.Output();
   e2e::Process server({EMBERVEIL_SERVER, "server", "--transport", "kcp"}, work, work / "server.log");

@@ -24,6 +24,7 @@
 #include "engine/render/Image.h"
 #include "tests/e2e/HeadlessClient.h"
 #include "tests/e2e/Process.h"
+#include "tests/e2e/StackSettings.h"
 
 namespace {
 
@@ -282,30 +283,13 @@ class Presentation : public ::testing::Test {
   // The dev backend and a game server on free ports, the server on the content of the folder.
   void StartWorld() {
     if (!fs::exists(work_ / "content")) Content();
-    const int backendPort = e2e::FreePort();
-    int gamePort = 0;
-    do gamePort = e2e::FreePort();
-    while (gamePort == backendPort);
-    nlohmann::json backendSettings = {
-        {"PasswordHashIterations", 1000},
-        {"AccessCodes", nlohmann::json::object()},
-        {"Servers", {{{"ServerId", 1}, {"ServerName", "Local"}, {"ServerAddress", "127.0.0.1"},
-                      {"ServerPort", gamePort}, {"ServerType", 0}}}}};
-    nlohmann::json client = nlohmann::json::parse(
-        std::ifstream(fs::path(EMBERVEIL_SOURCE_DIR) / "content/settings/client.json"));
-    client["BackendHost"] = "http://127.0.0.1:" + std::to_string(backendPort);
-    client.erase("SignIn");
-    for (auto& [function, code] : client["AccessCodes"].items()) {
-      code = "e2e-code";
-      backendSettings["AccessCodes"][function] = "e2e-code";
-    }
-    std::ofstream(work_ / "data" / "devbackend-settings.json") << backendSettings.dump();
-    std::ofstream(work_ / "client.json") << client.dump();
+    const e2e::StackPorts ports;
+    e2e::WriteStackSettings(work_, ports);
     backend_ = std::make_unique<e2e::Process>(
         std::vector<std::string>{EMBERVEIL_DEVBACKEND, "--data", (work_ / "data").string(),
-                                 "--port", std::to_string(backendPort), "--server-settings",
+                                 "--port", std::to_string(ports.backend), "--server-settings",
                                  (work_ / "Assets/Settings/server.json").string(), "--game-port",
-                                 std::to_string(gamePort)},
+                                 std::to_string(ports.game)},
         work_, work_ / "backend.log");
     ASSERT_TRUE(backend_->WaitForOutput("Game server settings written")) << backend_->Output();
     server_ = std::make_unique<e2e::Process>(
