@@ -46,7 +46,8 @@ void RegisterWorldComponents() {
   registry.Register<TeleportValidatorModule>("TeleportValidatorModule")
       .Field("teleportTolerance", &TeleportValidatorModule::teleportTolerance);
   registry.Register<WalkQuestTriggerModule>("WalkQuestTriggerModule")
-      .Field("updateQuestId", &WalkQuestTriggerModule::updateQuestId);
+      .Field("updateQuestId", &WalkQuestTriggerModule::updateQuestId)
+      .Field("arrowIndicatorObject", &WalkQuestTriggerModule::arrowIndicatorObject);
   registry.Register<WorldModule>("WorldModule");
   registry.Register<MapGridModule>("MapGridModule")
       .Field("ambientLightColor",

@@ -16,6 +16,7 @@
 #include "game/world/MarketAreaModule.h"
 #include "game/world/ProtectionZoneModule.h"
 #include "game/world/TeleportValidatorModule.h"
+#include "game/world/WalkQuestTriggerModule.h"
 #include "game/world/WorldMap.h"
 #include "tests/support/GameServerWorld.h"
 
@@ -166,6 +167,27 @@ TEST_F(WorldAreas, TheWalkQuestPlaceCompletesItsQuestOnlyForPlayersUnderWayWithI
   EXPECT_FALSE(annQuests.HasOngoingQuest(QuestIdentifier::FirstSteps));
   EXPECT_EQ(annQuests.TrackingQuestId, QuestIdentifier::None);
   EXPECT_FALSE(bobQuests.CompletedQuests.Contains(QuestIdentifier::FirstSteps));
+}
+
+TEST_F(WorldAreas, TheWalkQuestArrowShowsWhileTheLocalPlayerIsUnderWayWithItsQuest) {
+  Player& ann = LogInWithMap("Ann");
+  engine::GameObject* arrow = nullptr;
+  {
+    engine::Engine::Scope scope(ann.client.engine());
+    auto* place = ann.client.engine().FindObjectOfType<game::WalkQuestTriggerModule>();
+    ASSERT_NE(place, nullptr);
+    ASSERT_EQ(place->updateQuestId, QuestIdentifier::FirstSteps);
+    // An object of the map, as content would place it over the goal.
+    arrow = &ann.client.engine().CreateObject("first_steps_arrow");
+    arrow->SetParent(&place->gameObject());
+    arrow->SetActive(false);
+    place->arrowIndicatorObject = "first_steps_arrow";
+  }
+  engine::Ref<engine::GameObject> kept(arrow);
+  // A new character is under way with it.
+  ASSERT_TRUE(world.WaitFor([&] { return kept && kept->activeSelf(); }));
+  TeleportTo(ann, kQuestGoal);
+  EXPECT_TRUE(world.WaitFor([&] { return kept && !kept->activeSelf(); }));
 }
 
 TEST_F(WorldAreas, TheValidatorAllowsTheSampleMapsTeleportsAndRespawnSpots) {
