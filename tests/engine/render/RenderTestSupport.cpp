@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace render_test {
 
@@ -50,6 +52,23 @@ void ExpectMatchesGoldenIn(const std::string& folder, const engine::render::Imag
     ADD_FAILURE() << name << ": " << differing << " pixels differ (worst channel off by " << worst
                   << "); the frame is in " << (keep / (name + ".actual.png"));
   }
+}
+
+bool HaveXvfbRun() { return std::system("command -v xvfb-run > /dev/null 2>&1") == 0; }
+
+std::string RunThisTestUnderXvfb(const char* variable, const std::filesystem::path& folder) {
+  const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+  const std::filesystem::path log = folder / "window.log";
+  // The X and GL libraries keep a few allocations to the end, some in drivers already unloaded
+  // when a sanitizer's leak check runs; the offscreen tests check the game's own.
+  const std::string command =
+      std::string("SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ") +
+      variable + "='" + folder.string() + "' xvfb-run -a -s '-screen 0 1280x800x24' '" +
+      std::filesystem::read_symlink("/proc/self/exe").string() + "' --gtest_filter=" +
+      info->test_suite_name() + "." + info->name() + " > '" + log.string() + "' 2>&1";
+  if (std::system(command.c_str()) == 0) return {};
+  std::ifstream in(log);
+  return "the run in a window failed:\n" + std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace render_test

@@ -45,4 +45,10 @@ void ExpectMatchesGoldenIn(const std::string& folder, const engine::render::Imag
                            const std::string& name, const std::filesystem::path& keep,
                            int channelTolerance = 6, double differingShare = 0.002);
 
+// Runs the current test again in this program under xvfb-run, with `variable` naming `folder`:
+// the run sees the variable, draws in a real window and leaves its frames there. Empty when it
+// went well, else what it printed. The caller skips (or fails, under CI) without xvfb-run.
+bool HaveXvfbRun();
+std::string RunThisTestUnderXvfb(const char* variable, const std::filesystem::path& folder);
+
 }  // namespace render_test

@@ -4,8 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "engine/render/Camera.h"
@@ -118,22 +116,14 @@ TEST(MonsterPicture, AWindowUnderXvfbShowsTheMonstersAndTheirBars) {
     ASSERT_TRUE(engine::render::SaveImage(Draw(window, shown), fs::path(frames) / "monsters.png"));
     return;
   }
-  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) {
+  if (!render_test::HaveXvfbRun()) {
     if (std::getenv("CI")) FAIL() << "CI must have xvfb-run (tools/setup-deps.sh installs it)";
     GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
   }
   render_test::TempFolder folder;
-  const fs::path log = folder.path() / "window.log";
-  const std::string command =
-      std::string("SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ") +
-      kWindowFrames + "='" + folder.path().string() + "' xvfb-run -a -s '-screen 0 1280x800x24' '" +
-      fs::read_symlink("/proc/self/exe").string() +
-      "' --gtest_filter=MonsterPicture.AWindowUnderXvfbShowsTheMonstersAndTheirBars > '" +
-      log.string() + "' 2>&1";
-  if (std::system(command.c_str()) != 0) {
-    std::ifstream in(log);
-    FAIL() << "the run in a window failed:\n" << std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  if (const std::string failed = render_test::RunThisTestUnderXvfb(kWindowFrames, folder.path());
+      !failed.empty())
+    FAIL() << failed;
   Image image;
   ASSERT_TRUE(engine::render::LoadImage(folder.path() / "monsters.png", image));
   ASSERT_EQ(image.width, kWidth);

@@ -4,8 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "engine/render/Camera.h"
@@ -119,24 +117,14 @@ TEST(WorldClockPicture, AWindowUnderXvfbShowsTheSameNoonAndNight) {
     ASSERT_TRUE(engine::render::SaveImage(pictures.night, fs::path(frames) / "night.png"));
     return;
   }
-  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) {
+  if (!render_test::HaveXvfbRun()) {
     if (std::getenv("CI")) FAIL() << "CI must have xvfb-run (tools/setup-deps.sh installs it)";
     GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
   }
   render_test::TempFolder folder;
-  const fs::path log = folder.path() / "window.log";
-  // The X and GL libraries keep a few allocations to the end, some in drivers already unloaded
-  // when a sanitizer's leak check runs; the offscreen test checks the game's own.
-  const std::string command =
-      std::string("SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ") +
-      kWindowFrames + "='" + folder.path().string() + "' xvfb-run -a -s '-screen 0 1280x800x24' '" +
-      fs::read_symlink("/proc/self/exe").string() +
-      "' --gtest_filter=WorldClockPicture.AWindowUnderXvfbShowsTheSameNoonAndNight > '" +
-      log.string() + "' 2>&1";
-  if (std::system(command.c_str()) != 0) {
-    std::ifstream in(log);
-    FAIL() << "the run in a window failed:\n" << std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  if (const std::string failed = render_test::RunThisTestUnderXvfb(kWindowFrames, folder.path());
+      !failed.empty())
+    FAIL() << failed;
   Image noon, night, goldenNoon, goldenNight;
   ASSERT_TRUE(engine::render::LoadImage(folder.path() / "noon.png", noon));
   ASSERT_TRUE(engine::render::LoadImage(folder.path() / "night.png", night));
