@@ -4,8 +4,14 @@
 #include "game/core/ApiModule.h"
 #include "game/core/ApiRecords.h"
 #include "game/core/Identifiers.h"
+#include "game/core/ServerSettings.h"
 
 namespace game {
+
+DiscordSettings WebhooksOf(const ServerSettings& s) {
+  return {s.ServerId, s.DiscordServerLogWebhookEndpoint, s.DiscordActivityLogWebhookEndpoint,
+          s.DiscordInGameChatWebhookEndpoint};
+}
 
 namespace {
 

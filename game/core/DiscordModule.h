@@ -9,6 +9,7 @@
 namespace game {
 
 enum class ChatChannel : int32_t;
+struct ServerSettings;
 
 // Where the server's webhook posts go: operator settings of the server, never compiled in. A
 // webhook address carries its token, so it is never logged whole.
@@ -18,6 +19,9 @@ struct DiscordSettings {
   std::string DiscordActivityLogWebhookEndpoint;
   std::string DiscordInGameChatWebhookEndpoint;
 };
+
+// The webhooks of the server's settings.
+DiscordSettings WebhooksOf(const ServerSettings& settings);
 
 // Operational events and the in-game chat, posted to three webhook channels. Each routine posts
 // once; the caller starts it on a live component and goes on. A failed post is logged and

@@ -40,14 +40,6 @@ void NetworkModule::OnDestroy() {
     engine().SetSingleton<NetworkModule>(nullptr);
 }
 
-namespace {
-
-DiscordSettings WebhooksOf(const ServerSettings& s) {
-  return {s.ServerId, s.DiscordServerLogWebhookEndpoint, s.DiscordActivityLogWebhookEndpoint,
-          s.DiscordInGameChatWebhookEndpoint};
-}
-
-}  // namespace
 
 void NetworkModule::StartServer(ServerSettings settings) {
   settings_ = std::move(settings);

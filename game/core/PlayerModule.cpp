@@ -374,12 +374,9 @@ void PlayerModule::CmdDeleteCredential() {
     return;
   }
   const ServerSettings& settings = network->Settings();
-  DiscordSettings webhooks{settings.ServerId, settings.DiscordServerLogWebhookEndpoint,
-                           settings.DiscordActivityLogWebhookEndpoint,
-                           settings.DiscordInGameChatWebhookEndpoint};
   const std::string name = stats_ ? stats_->PlayerName.Value() : gameObject().name();
   network->StartRoutine(CredentialDeletion::Run(
-      engine::Ref<PlayerModule>(this), saves_, ServerPlayerJwt, std::move(webhooks),
+      engine::Ref<PlayerModule>(this), saves_, ServerPlayerJwt, WebhooksOf(settings),
       settings.DeleteCredentialFunctionEndpoint,
       engine::text::TextFormat::Format("Player {0}/{1} has deleted his account.",
                                        {name, PlayerId.Value()})));

@@ -120,10 +120,8 @@ void PlayerMovementValidatorModule::PostInvalidMovement(float distance, float li
   engine::Log::Warning("{}", line);
   NetworkModule* network = NetworkModule::SingletonOrNull();
   if (!network) return;
-  const ServerSettings& s = network->Settings();
   network->StartRoutine(DiscordModule::SendServerLogChannel(
-      {s.ServerId, s.DiscordServerLogWebhookEndpoint, s.DiscordActivityLogWebhookEndpoint,
-       s.DiscordInGameChatWebhookEndpoint},
+      WebhooksOf(network->Settings()),
       line));
 }
 

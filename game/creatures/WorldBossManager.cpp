@@ -140,10 +140,8 @@ void WorldBossManager::PostServerLog(std::string line) {
   engine::Log::Info("{}", line);
   NetworkModule* network = NetworkModule::SingletonOrNull();
   if (!network) return;
-  const ServerSettings& s = network->Settings();
   network->StartRoutine(DiscordModule::SendServerLogChannel(
-      {s.ServerId, s.DiscordServerLogWebhookEndpoint, s.DiscordActivityLogWebhookEndpoint,
-       s.DiscordInGameChatWebhookEndpoint},
+      WebhooksOf(network->Settings()),
       std::move(line)));
 }
 

@@ -40,14 +40,6 @@ namespace game {
 using engine::net::NetworkConnection;
 using engine::net::NetworkServer;
 
-namespace {
-
-DiscordSettings WebhooksOf(const ServerSettings& s) {
-  return {s.ServerId, s.DiscordServerLogWebhookEndpoint, s.DiscordActivityLogWebhookEndpoint,
-          s.DiscordInGameChatWebhookEndpoint};
-}
-
-}  // namespace
 
 engine::Routine PlayerAssembly::Login(engine::Ref<NetworkModule> network, int connectionId,
                                       PlayerSpawnMessage message) const {
