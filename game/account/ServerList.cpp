@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/AtomicFile.h"
+#include "game/core/HtmlColor.h"
 
 namespace game {
 
@@ -12,24 +13,6 @@ namespace {
   throw ServerListError("server list " + std::string(source) + ": " + problem);
 }
 
-int Hex(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-bool ParseColor(std::string_view text, engine::Color& out) {
-  if (text.size() != 7 || text[0] != '#') return false;
-  float parts[3];
-  for (int i = 0; i < 3; ++i) {
-    const int high = Hex(text[1 + 2 * i]), low = Hex(text[2 + 2 * i]);
-    if (high < 0 || low < 0) return false;
-    parts[i] = static_cast<float>(high * 16 + low) / 255.0f;
-  }
-  out = {parts[0], parts[1], parts[2], 1};
-  return true;
-}
 
 }  // namespace
 
@@ -56,8 +39,10 @@ ServerList ServerList::Parse(std::string_view jsonText, std::string_view source)
       Fail(source, at + "/Name must be a text");
     entry.Name = name->get<std::string>();
     if (const auto color = s.find("IconColor"); color != s.end()) {
-      if (!color->is_string() || !ParseColor(color->get<std::string>(), entry.IconColor))
-        Fail(source, at + "/IconColor must be \"#RRGGBB\"");
+      const auto parsed =
+          color->is_string() ? HtmlColor::TryParse(color->get<std::string>()) : std::nullopt;
+      if (!parsed) Fail(source, at + "/IconColor must be \"#RRGGBB\"");
+      entry.IconColor = *parsed;
     }
     for (const auto& earlier : list.Servers)
       if (earlier.Id == entry.Id) Fail(source, at + "/Id repeats " + std::to_string(entry.Id));

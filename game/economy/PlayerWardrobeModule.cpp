@@ -11,7 +11,7 @@
 #include "game/core/DatabaseModule.h"
 #include "game/core/PlayerRecords.h"
 #include "game/core/definitions/Equipment.h"
-#include "game/economy/HtmlColor.h"
+#include "game/core/HtmlColor.h"
 
 namespace game {
 

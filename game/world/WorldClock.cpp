@@ -24,13 +24,6 @@ namespace game {
 
 namespace {
 
-int Hex(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // Reads the fields it knows; each problem is noted, none stops the others from being read.
 class Reader {
  public:
@@ -97,18 +90,6 @@ class Reader {
 };
 
 }  // namespace
-
-bool ParseHtmlColor(std::string_view text, engine::Color& out) {
-  if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
-  float channels[4] = {0, 0, 0, 1};
-  for (size_t i = 0; i * 2 + 1 < text.size(); ++i) {
-    const int high = Hex(text[1 + i * 2]), low = Hex(text[2 + i * 2]);
-    if (high < 0 || low < 0) return false;
-    channels[i] = static_cast<float>(high * 16 + low) / 255.0f;
-  }
-  out = {channels[0], channels[1], channels[2], channels[3]};
-  return true;
-}
 
 WorldClockSettings WorldClockSettings::Load(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);

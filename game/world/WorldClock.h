@@ -5,6 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/TemplateRegistry.h"
+#include "game/core/HtmlColor.h"
 #include "game/world/ColorGradient.h"
 
 namespace game {
@@ -25,8 +26,6 @@ struct WorldClockSettings {
   static WorldClockSettings Parse(std::string_view text, const std::string& name);
 };
 
-// "#RRGGBB" or "#RRGGBBAA"; false when it is neither.
-bool ParseHtmlColor(std::string_view text, engine::Color& out);
 
 // The one networked object of the world's clock and rain ("WorldClock"): the ambient light, the
 // clock, the rain and, below it, the rain's drops, ripples and sound. Register it on the server

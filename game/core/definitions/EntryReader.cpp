@@ -4,18 +4,9 @@
 
 #include <algorithm>
 
+#include "game/core/HtmlColor.h"
+
 namespace game::content {
-
-namespace {
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-}  // namespace
 
 EntryReader::EntryReader(engine::assets::JsonReader json, ReadContext& context)
     : json_(std::move(json)), context_(context) {
@@ -64,15 +55,10 @@ std::string EntryReader::RequiredString(std::string_view key) {
 engine::Color EntryReader::Color(std::string_view key, engine::Color fallback) {
   auto member = Take(key);
   if (!member) return fallback;
-  const std::string text = member->String();
-  const bool shaped =
-      (text.size() == 7 || text.size() == 9) && text[0] == '#' &&
-      std::all_of(text.begin() + 1, text.end(), [](char c) { return HexDigit(c) >= 0; });
-  if (!shaped) member->FailExpected("a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
-  auto channel = [&](size_t at) {
-    return static_cast<float>(HexDigit(text[at]) * 16 + HexDigit(text[at + 1])) / 255.0f;
-  };
-  return engine::Color{channel(1), channel(3), channel(5), text.size() == 9 ? channel(7) : 1.0f};
+  engine::Color color;
+  if (!ParseHtmlColor(member->String(), color))
+    member->FailExpected("a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+  return color;
 }
 
 engine::Vector2 EntryReader::Vector2(std::string_view key) {

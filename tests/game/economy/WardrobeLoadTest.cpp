@@ -11,7 +11,7 @@
 #include "game/core/PlayerRecords.h"
 #include "game/core/definitions/ContentDatabases.h"
 #include "game/core/definitions/Equipment.h"
-#include "game/economy/HtmlColor.h"
+#include "game/core/HtmlColor.h"
 #include "game/economy/PlayerWardrobeModule.h"
 #include "tests/game/economy/EconomyWorld.h"
 

@@ -7,6 +7,10 @@
 
 namespace game {
 
+// "#RRGGBB" or "#RRGGBBAA", hexadecimal digits of either case (alpha 1 when it has none); false,
+// and `out` untouched, for anything else. How content files write colours.
+bool ParseHtmlColor(std::string_view text, engine::Color& out);
+
 // The "#RRGGBB" texts in which the backend keeps a character's outfit colours.
 class HtmlColor final {
  public:
