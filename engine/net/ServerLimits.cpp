@@ -1,10 +1,12 @@
 #include "engine/net/ServerLimits.h"
 
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace engine::net {
 namespace {
@@ -16,6 +18,10 @@ void Read(const nlohmann::json& json, const char* key, T& field) {
   if (!it->is_number()) throw std::runtime_error(std::string("'") + key + "' is not a number");
   const double value = it->get<double>();
   if (!(value >= 0)) throw std::runtime_error(std::string("'") + key + "' is negative");
+  // Converting a double an integer cannot hold is undefined.
+  if constexpr (std::is_integral_v<T>)
+    if (!(value < static_cast<double>(std::numeric_limits<T>::max()) + 1.0))
+      throw std::runtime_error(std::string("'") + key + "' is too large");
   field = static_cast<T>(value);
 }
 

@@ -17,6 +17,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/assets/JsonInteger.h"
 #include "game/core/ApiRecords.h"
 
 namespace game {
@@ -155,30 +156,11 @@ Json WriteValue(const std::vector<T>& list) {
 template <typename I>
 requires(std::integral<I> && !std::same_as<I, bool>) void ReadValue(const Json& in, I& out,
                                                                     const std::string& path) {
-  constexpr auto kMin = std::numeric_limits<I>::min();
-  constexpr auto kMax = std::numeric_limits<I>::max();
   const std::string_view expected = sizeof(I) == 4 ? "a 32-bit integer" : "a 64-bit integer";
-  if (in.is_number_unsigned()) {
-    auto value = in.get<uint64_t>();
-    if (value > static_cast<uint64_t>(kMax)) Fail(path, expected, in);
-    out = static_cast<I>(value);
-  } else if (in.is_number_integer()) {
-    auto value = in.get<int64_t>();
-    if (value < kMin || value > kMax) Fail(path, expected, in);
-    out = static_cast<I>(value);
-  } else if (in.is_number_float()) {
-    // 3.0 is an integer to the backend's reader; 3.5 is not. The range is checked before the
-    // conversion, which is undefined outside it; kMax + 1 is a power of two, exact as a double.
-    double value = in.get<double>();
-    constexpr double kBelow = static_cast<double>(kMin);
-    constexpr double kAbove = static_cast<double>(kMax) + 1.0;
-    if (!(value >= kBelow && value < kAbove) || value != std::trunc(value)) {
-      Fail(path, expected, in);
-    }
-    out = static_cast<I>(value);
-  } else {
-    Fail(path, expected, in);
-  }
+  // 3.0 is an integer to the backend's reader; 3.5 is not.
+  const auto value = engine::assets::JsonInteger<I>(in);
+  if (!value) Fail(path, expected, in);
+  out = *value;
 }
 
 [[maybe_unused]] void ReadValue(const Json& in, float& out, const std::string& path) {

@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <type_traits>
+
+#include "engine/assets/JsonInteger.h"
 
 namespace game {
 namespace {
@@ -10,6 +13,14 @@ template <typename T>
 void Read(const nlohmann::json& json, const char* key, T& field) {
   auto it = json.find(key);
   if (it == json.end() || it->is_null()) return;
+  if constexpr (std::is_integral_v<T>) {
+    const auto value = engine::assets::JsonInteger<T>(*it);
+    if (!value)
+      throw std::runtime_error(std::string("'") + key +
+                               (it->is_number() ? "' is not an integer in range" : "' has the wrong type"));
+    field = *value;
+    return;
+  }
   try {
     field = it->get<T>();
   } catch (const nlohmann::json::exception&) {

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/assets/JsonInteger.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -21,6 +22,14 @@ using Json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
 std::string Reason() { return std::strerror(errno); }
+
+// A damaged line is skipped like a cut one.
+template <typename I>
+I Whole(const Json& value) {
+  const auto n = engine::assets::JsonInteger<I>(value);
+  if (!n) throw std::runtime_error("not an integer in range");
+  return *n;
+}
 
 // The folder is made owner-only, and tightened when it was looser: it holds player tokens.
 void MakePrivateFolder(const fs::path& folder) {
@@ -113,15 +122,15 @@ void SaveJournal::Read() {
 
 void SaveJournal::ReadLine(const std::string& line) {
   const Json json = Json::parse(line);
-  const int32_t playerId = json.at("PlayerId").get<int32_t>();
+  const int32_t playerId = Whole<int32_t>(json.at("PlayerId"));
   uint64_t sequence = 0;
   if (auto save = json.find("Save"); save != json.end()) {
-    sequence = save->get<uint64_t>();
+    sequence = Whole<uint64_t>(*save);
     Live live{sequence, json.at("Name").get<std::string>(), json.at("Record").dump(),
               static_cast<int64_t>(line.size()) + 1};
     Keep(playerId, std::move(live));
   } else if (auto settled = json.find("Settled"); settled != json.end()) {
-    sequence = settled->get<uint64_t>();
+    sequence = Whole<uint64_t>(*settled);
     Drop(playerId, sequence);
   } else if (json.contains("Forget")) {
     Drop(playerId);

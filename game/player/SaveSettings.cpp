@@ -5,6 +5,9 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+
+#include "engine/assets/JsonInteger.h"
 
 namespace game {
 namespace {
@@ -14,7 +17,14 @@ void Read(const nlohmann::json& json, const char* key, T& field, T least) {
   auto it = json.find(key);
   if (it == json.end() || it->is_null()) return;
   if (!it->is_number()) throw std::runtime_error(std::string("'") + key + "' is not a number");
-  const T value = it->get<T>();
+  T value{};
+  if constexpr (std::is_integral_v<T>) {
+    const auto whole = engine::assets::JsonInteger<T>(*it);
+    if (!whole) throw std::runtime_error(std::string("'") + key + "' is not an integer in range");
+    value = *whole;
+  } else {
+    value = it->get<T>();
+  }
   if (value < least)
     throw std::runtime_error(std::string("'") + key + "' is below " + std::to_string(least));
   field = value;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/assets/ContentError.h"
+#include "engine/assets/JsonInteger.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClipCache.h"
 #include "engine/audio/AudioSource.h"
@@ -36,11 +37,14 @@ class Reader {
     if (!v.is_number() || (std::is_integral_v<T> && !v.is_number_integer()))
       problems.push_back(
           fmt::format("'{}' must be {}", key, std::is_integral_v<T> ? "an integer" : "a number"));
-    else if (std::is_integral_v<T> &&
-             (v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX))
-      problems.push_back(fmt::format("'{}' is out of range", key));
-    else
+    else if constexpr (std::is_integral_v<T>) {
+      if (const auto n = engine::assets::JsonInteger<T>(v))
+        out = *n;
+      else
+        problems.push_back(fmt::format("'{}' is out of range", key));
+    } else {
       out = v.get<T>();
+    }
   }
 
   void Color(const char* key, engine::Color& out) {

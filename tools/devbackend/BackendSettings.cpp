@@ -4,7 +4,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
+#include <type_traits>
 
+#include "engine/assets/JsonInteger.h"
 #include "tools/devbackend/Crypto.h"
 
 namespace devbackend {
@@ -20,6 +22,12 @@ template <typename T>
 void ReadOptional(const Json& json, const char* key, T& into, const std::filesystem::path& file) {
   const auto it = json.find(key);
   if (it == json.end()) return;
+  if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+    const auto value = engine::assets::JsonInteger<T>(*it);
+    if (!value) Broken(file, std::string("'") + key + "' is not an integer in range");
+    into = *value;
+    return;
+  }
   try {
     into = it->get<T>();
   } catch (const Json::exception&) {

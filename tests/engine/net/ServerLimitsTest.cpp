@@ -219,6 +219,7 @@ TEST(ServerLimitsSettings, KeysPresentOverrideTheDefaultsAndBrokenOnesAreRefused
   EXPECT_EQ(limits.refusalLogLines, 3);
   EXPECT_EQ(limits.worldExtent, engine::net::ServerLimits{}.worldExtent);
   for (const char* broken : {R"({"loginDeadline": "soon"})", R"({"worldExtent": -1})",
+                             R"({"refusalLogLines": 1e300})",
                              R"({"loginDeadLine": 30})", "[]", "{"})
     EXPECT_THROW(engine::net::ServerLimits::Parse(broken), std::runtime_error) << broken;
 }

@@ -59,6 +59,8 @@ TEST(ServerSettings, MissingOrBrokenFilesAreReportedAndGiveNothing) {
       {"{\"ServerId\": ", "parse error"},
       {"[1, 2]", "not a JSON object"},
       {"{\"ServerPort\": \"7777\"}", "'ServerPort' has the wrong type"},
+      {"{\"ServerPort\": 7.77889e+91}", "'ServerPort' is not an integer in range"},
+      {"{\"ServerId\": 1.5}", "'ServerId' is not an integer in range"},
   };
   for (const Case& c : cases) {
     TempFile file(c.text);

@@ -62,8 +62,9 @@ TEST(SaveJournal, TheNextStartGetsEachCharactersNewestUnsettledSaveWithItsNewest
     ASSERT_TRUE(journal.Append(SaveOf(journal.NextSequence(), 9, "v1", 30)));
     journal.Forget(9);  // its account went
   }
-  // A kill in the middle of a write leaves a line cut short.
-  std::ofstream(folder.file(), std::ios::app) << R"({"Save":9,"PlayerId":5,"Na)";
+  // A damaged line is skipped; a kill in the middle of a write leaves the last one cut short.
+  std::ofstream(folder.file(), std::ios::app) << R"({"Settled":1e300,"PlayerId":7})" "\n"
+                                              << R"({"Save":9,"PlayerId":5,"Na)";
 
   game::SaveJournal reopened(folder.path, 1 << 20);
   const auto pending = reopened.Pending();
@@ -129,6 +130,7 @@ TEST(SaveSettings, ReadsItsKeysKeepsTheDefaultsOfMissingOnesAndRefusesBadValues)
   EXPECT_EQ(set.QueueLimit, 50);
   EXPECT_EQ(set.JournalLimitBytes, 100000);
   for (const char* bad : {R"({"SaveQueueLimit": "many"})", R"({"SaveQueueLimit": 0})",
+                          R"({"SaveQueueLimit": 1e300})", R"({"SaveJournalLimitBytes": 4096.5})",
                           R"({"SaveDataFolder": 3})", R"({"ShutdownSaveSeconds": -1})", "[]"})
     EXPECT_THROW(game::SaveSettings::Parse(bad), std::runtime_error) << bad;
 }
