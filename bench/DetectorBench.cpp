@@ -82,7 +82,8 @@ struct Crowd {
 
   // One second of game: ten looks of every player, with the target upkeep after each.
   void Second(bool readCreatures) {
-    for (int look = 0; look < 10; ++look)
+    for (int look = 0; look < 10; ++look) {
+      server.time().time += game::PlayerDetectorModule::updateInterval;
       for (game::PlayerDetectorModule* detector : detectors) {
         detector->Refresh();
         detector->UpdateTargets();
@@ -91,6 +92,7 @@ struct Crowd {
           benchmark::DoNotOptimize(detector->NearbyMonsterObjects());
         }
       }
+    }
   }
 };
 

@@ -1,13 +1,14 @@
 #include "game/combat/PlayerDetectorModule.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/combat/ConditionModule.h"
 #include "game/combat/PlayerCombatModule.h"
@@ -48,6 +49,15 @@ void DropAbsent(std::vector<engine::Ref<T>>& list,
   });
 }
 
+const engine::GameObject* Self(const engine::GameObject& object) { return &object; }
+const engine::GameObject* OfPlayer(const PlayerModule& player) { return &player.gameObject(); }
+
+template <typename T, typename Object>
+void AddListed(const std::vector<engine::Ref<T>>& list, Object object,
+               std::vector<const engine::GameObject*>& listed) {
+  for (const auto& entry : list) listed.push_back(object(*entry.Get()));
+}
+
 // The closest entry within the squared distance; the first found wins a tie.
 engine::GameObject* Closest(const std::vector<engine::Ref<engine::GameObject>>& list,
                             engine::Vector2 from, float squaredDistance) {
@@ -70,7 +80,8 @@ void PlayerDetectorModule::Start() { nextUpdate_ = engine().time().time + startD
 
 // The area is looked at on a fixed period instead of raised by contacts: a look finds bodies of
 // every kind, resting items and characters included, and an object seen through several of its
-// colliders once.
+// colliders once. The period looks for what the target rules read; the creatures wait for a
+// reader.
 void PlayerDetectorModule::Update() {
   // A client's lists serve its own character (its target choice); another's are never read.
   if (!isServer() && !isLocalPlayer()) return;
@@ -81,47 +92,68 @@ void PlayerDetectorModule::Update() {
   if (isServer()) UpdateTargets();
 }
 
-void PlayerDetectorModule::Refresh() {
+void PlayerDetectorModule::Refresh() { Look(Kinds::Things); }
+
+void PlayerDetectorModule::LookAtCreatures() {
+  if (!isServer() && !isLocalPlayer()) return;
+  const double now = engine().time().time;
+  if (now < creaturesDue_) return;
+  creaturesDue_ = now + updateInterval;
+  Look(Kinds::Creatures);
+}
+
+// One look keeps the lists of one kind: the others' objects are passed over as soon as found.
+void PlayerDetectorModule::Look(Kinds kinds) {
+  const bool creatures = kinds == Kinds::Creatures;
+  auto& physics = engine::physics::PhysicsWorld::Of(engine());
+  // Neither a ground item nor a character of the world lies on the layers of the players and
+  // monsters, who are most of the bodies in a crowd.
+  int32_t mask = engine::physics::kAllLayers;
+  if (!creatures)
+    for (const char* layer : {"Player", "Monster"})
+      if (const int bit = physics.layers().NameToLayer(layer); bit >= 0) mask &= ~(1 << bit);
+  physics.OverlapCircleAll(PlanarPosition(gameObject()), radius, hits_, mask);
   found_.clear();
-  for (engine::Collider2D* collider : engine::physics::Physics2D::OverlapCircleAll(
-           engine(), PlanarPosition(gameObject()), radius)) {
+  for (engine::Collider2D* collider : hits_) {
     engine::GameObject& object = OwnerOf(*collider);
     if (&object == &gameObject() || object.IsBeingDestroyed()) continue;
-    found_.push_back(&object);
+    const bool wanted = creatures ? object.CompareTag("Monster") || object.CompareTag("Player")
+                                  : object.CompareTag("GroundItem") || object.CompareTag("Npc");
+    if (wanted) found_.push_back(&object);
   }
   inside_.assign(found_.begin(), found_.end());
   std::sort(inside_.begin(), inside_.end());
-  auto self = [](const engine::GameObject& object) { return &object; };
-  auto ofPlayer = [](const PlayerModule& p) { return &p.gameObject(); };
-  DropAbsent(NearbyMonsters, inside_, self);
-  DropAbsent(NearbyGroundItems, inside_, self);
-  DropAbsent(NearbyNpcs, inside_, self);
-  DropAbsent(NearbyPlayers, inside_, ofPlayer);
+  inside_.erase(std::unique(inside_.begin(), inside_.end()), inside_.end());
   listed_.clear();
-  for (const auto* list : {&NearbyMonsters, &NearbyGroundItems, &NearbyNpcs})
-    for (const auto& entry : *list) listed_.push_back(entry.Get());
-  for (const auto& entry : NearbyPlayers) listed_.push_back(ofPlayer(*entry.Get()));
+  if (creatures) {
+    DropAbsent(nearbyMonsters_, inside_, Self);
+    DropAbsent(nearbyPlayers_, inside_, OfPlayer);
+    AddListed(nearbyMonsters_, Self, listed_);
+    AddListed(nearbyPlayers_, OfPlayer, listed_);
+  } else {
+    DropAbsent(NearbyGroundItems, inside_, Self);
+    DropAbsent(NearbyNpcs, inside_, Self);
+    AddListed(NearbyGroundItems, Self, listed_);
+    AddListed(NearbyNpcs, Self, listed_);
+  }
   std::sort(listed_.begin(), listed_.end());
-  const std::size_t before = listed_.size();
+  entered_.assign(inside_.size(), 0);
   for (engine::GameObject* object : found_) {
-    // An object seen through several of its colliders is entered once: those entered by this
-    // look are few and sit unsorted after the listed ones.
-    const auto tail = listed_.begin() + static_cast<std::ptrdiff_t>(before);
-    if (std::binary_search(listed_.begin(), tail, object) ||
-        std::find(tail, listed_.end(), object) != listed_.end())
-      continue;
-    listed_.push_back(object);
-    Enter(*object);
+    // An object seen through several of its colliders is entered once, in the order found.
+    const auto at = std::lower_bound(inside_.begin(), inside_.end(), object) - inside_.begin();
+    if (entered_[static_cast<std::size_t>(at)]) continue;
+    entered_[static_cast<std::size_t>(at)] = 1;
+    if (!Contains(listed_, object)) Enter(*object);
   }
 }
 
-// Coming into the area changes no target: the look that follows decides about them. Refresh
+// Coming into the area changes no target: the look that follows decides about them. A look
 // enters only what no list holds yet.
 void PlayerDetectorModule::Enter(engine::GameObject& object) {
   if (object.CompareTag("Monster")) {
-    NearbyMonsters.emplace_back(&object);
+    nearbyMonsters_.emplace_back(&object);
   } else if (object.CompareTag("Player")) {
-    if (auto* player = object.GetComponent<PlayerModule>()) NearbyPlayers.emplace_back(player);
+    if (auto* player = object.GetComponent<PlayerModule>()) nearbyPlayers_.emplace_back(player);
   } else if (object.CompareTag("GroundItem")) {
     NearbyGroundItems.emplace_back(&object);
   } else if (object.CompareTag("Npc")) {
@@ -147,16 +179,26 @@ void PlayerDetectorModule::UpdateTargets() {
   combat->SecondaryTarget = secondary;
 }
 
-std::vector<engine::GameObject*> PlayerDetectorModule::NearbyPlayerObjects() const {
+const std::vector<engine::Ref<engine::GameObject>>& PlayerDetectorModule::NearbyMonsters() {
+  LookAtCreatures();
+  return nearbyMonsters_;
+}
+
+const std::vector<engine::Ref<PlayerModule>>& PlayerDetectorModule::NearbyPlayers() {
+  LookAtCreatures();
+  return nearbyPlayers_;
+}
+
+std::vector<engine::GameObject*> PlayerDetectorModule::NearbyPlayerObjects() {
   std::vector<engine::GameObject*> objects;
-  for (const auto& entry : NearbyPlayers)
+  for (const auto& entry : NearbyPlayers())
     if (PlayerModule* player = entry.Get()) objects.push_back(&player->gameObject());
   return objects;
 }
 
-std::vector<engine::GameObject*> PlayerDetectorModule::NearbyMonsterObjects() const {
+std::vector<engine::GameObject*> PlayerDetectorModule::NearbyMonsterObjects() {
   std::vector<engine::GameObject*> objects;
-  for (const auto& entry : NearbyMonsters)
+  for (const auto& entry : NearbyMonsters())
     if (engine::GameObject* monster = entry.Get()) objects.push_back(monster);
   return objects;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -71,20 +72,35 @@ TEST_F(Detector, ListsWhatIsInTheAreaByTagOnceEachAndDropsWhatLeavesOrIsGone) {
   Place("Untagged", {1, 1});
   Place("Monster", {20, 0});
   Look();
-  ASSERT_EQ(detector.NearbyMonsters.size(), 1u);
-  EXPECT_EQ(detector.NearbyMonsters[0], &monster);
-  ASSERT_EQ(detector.NearbyPlayers.size(), 1u);
-  EXPECT_EQ(&detector.NearbyPlayers[0]->gameObject(), &other);
+  ASSERT_EQ(detector.NearbyMonsters().size(), 1u);
+  EXPECT_EQ(detector.NearbyMonsters()[0], &monster);
+  ASSERT_EQ(detector.NearbyPlayers().size(), 1u);
+  EXPECT_EQ(&detector.NearbyPlayers()[0]->gameObject(), &other);
   EXPECT_EQ(detector.NearbyGroundItems.size(), 1u);
   EXPECT_EQ(detector.NearbyNpcs.size(), 1u);
 
   MoveTo(monster, {30, 0});
   world.server.engine.Destroy(item);
   Look();
-  EXPECT_TRUE(detector.NearbyMonsters.empty());
+  EXPECT_TRUE(detector.NearbyMonsters().empty());
   EXPECT_TRUE(detector.NearbyGroundItems.empty());
   EXPECT_EQ(detector.NearbyNpcs.size(), 1u);
   EXPECT_EQ(detector.NearbyNpcs[0], &npc);
+}
+
+// The creatures are looked at when read: a read within an update interval of the last one gets
+// the same look, with what was destroyed since left out.
+TEST_F(Detector, TheCreaturesAreLookedAtWhenReadAndTheLookLastsAnInterval) {
+  auto& near = Place("Monster", {2, 0});
+  auto& far = Place("Monster", {20, 0});
+  Look();
+  ASSERT_EQ(detector.NearbyMonsterObjects(), std::vector<engine::GameObject*>{&near});
+  MoveTo(far, {3, 0});
+  world.server.engine.Destroy(near);
+  world.Frames(2);
+  EXPECT_TRUE(detector.NearbyMonsterObjects().empty()) << "the same look, the destroyed left out";
+  world.Frames(4);
+  EXPECT_EQ(detector.NearbyMonsterObjects(), std::vector<engine::GameObject*>{&far});
 }
 
 TEST_F(Detector, ComingIntoTheAreaKeepsTheMainTarget) {
@@ -94,7 +110,7 @@ TEST_F(Detector, ComingIntoTheAreaKeepsTheMainTarget) {
   Look();
   MoveTo(monster, {2, 0});
   Look();
-  ASSERT_EQ(detector.NearbyMonsters.size(), 1u);
+  ASSERT_EQ(detector.NearbyMonsters().size(), 1u);
   EXPECT_EQ(combat.MainTarget, &monster);
 }
 
@@ -164,7 +180,7 @@ TEST_F(Detector, OnAClientOnlyTheLocalPlayersDetectorLooks) {
   auto* remote = JoinedWorld::Seen<PlayerDetectorModule>(otherClient, player);
   ASSERT_NE(own, nullptr);
   ASSERT_NE(remote, nullptr);
-  ASSERT_EQ(own->NearbyPlayers.size(), 1u);
-  EXPECT_EQ(own->NearbyPlayers[0]->gameObject().name(), other.name());
-  EXPECT_TRUE(remote->NearbyPlayers.empty());
+  ASSERT_EQ(own->NearbyPlayers().size(), 1u);
+  EXPECT_EQ(own->NearbyPlayers()[0]->gameObject().name(), other.name());
+  EXPECT_TRUE(remote->NearbyPlayers().empty());
 }
