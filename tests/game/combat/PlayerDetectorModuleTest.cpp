@@ -7,6 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/LayerSettings.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/combat/ConditionModule.h"
 #include "game/combat/PlayerCombatModule.h"
 #include "game/combat/PlayerDetectorModule.h"
@@ -86,6 +88,30 @@ TEST_F(Detector, ListsWhatIsInTheAreaByTagOnceEachAndDropsWhatLeavesOrIsGone) {
   EXPECT_TRUE(detector.NearbyGroundItems.empty());
   EXPECT_EQ(detector.NearbyNpcs.size(), 1u);
   EXPECT_EQ(detector.NearbyNpcs[0], &npc);
+}
+
+// The game's layers give players and monsters layers of their own, which the look for ground
+// items and characters passes over: each kind is still found on its layer.
+TEST_F(Detector, WithTheGamesLayersEachKindIsFoundOnItsLayer) {
+  auto& physics = engine::physics::PhysicsWorld::Of(world.server.engine);
+  physics.SetLayers(engine::physics::LayerSettings::Load("content/settings/layers.json"));
+  auto onLayer = [&](engine::GameObject& object, const char* layer) {
+    object.SetLayer(physics.layers().NameToLayer(layer));
+    return &object;
+  };
+  onLayer(player, "Player");
+  onLayer(other, "Player");
+  auto* monster = onLayer(Place("Monster", {3, 0}), "Monster");
+  auto* item = onLayer(Place("GroundItem", {0, 2}), "GroundItem");
+  auto* npc = onLayer(Place("Npc", {-4, 0}), "Npc");
+  Look();
+  EXPECT_EQ(detector.NearbyMonsterObjects(), std::vector<engine::GameObject*>{monster});
+  EXPECT_EQ(detector.NearbyPlayerObjects(), std::vector<engine::GameObject*>{&other});
+  ASSERT_EQ(detector.NearbyGroundItems.size(), 1u);
+  EXPECT_EQ(detector.NearbyGroundItems[0], item);
+  ASSERT_EQ(detector.NearbyNpcs.size(), 1u);
+  EXPECT_EQ(detector.NearbyNpcs[0], npc);
+  EXPECT_EQ(combat.SecondaryTarget, item);
 }
 
 // The creatures are looked at when read: a read within an update interval of the last one gets
