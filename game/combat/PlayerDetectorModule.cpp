@@ -35,17 +35,11 @@ engine::GameObject& OwnerOf(engine::Collider2D& collider) {
   return body ? body->gameObject() : collider.gameObject();
 }
 
-bool Contains(const std::vector<const engine::GameObject*>& sorted,
-              const engine::GameObject* object) {
-  return std::binary_search(sorted.begin(), sorted.end(), object);
-}
-
 template <typename T, typename Object>
-void DropAbsent(std::vector<engine::Ref<T>>& list,
-                const std::vector<const engine::GameObject*>& inside, Object object) {
+void DropAbsent(std::vector<engine::Ref<T>>& list, const SeenObjects& inside, Object object) {
   std::erase_if(list, [&](const engine::Ref<T>& entry) {
     const T* item = entry.Get();
-    return !item || !Contains(inside, object(*item));
+    return !item || !inside.Contains(object(*item));
   });
 }
 
@@ -53,9 +47,8 @@ const engine::GameObject* Self(const engine::GameObject& object) { return &objec
 const engine::GameObject* OfPlayer(const PlayerModule& player) { return &player.gameObject(); }
 
 template <typename T, typename Object>
-void AddListed(const std::vector<engine::Ref<T>>& list, Object object,
-               std::vector<const engine::GameObject*>& listed) {
-  for (const auto& entry : list) listed.push_back(object(*entry.Get()));
+void AddListed(const std::vector<engine::Ref<T>>& list, Object object, SeenObjects& listed) {
+  for (const auto& entry : list) listed.Insert(object(*entry.Get()));
 }
 
 // The closest entry within the squared distance; the first found wins a tie.
@@ -113,38 +106,31 @@ void PlayerDetectorModule::Look(Kinds kinds) {
     for (const char* layer : {"Player", "Monster"})
       if (const int bit = physics.layers().NameToLayer(layer); bit >= 0) mask &= ~(1 << bit);
   physics.OverlapCircleAll(PlanarPosition(gameObject()), radius, hits_, mask);
+  // An object seen through several of its colliders counts once, where first found.
+  inside_.Reset(hits_.size());
   found_.clear();
   for (engine::Collider2D* collider : hits_) {
     engine::GameObject& object = OwnerOf(*collider);
     if (&object == &gameObject() || object.IsBeingDestroyed()) continue;
     const bool wanted = creatures ? object.CompareTag("Monster") || object.CompareTag("Player")
                                   : object.CompareTag("GroundItem") || object.CompareTag("Npc");
-    if (wanted) found_.push_back(&object);
+    if (wanted && inside_.Insert(&object)) found_.push_back(&object);
   }
-  inside_.assign(found_.begin(), found_.end());
-  std::sort(inside_.begin(), inside_.end());
-  inside_.erase(std::unique(inside_.begin(), inside_.end()), inside_.end());
-  listed_.clear();
   if (creatures) {
     DropAbsent(nearbyMonsters_, inside_, Self);
     DropAbsent(nearbyPlayers_, inside_, OfPlayer);
+    listed_.Reset(nearbyMonsters_.size() + nearbyPlayers_.size());
     AddListed(nearbyMonsters_, Self, listed_);
     AddListed(nearbyPlayers_, OfPlayer, listed_);
   } else {
     DropAbsent(NearbyGroundItems, inside_, Self);
     DropAbsent(NearbyNpcs, inside_, Self);
+    listed_.Reset(NearbyGroundItems.size() + NearbyNpcs.size());
     AddListed(NearbyGroundItems, Self, listed_);
     AddListed(NearbyNpcs, Self, listed_);
   }
-  std::sort(listed_.begin(), listed_.end());
-  entered_.assign(inside_.size(), 0);
-  for (engine::GameObject* object : found_) {
-    // An object seen through several of its colliders is entered once, in the order found.
-    const auto at = std::lower_bound(inside_.begin(), inside_.end(), object) - inside_.begin();
-    if (entered_[static_cast<std::size_t>(at)]) continue;
-    entered_[static_cast<std::size_t>(at)] = 1;
-    if (!Contains(listed_, object)) Enter(*object);
-  }
+  for (engine::GameObject* object : found_)
+    if (!listed_.Contains(object)) Enter(*object);
 }
 
 // Coming into the area changes no target: the look that follows decides about them. A look

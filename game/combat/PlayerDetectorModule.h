@@ -3,6 +3,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/net/NetworkBehaviour.h"
+#include "game/combat/SeenObjects.h"
 #include "game/core/IAbilityNeighbours.h"
 
 namespace engine {
@@ -67,12 +68,11 @@ class PlayerDetectorModule final : public engine::net::NetworkBehaviour, public 
   std::vector<engine::Ref<engine::GameObject>> nearbyMonsters_;
   std::vector<engine::Ref<PlayerModule>> nearbyPlayers_;
   // Reused from look to look, with nothing allocated once they have grown: a look in a crowd
-  // sees hundreds of bodies, sorted once so that each is matched by a binary search.
+  // sees hundreds of bodies.
   std::vector<engine::Collider2D*> hits_;
   std::vector<engine::GameObject*> found_;
-  std::vector<const engine::GameObject*> inside_;
-  std::vector<char> entered_;
-  std::vector<const engine::GameObject*> listed_;
+  SeenObjects inside_;
+  SeenObjects listed_;
 };
 
 }  // namespace game
