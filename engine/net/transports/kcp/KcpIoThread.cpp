@@ -13,7 +13,6 @@ namespace {
 // Datagrams read in one call, and calls made before the other handlers get a turn.
 constexpr std::size_t kReceiveSlots = 32;
 constexpr int kReceiveRounds = 8;
-constexpr std::chrono::microseconds kReceivePause(1000);
 // Room for the largest datagram UDP carries: a larger one than the peer should send still
 // arrives whole, to be judged by the connection, as it did when read one at a time.
 constexpr std::size_t kSlotSize = 65536;
@@ -38,7 +37,6 @@ KcpIoThread::KcpIoThread(const KcpOptions& options)
     : work_(asio::make_work_guard(io_)),
       socket_(io_),
       timer_(io_),
-      receiveTimer_(io_),
       interval_(std::clamp<uint32_t>(options.intervalMs, 10, 5000)),
       origin_(std::chrono::steady_clock::now()),
       loss_(options.simulatedLoss),
@@ -110,7 +108,6 @@ void KcpIoThread::StopHere() {
   ForgetQueued();
   asio::error_code ignored;
   timer_.cancel();
-  receiveTimer_.cancel();
   socket_.close(ignored);
   work_.reset();
   io_.stop();
@@ -230,7 +227,6 @@ void KcpIoThread::ReadBatches() {
   Endpoint from;
   inHandler_ = true;
   bool drained = false;
-  std::size_t read = 0;
   for (int round = 0; round < kReceiveRounds && !drained && socket_.is_open(); ++round) {
     int count = -1;
 #if defined(__linux__)
@@ -272,7 +268,6 @@ void KcpIoThread::ReadBatches() {
       continue;
     }
     if (static_cast<std::size_t>(count) < kReceiveSlots) drained = true;
-    read += static_cast<std::size_t>(count);
     for (std::size_t i = 0; i < static_cast<std::size_t>(count) && socket_.is_open(); ++i) {
       // Cut short, a datagram means nothing; nor does an address of no family we know.
       if (slots.sizes[i] > kSlotSize || slots.addressSizes[i] > from.capacity()) continue;
@@ -289,13 +284,6 @@ void KcpIoThread::ReadBatches() {
     // round is posted instead of waited for.
     asio::post(io_, [this] {
       if (socket_.is_open()) ReadBatches();
-    });
-  } else if (read > 0) {
-    // A busy socket is read again a moment later rather than woken for at every datagram:
-    // what arrives meanwhile is read in one batch, for a millisecond of latency at most.
-    receiveTimer_.expires_after(kReceivePause);
-    receiveTimer_.async_wait([this](const asio::error_code& error) {
-      if (!error && socket_.is_open()) ReadBatches();
     });
   } else {
     WaitReadable();

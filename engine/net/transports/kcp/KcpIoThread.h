@@ -90,7 +90,6 @@ class KcpIoThread {
   asio::executor_work_guard<asio::io_context::executor_type> work_;
   asio::ip::udp::socket socket_;
   asio::steady_timer timer_;
-  asio::steady_timer receiveTimer_;
   std::thread thread_;
   std::function<void(uint32_t)> tick_;
   std::function<void(uint32_t)> flush_;

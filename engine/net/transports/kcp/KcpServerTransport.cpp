@@ -2,6 +2,7 @@
 #include <map>
 #include <mutex>
 #include <random>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/net/transports/kcp/KcpConnection.h"
@@ -39,6 +40,10 @@ struct KcpServerTransport::Worker {
     bool announced = false;  // the main thread has been told of it
     bool handshaking = true;
   };
+
+  // Looked up for every datagram; a peer's place stays put while others come and go, which the
+  // callbacks holding it rely on.
+  using Peers = std::unordered_map<udp::endpoint, Peer>;
 
   explicit Worker(const KcpOptions& options) : options(options), thread(options) {}
 
@@ -113,7 +118,7 @@ struct KcpServerTransport::Worker {
     if (count != handshakesFrom.end() && --count->second == 0) handshakesFrom.erase(count);
   }
 
-  std::map<udp::endpoint, Peer>::iterator Accept(const udp::endpoint& endpoint, uint32_t now) {
+  Peers::iterator Accept(const udp::endpoint& endpoint, uint32_t now) {
     const int id = nextId++;
     Peer& peer = peers[endpoint];
     peer.id = id;
@@ -147,7 +152,7 @@ struct KcpServerTransport::Worker {
   }
 
   // Forgets a peer whose connection has closed, telling the main thread if it knew of it.
-  void Sweep(std::map<udp::endpoint, Peer>::iterator it) {
+  void Sweep(Peers::iterator it) {
     if (it->second.connection->state() != KcpConnection::State::Closed) return;
     HandshakeEnded(it->second, it->first);
     if (it->second.announced)
@@ -216,7 +221,7 @@ struct KcpServerTransport::Worker {
   KcpEventQueue events;
   uint16_t boundPort = 0;
   std::string boundAddress;
-  std::map<udp::endpoint, Peer> peers;
+  Peers peers;
   std::map<int, udp::endpoint> byId;
   std::size_t handshaking = 0;
   std::map<asio::ip::address, int> handshakesFrom;
