@@ -55,14 +55,16 @@ class KcpIoThread {
   // From the I/O thread: sends what is queued, then ends the thread after the current handler.
   void StopHere();
 
-  // Queue one datagram unless the simulated loss takes it; it leaves after the current handler.
+  // From the I/O thread: queue one datagram unless the simulated loss takes it; it leaves after
+  // the current handler.
   void SendTo(const Endpoint& to, std::span<const uint8_t> datagram);
   void SendConnected(std::span<const uint8_t> datagram);
-  // Hands the queued datagrams to the system now. A datagram the system refuses is dropped
+  // From the I/O thread: hands the queued datagrams to the system now. A datagram the system refuses is dropped
   // (the others still leave); a full send buffer keeps the rest queued, in order, until the
   // socket can take more.
   void SendQueued();
-  // Reads the open socket until it closes, in batches, handing every datagram to `handler`.
+  // Before Run: reads the open socket until it closes, in batches, handing every datagram to
+  // `handler` on the I/O thread.
   void ReceiveBatches(DatagramHandler handler);
 
   // Tests: sends one datagram per system call, as where sendmmsg is missing.
