@@ -189,8 +189,8 @@ class ClientCrowd {
       }
       if (now >= until) return;
       const auto wait = std::min(until, nextTick_) - now;
-      const int timeout = static_cast<int>(
-          std::chrono::duration_cast<std::chrono::milliseconds>(wait).count());
+      const int timeout =
+          static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(wait).count());
       const int count = epoll_wait(epoll_, ready, 256, timeout);
       for (int i = 0; i < count; ++i) {
         auto* client = static_cast<Client*>(ready[i].data.ptr);
@@ -206,8 +206,7 @@ class ClientCrowd {
 
   bool AllConnected() const {
     for (const auto& client : clients_)
-      if (client->connection->state() != engine::net::KcpConnection::State::Connected)
-        return false;
+      if (client->connection->state() != engine::net::KcpConnection::State::Connected) return false;
     return true;
   }
   std::size_t received() const { return received_; }
@@ -251,7 +250,8 @@ void KcpServerIo(benchmark::State& state) {
   const auto connectBy = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (static_cast<int>(ids.size()) < count || !crowd.AllConnected()) {
     if (std::chrono::steady_clock::now() > connectBy)
-      return state.SkipWithError(("the clients did not all connect: " + std::to_string(ids.size())).c_str());
+      return state.SkipWithError(
+          ("the clients did not all connect: " + std::to_string(ids.size())).c_str());
     server.EarlyUpdate();
     crowd.Run(std::chrono::steady_clock::now() + std::chrono::milliseconds(5));
   }

@@ -59,9 +59,9 @@ class KcpIoThread {
   // the current handler.
   void SendTo(const Endpoint& to, std::span<const uint8_t> datagram);
   void SendConnected(std::span<const uint8_t> datagram);
-  // From the I/O thread: hands the queued datagrams to the system now. A datagram the system refuses is dropped
-  // (the others still leave); a full send buffer keeps the rest queued, in order, until the
-  // socket can take more.
+  // From the I/O thread: hands the queued datagrams to the system now. A datagram the system
+  // refuses is dropped (the others still leave); a full send buffer keeps the rest queued, in
+  // order, until the socket can take more.
   void SendQueued();
   // Before Run: reads the open socket until it closes, in batches, handing every datagram to
   // `handler` on the I/O thread.

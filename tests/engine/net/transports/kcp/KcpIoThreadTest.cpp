@@ -77,8 +77,9 @@ TEST(KcpIoThread, EveryQueuedDatagramLeavesInOrderButTheRefusedAndTheLost) {
     bool batched;
     float loss;
   };
-  for (const Case& c : {Case{"batched", true, 0}, Case{"one by one", false, 0},
-                        Case{"batched, lossy", true, 0.3f}, Case{"one by one, lossy", false, 0.3f}}) {
+  for (const Case& c :
+       {Case{"batched", true, 0}, Case{"one by one", false, 0}, Case{"batched, lossy", true, 0.3f},
+        Case{"one by one, lossy", false, 0.3f}}) {
     SCOPED_TRACE(c.name);
     KcpOptions options;
     options.simulatedLoss = c.loss;
