@@ -202,6 +202,12 @@ struct KcpServerTransport::Worker {
     }
     running.commands.clear();
     running.bytes.clear();
+    // A burst's buffers are not kept: megabytes queued for a peer about to be dropped, while this
+    // thread lagged, would otherwise stay held for the server's life.
+    if (running.bytes.capacity() > kKeptBytes) {
+      std::vector<uint8_t>().swap(running.bytes);
+      std::vector<Command>().swap(running.commands);
+    }
   }
 
   void Disconnect(int id) {
@@ -228,6 +234,7 @@ struct KcpServerTransport::Worker {
   std::deque<int> handshakeOrder;  // ids in the order their handshakes began
   int nextId = 1;
 
+  static constexpr std::size_t kKeptBytes = 1 << 20;
   struct Command {
     int connectionId;
     int channel;
