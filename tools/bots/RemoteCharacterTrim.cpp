@@ -6,6 +6,7 @@
 #include "engine/net/NetworkIdentity.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/combat/PlayerPvPModule.h"
+#include "game/core/PlayerMovementModule.h"
 #include "game/world/BeaconModule.h"
 
 namespace bots {
@@ -42,6 +43,8 @@ void RemoteCharacterTrim::OnEnable() {
   if (!Remote(*this)) return;
   if (auto* body = GetComponent<engine::physics::Rigidbody2D>()) body->SetSimulated(OwnPvP(engine()));
   if (auto* beacon = GetComponent<game::BeaconModule>()) beacon->SetEnabled(false);
+  // Its frames only work out the facing and the walking its drawing shows.
+  if (auto* movement = GetComponent<game::PlayerMovementModule>()) movement->SetEnabled(false);
 }
 
 }  // namespace bots

@@ -14,8 +14,9 @@ namespace bots {
 // frame, while nothing the bot sends depends on it. The one reader is a fight with PvP on (the
 // nearby players are found by their bodies), so while the bot's own PvP is on the bodies are
 // back. Its walkable-point cloud (built on every client for every character, read by nobody but
-// the owner's path finding) is never built. The bot's own character is left as the real client
-// has it.
+// the owner's path finding) is never built, and its movement, which on a client only works out
+// what its drawing shows, stays still. The bot's own character is left as the real client has
+// it.
 class RemoteCharacterTrim final : public engine::Component {
  public:
   // Adds the trim to a character as it is built, before its spawn makes it active.
