@@ -166,14 +166,8 @@ Bot::Bot(const BotSettings& settings, std::string name, std::unique_ptr<BotBehav
       stats_(stats) {
   engine::Engine::Scope scope(engine_);
   engine_.AddSubsystem<engine::physics::PhysicsWorld>(engine_, settings_.layers);
-  // Every character the bot sees, its own included, is the game's; others' are trimmed of what
-  // only a drawing client would spend on them.
-  engine::ObjectTemplate player = game::MakePlayerTemplate();
-  player.build = [build = std::move(player.build)](engine::GameObject& character) {
-    if (build) build(character);
-    RemoteCharacterTrim::AddTo(character);
-  };
-  engine_.templates().Register(std::move(player));
+  // The game's characters; others' are trimmed of what only a drawing client spends on them.
+  engine_.templates().Register(RemoteCharacterTrim::PlayerTemplate());
   // The monsters and items the server shows, with their bodies: they push a walker here as
   // they do on the server.
   game::RegisterCreatureTemplates(engine_);

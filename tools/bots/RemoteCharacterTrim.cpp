@@ -6,7 +6,9 @@
 #include "engine/net/NetworkIdentity.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/combat/PlayerPvPModule.h"
+#include "game/player/PlayerParts.h"
 #include "game/core/PlayerMovementModule.h"
+#include "game/presentation/PlayerPresentationModule.h"
 #include "game/world/BeaconModule.h"
 
 namespace bots {
@@ -26,8 +28,13 @@ bool OwnPvP(engine::Engine& engine) {
 
 }  // namespace
 
-void RemoteCharacterTrim::AddTo(engine::GameObject& character) {
-  character.AddComponent<RemoteCharacterTrim>();
+engine::ObjectTemplate RemoteCharacterTrim::PlayerTemplate() {
+  engine::ObjectTemplate player = game::MakePlayerTemplate();
+  player.build = [build = std::move(player.build)](engine::GameObject& character) {
+    if (build) build(character);
+    character.AddComponent<RemoteCharacterTrim>();
+  };
+  return player;
 }
 
 bool RemoteCharacterTrim::Follow(engine::Engine& engine, bool bodies) {
@@ -43,8 +50,10 @@ void RemoteCharacterTrim::OnEnable() {
   if (!Remote(*this)) return;
   if (auto* body = GetComponent<engine::physics::Rigidbody2D>()) body->SetSimulated(OwnPvP(engine()));
   if (auto* beacon = GetComponent<game::BeaconModule>()) beacon->SetEnabled(false);
-  // Its frames only work out the facing and the walking its drawing shows.
+  // Its frames only work out the facing and the walking its drawing shows; the drawing itself
+  // waits, every frame, for a window a bot never has.
   if (auto* movement = GetComponent<game::PlayerMovementModule>()) movement->SetEnabled(false);
+  if (auto* drawing = GetComponent<game::PlayerPresentationModule>()) drawing->SetEnabled(false);
 }
 
 }  // namespace bots

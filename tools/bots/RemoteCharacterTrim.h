@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/TemplateRegistry.h"
 
 namespace engine {
 class Engine;
@@ -15,12 +16,13 @@ namespace bots {
 // nearby players are found by their bodies), so while the bot's own PvP is on the bodies are
 // back. Its walkable-point cloud (built on every client for every character, read by nobody but
 // the owner's path finding) is never built, and its movement, which on a client only works out
-// what its drawing shows, stays still. The bot's own character is left as the real client has
-// it.
+// what its drawing shows, stays still, as does the drawing. The bot's own character is left as
+// the real client has it.
 class RemoteCharacterTrim final : public engine::Component {
  public:
-  // Adds the trim to a character as it is built, before its spawn makes it active.
-  static void AddTo(engine::GameObject& character);
+  // The game's player template, whose characters get the trim as they are built (before their
+  // spawn makes them active).
+  static engine::ObjectTemplate PlayerTemplate();
   // Once a frame: others' bodies are in the world while the bot's own PvP is on. `bodies` is
   // whether they were after the last call (false before the first); returns whether they are.
   static bool Follow(engine::Engine& engine, bool bodies);
