@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkIdentity.h"
+#include "engine/net/transports/kcp/KcpClientIoGroup.h"
 #include "engine/net/transports/kcp/KcpTransport.h"
 #include "engine/net/transports/tcp/TcpTransport.h"
 #include "engine/net/transports/websocket/WebSocketTransport.h"
@@ -31,6 +32,7 @@
 #include "game/player/GameComponents.h"
 #include "tools/bots/BotBehaviour.h"
 #include "tools/bots/CountingTransport.h"
+#include "tools/bots/RemoteCharacterTrim.h"
 #include "tools/bots/SwarmStats.h"
 
 namespace bots {
@@ -57,7 +59,8 @@ bool IsNetworkError(const game::ApiResponse<T>& answer) {
   return answer.HasErrors && answer.Message.starts_with("NETWORK ERROR");
 }
 
-std::unique_ptr<engine::net::ClientTransport> MakeTransport(const BotSettings& s, uint64_t lossSeed) {
+std::unique_ptr<engine::net::ClientTransport> MakeTransport(
+    const BotSettings& s, uint64_t lossSeed, std::shared_ptr<engine::net::KcpClientIoGroup> io) {
   const auto port = static_cast<uint16_t>(s.port);
   if (s.transport == "tcp") {
     engine::net::TcpTransportOptions options;
@@ -73,7 +76,7 @@ std::unique_ptr<engine::net::ClientTransport> MakeTransport(const BotSettings& s
   options.port = port;
   options.simulatedLoss = s.loss;
   options.lossSeed = lossSeed;
-  return std::make_unique<engine::net::KcpClientTransport>(options);
+  return std::make_unique<engine::net::KcpClientTransport>(options, std::move(io));
 }
 
 }  // namespace
@@ -163,7 +166,8 @@ Bot::Bot(const BotSettings& settings, std::string name, std::unique_ptr<BotBehav
       stats_(stats) {
   engine::Engine::Scope scope(engine_);
   engine_.AddSubsystem<engine::physics::PhysicsWorld>(engine_, settings_.layers);
-  engine_.templates().Register(game::MakePlayerTemplate());
+  // The game's characters; others' are trimmed of what only a drawing client spends on them.
+  engine_.templates().Register(RemoteCharacterTrim::PlayerTemplate());
   // The monsters and items the server shows, with their bodies: they push a walker here as
   // they do on the server.
   game::RegisterCreatureTemplates(engine_);
@@ -283,7 +287,7 @@ void Bot::StartConnect(double now) {
       [this](const game::SamePlayerAlreadyOnlineMessage&) {
         refusal_ = "login: same player online";
       });
-  transport_ = std::make_unique<CountingTransport>(MakeTransport(settings_, random_()));
+  transport_ = std::make_unique<CountingTransport>(MakeTransport(settings_, random_(), kcpIo_));
   const std::string address =
       settings_.transport == "ws" ? "ws://" + settings_.host + ":" + std::to_string(settings_.port)
                                   : settings_.host;
@@ -305,6 +309,7 @@ void Bot::TickPlaying(double now, double dt) {
   }
   engine::Transform& body = net.localPlayer()->gameObject().transform();
   ++framesInWorld_;
+  othersHaveBodies_ = RemoteCharacterTrim::Follow(engine_, othersHaveBodies_);
   if (now >= nextRoundTrip_) {
     if (net.rtt() > 0) stats_.RoundTrip(net.rtt());
     nextRoundTrip_ = now + 1;

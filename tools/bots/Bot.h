@@ -14,6 +14,9 @@ class Component;
 namespace engine::assets {
 struct TiledMap;
 }
+namespace engine::net {
+class KcpClientIoGroup;
+}
 namespace game {
 class NetworkModule;
 struct ContentDatabases;
@@ -69,6 +72,8 @@ class Bot {
   void Leave() { leaving_ = true; }
   // The account is known from an earlier session: sign in without trying to sign up first.
   void SignInOnly() { signUp_ = false; }
+  // KCP only: the connection's socket work runs on this thread shared with other bots.
+  void ShareKcpIo(std::shared_ptr<engine::net::KcpClientIoGroup> io) { kcpIo_ = std::move(io); }
   bool done() const { return state_ == State::Done; }
   State state() const { return state_; }
 
@@ -91,6 +96,7 @@ class Bot {
   engine::Engine engine_;
   engine::Component* host_ = nullptr;
   game::NetworkModule* network_ = nullptr;
+  std::shared_ptr<engine::net::KcpClientIoGroup> kcpIo_;
   std::unique_ptr<CountingTransport> transport_;
   State state_ = State::SigningIn;
   std::string jwt_;
@@ -101,6 +107,7 @@ class Bot {
   bool leaving_ = false;
   bool started_ = false;
   bool saveChecked_ = false;
+  bool othersHaveBodies_ = false;  // see RemoteCharacterTrim
   double since_ = 0;  // when the current state began
   double enteredAt_ = 0;
   double settleFrom_ = -1;

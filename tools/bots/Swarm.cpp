@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/net/transports/kcp/KcpClientIoGroup.h"
 #include "tools/bots/BotBehaviour.h"
 
 namespace bots {
@@ -34,6 +35,10 @@ std::string Swarm::NameOf(int index) const {
 
 int Swarm::Run() {
   const BehaviourMix mix(options_.mix, options_.walkRadius);  // throws early
+  kcpIo_.clear();
+  if (settings_.transport == "kcp")
+    for (int i = 0; i < options_.ioThreads; ++i)
+      kcpIo_.push_back(std::make_shared<engine::net::KcpClientIoGroup>());
   const auto start = Clock::now();
   std::atomic<int> left{0};
   std::vector<std::thread> threads;
@@ -41,6 +46,7 @@ int Swarm::Run() {
     threads.emplace_back([this, t, &left] { left += RunShare(t); });
   for (auto& thread : threads) thread.join();
   elapsed_ = std::chrono::duration<double>(Clock::now() - start).count();
+  kcpIo_.clear();  // the threads end with the last connection that held them
   return left;
 }
 
@@ -93,6 +99,7 @@ int Swarm::RunShare(int thread) {
         slot.bot = std::make_unique<Bot>(settings_, NameOf(slot.index), mix.Pick(picker),
                                          static_cast<uint32_t>(picker()), stats_);
         if (slot.sessions > 0) slot.bot->SignInOnly();
+        if (!kcpIo_.empty()) slot.bot->ShareKcpIo(kcpIo_[slot.index % kcpIo_.size()]);
         ++slot.sessions;
         stats_.Started();
         slot.leaveAt = options_.durationSeconds;

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "tools/bots/Bot.h"
 #include "tools/bots/SwarmStats.h"
@@ -12,6 +14,9 @@ struct SwarmOptions {
   double rampSeconds = 5;       // bots start evenly spread over this
   double durationSeconds = 30;  // from the first start until every bot is told to leave
   int threads = 2;              // each steps its share of the bots, one frame after another
+  // KCP: the I/O threads the bots' connections share (each bot's on one of them); 0: a thread
+  // for each connection, as a lone client has it.
+  int ioThreads = 4;
   int ticksPerSecond = 30;      // client frames per second, per bot
   uint32_t seed = 1;
   std::string mix = "walk";
@@ -39,6 +44,7 @@ class Swarm {
 
   SwarmOptions options_;
   BotSettings settings_;
+  std::vector<std::shared_ptr<engine::net::KcpClientIoGroup>> kcpIo_;
   SwarmStats stats_;
   double elapsed_ = 0;
 };

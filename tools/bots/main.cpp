@@ -35,6 +35,7 @@ constexpr const char* kUsage = R"(usage: emberveil-bots [options]
                         the monsters (or, with PvP on, players) their client shows nearby
   --seed N              names the random choices of the run (1)
   --threads N           threads stepping the bots (2)
+  --io-threads N        KCP: threads the bots' connections share (4); 0: one per connection
   --hz N                client frames per second (30)
   --loss SHARE          KCP: the share of the bots' outgoing datagrams dropped (0)
   --backend URL         the dev backend (http://127.0.0.1:8080)
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
       else if (arg == "--mix") options.mix = value();
       else if (arg == "--seed") options.seed = static_cast<uint32_t>(std::stoul(value()));
       else if (arg == "--threads") options.threads = std::stoi(value());
+      else if (arg == "--io-threads") options.ioThreads = std::stoi(value());
       else if (arg == "--hz") options.ticksPerSecond = std::stoi(value());
       else if (arg == "--session") options.sessionSeconds = std::stod(value());
       else if (arg == "--loss") settings.loss = std::stof(value());
@@ -106,6 +108,7 @@ int main(int argc, char** argv) {
       }
     }
     if (options.bots < 1) throw std::invalid_argument("--bots must be at least 1");
+    if (options.ioThreads < 0) throw std::invalid_argument("--io-threads must not be negative");
     if (settings.transport != "kcp" && settings.transport != "tcp" && settings.transport != "ws")
       throw std::invalid_argument("--transport is kcp, tcp or ws");
     if (!(settings.loss >= 0 && settings.loss < 1)) throw std::invalid_argument("--loss is in 0..1");

@@ -1,9 +1,14 @@
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/net/transports/kcp/KcpClientIoGroup.h"
 #include "engine/net/transports/kcp/KcpConnection.h"
 #include "engine/net/transports/kcp/KcpIoThread.h"
 #include "engine/net/transports/kcp/KcpTransport.h"
@@ -12,9 +17,101 @@ namespace engine::net {
 
 using asio::ip::udp;
 
+namespace {
+
+// The socket's buffers for a window of datagrams, as KcpIoThread sizes its own; the system may
+// grant less.
+void SizeBuffers(udp::socket& socket, const KcpOptions& options) {
+  constexpr uint64_t kMaxBuffer = 16 * 1024 * 1024;
+  const uint64_t window = std::max(options.sendWindowSize, options.receiveWindowSize);
+  const int size = static_cast<int>(std::min<uint64_t>(window * options.mtu, kMaxBuffer));
+  asio::error_code ignored;
+  socket.set_option(asio::socket_base::receive_buffer_size(size), ignored);
+  socket.set_option(asio::socket_base::send_buffer_size(size), ignored);
+}
+
+}  // namespace
+
+// Where a connection's socket work runs: a thread of its own, or a group's thread shared with
+// other clients (its socket and loss then kept here).
+class KcpClientIo {
+ public:
+  KcpClientIo(const KcpOptions& options, std::shared_ptr<KcpClientIoGroup> group)
+      : group_(std::move(group)),
+        loss_(options.simulatedLoss),
+        lossRandom_(options.lossSeed) {
+    if (group_)
+      socket_.emplace(group_->io());
+    else
+      own_ = std::make_unique<KcpIoThread>(options);
+  }
+  ~KcpClientIo() { Stop(); }
+
+  asio::io_context& io() { return own_ ? own_->io() : group_->io(); }
+  udp::socket& socket() { return own_ ? own_->socket() : *socket_; }
+  uint32_t NowMs() const { return own_ ? own_->NowMs() : group_->NowMs(); }
+  void SizeBuffers(const KcpOptions& options) {
+    if (own_)
+      own_->SizeBuffers(options);
+    else
+      engine::net::SizeBuffers(*socket_, options);
+  }
+  void SendConnected(std::span<const uint8_t> datagram) {
+    if (own_) return own_->SendConnected(datagram);
+    if (loss_ > 0 && lossRandom_.Value() < loss_) return;
+    asio::error_code ignored;  // a datagram that cannot leave is a lost datagram
+    socket_->send(asio::buffer(datagram.data(), datagram.size()), 0, ignored);
+  }
+  // As KcpIoThread::Run: `tick` every interval, `flush` when asked for.
+  void Run(std::function<void(uint32_t)> tick, std::function<void(uint32_t)> flush) {
+    if (own_) return own_->Run(std::move(tick), std::move(flush));
+    flush_ = std::move(flush);
+    asio::post(group_->io(), [this, tick = std::move(tick)]() mutable {
+      if (!stopped_) group_->Add(this, std::move(tick));
+    });
+  }
+  void RequestFlush() {
+    if (own_) return own_->RequestFlush();
+    if (flushRequested_.exchange(true)) return;
+    asio::post(group_->io(), [this] {
+      flushRequested_ = false;
+      if (!stopped_ && flush_) flush_(NowMs());
+    });
+  }
+  // From the I/O thread: no more ticks, the socket closes.
+  void StopHere() {
+    if (own_) return own_->StopHere();
+    stopped_ = true;
+    group_->Remove(this);
+    asio::error_code ignored;
+    socket_->close(ignored);
+  }
+  // From the main thread: lets what was posted before run, then ends this connection's part of
+  // the I/O; nothing of it runs afterwards.
+  void Stop() {
+    if (own_) return own_->Stop();
+    if (drained_) return;
+    asio::post(group_->io(), [this] { StopHere(); });
+    group_->Drain();
+    drained_ = true;
+  }
+
+ private:
+  std::unique_ptr<KcpIoThread> own_;
+  std::shared_ptr<KcpClientIoGroup> group_;
+  std::optional<udp::socket> socket_;  // the group's case
+  std::function<void(uint32_t)> flush_;
+  std::atomic<bool> flushRequested_ = false;
+  bool stopped_ = false;  // I/O thread only
+  bool drained_ = false;  // main thread only
+  float loss_;
+  Random lossRandom_;
+};
+
 // Everything here but `events` belongs to the I/O thread.
 struct KcpClientTransport::Worker {
-  explicit Worker(const KcpOptions& options) : options(options), thread(options) {}
+  Worker(const KcpOptions& options, std::shared_ptr<KcpClientIoGroup> group)
+      : options(options), thread(options, std::move(group)) {}
 
   void Start(std::string host) {
     asio::post(thread.io(), [this, host = std::move(host)] { Open(host); });
@@ -114,7 +211,7 @@ struct KcpClientTransport::Worker {
   }
 
   KcpOptions options;
-  KcpIoThread thread;
+  KcpClientIo thread;
   KcpEventQueue events;
   std::unique_ptr<KcpConnection> connection;
   bool done = false;
@@ -125,6 +222,9 @@ struct KcpClientTransport::Worker {
 };
 
 KcpClientTransport::KcpClientTransport(KcpOptions options) : options_(options) {}
+
+KcpClientTransport::KcpClientTransport(KcpOptions options, std::shared_ptr<KcpClientIoGroup> io)
+    : options_(options), io_(std::move(io)) {}
 
 KcpClientTransport::~KcpClientTransport() {
   Disconnect();
@@ -144,7 +244,7 @@ bool KcpClientTransport::Closing() const { return closing_ && !closing_->Finishe
 
 void KcpClientTransport::Connect(std::string_view address) {
   if (worker_) return;
-  worker_ = std::make_unique<Worker>(options_);
+  worker_ = std::make_unique<Worker>(options_, io_);
   worker_->Start(std::string(address));
   ++generation_;
 }

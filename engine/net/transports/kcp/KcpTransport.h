@@ -50,10 +50,14 @@ class KcpServerTransport final : public ServerTransport {
       0;  // bumped by Start and Stop, so that a stop inside an event ends the drain
 };
 
-// KCP over UDP, client side: one connection to one server, on its own I/O thread.
+class KcpClientIoGroup;
+
+// KCP over UDP, client side: one connection to one server, on its own I/O thread or on the
+// shared thread of a group of clients.
 class KcpClientTransport final : public ClientTransport {
  public:
   explicit KcpClientTransport(KcpOptions options = {});
+  KcpClientTransport(KcpOptions options, std::shared_ptr<KcpClientIoGroup> io);
   ~KcpClientTransport() override;
 
   // `address` is a host name or IP address; the port comes from the options.
@@ -76,6 +80,7 @@ class KcpClientTransport final : public ClientTransport {
   struct Worker;
 
   KcpOptions options_;
+  std::shared_ptr<KcpClientIoGroup> io_;  // none: each connection has a thread of its own
   void EndClosing();
 
   std::unique_ptr<Worker> worker_;
