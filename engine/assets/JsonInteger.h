@@ -12,8 +12,7 @@ namespace engine::assets {
 // string are not. nlohmann's get<int>() converts whatever it finds, which is undefined for a
 // double outside the range, so every reader of an integer from outside input goes through here.
 template <std::integral I, typename Json>
-  requires(!std::same_as<I, bool>)
-std::optional<I> JsonInteger(const Json& value) {
+requires(!std::same_as<I, bool>) std::optional<I> JsonInteger(const Json& value) {
   if (value.is_number_unsigned()) {
     const auto n = value.template get<std::uint64_t>();
     if (!std::in_range<I>(n)) return std::nullopt;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "engine/core/HexDigit.h"
 #include "engine/core/Random.h"
 
 namespace engine {
@@ -15,13 +16,6 @@ constexpr std::array<uint8_t, Guid::kSize> kPlatformToText = {3, 2, 1,  0,  5,  
 // Byte index at which a hyphen comes before it in the text form.
 constexpr bool HyphenBefore(std::size_t byteIndex) {
   return byteIndex == 4 || byteIndex == 6 || byteIndex == 8 || byteIndex == 10;
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 }  // namespace
@@ -47,8 +41,8 @@ std::optional<Guid> Guid::TryParse(std::string_view text) {
   std::size_t pos = 0;
   for (std::size_t i = 0; i < kSize; ++i) {
     if (HyphenBefore(i) && text[pos++] != '-') return std::nullopt;
-    const int high = HexValue(text[pos++]);
-    const int low = HexValue(text[pos++]);
+    const int high = HexDigit(text[pos++]);
+    const int low = HexDigit(text[pos++]);
     if (high < 0 || low < 0) return std::nullopt;
     guid.text_[i] = static_cast<uint8_t>(high * 16 + low);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/core/HexDigit.h"
 #include "engine/font/Utf8.h"
 
 namespace engine::font {
@@ -39,13 +40,6 @@ bool EqualsIgnoreCase(std::u32string_view a, std::u32string_view b) {
   for (size_t i = 0; i < a.size(); ++i)
     if (Lower(a[i]) != Lower(b[i])) return false;
   return true;
-}
-
-int HexDigit(char32_t c) {
-  if (c >= U'0' && c <= U'9') return static_cast<int>(c - U'0');
-  c = Lower(c);
-  if (c >= U'a' && c <= U'f') return static_cast<int>(c - U'a') + 10;
-  return -1;
 }
 
 std::u32string_view Unquote(std::u32string_view v) {

@@ -8,16 +8,11 @@
 
 #include <cerrno>
 
+#include "engine/core/HexDigit.h"
+
 namespace game {
 
 namespace {
-
-int Hex(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 bool Unescape(const std::string& text, std::string& out) {
   out.clear();
@@ -26,7 +21,7 @@ bool Unescape(const std::string& text, std::string& out) {
       out += ' ';
     } else if (text[i] == '%') {
       if (i + 2 >= text.size()) return false;
-      const int high = Hex(text[i + 1]), low = Hex(text[i + 2]);
+      const int high = engine::HexDigit(text[i + 1]), low = engine::HexDigit(text[i + 2]);
       if (high < 0 || low < 0) return false;
       out += static_cast<char>(high * 16 + low);
       i += 2;

@@ -122,7 +122,8 @@ Json WriteValue(const std::vector<T>& list) {
   }
 }
 
-[[maybe_unused]] [[noreturn]] void Fail(const std::string& path, std::string_view expected, const Json& value) {
+[[maybe_unused]] [[noreturn]] void Fail(const std::string& path, std::string_view expected,
+                                        const Json& value) {
   throw ApiRecordError((path.empty() ? std::string("(root)") : path) + ": expected " +
                        std::string(expected) + ", got " + std::string(KindName(value)));
 }

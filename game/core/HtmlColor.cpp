@@ -4,16 +4,11 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/HexDigit.h"
+
 namespace game {
 
 namespace {
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // A colour sent by a client is stored unchecked, so NaN must save as something too.
 unsigned ToByte(float component) {
@@ -27,7 +22,7 @@ bool ParseHtmlColor(std::string_view text, engine::Color& out) {
   if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
   float channels[4] = {0, 0, 0, 1};
   for (size_t i = 0; i * 2 + 1 < text.size(); ++i) {
-    const int high = HexDigit(text[1 + i * 2]), low = HexDigit(text[2 + i * 2]);
+    const int high = engine::HexDigit(text[1 + i * 2]), low = engine::HexDigit(text[2 + i * 2]);
     if (high < 0 || low < 0) return false;
     channels[i] = static_cast<float>(high * 16 + low) / 255.0f;
   }

@@ -16,8 +16,9 @@ void Read(const nlohmann::json& json, const char* key, T& field) {
   if constexpr (std::is_integral_v<T>) {
     const auto value = engine::assets::JsonInteger<T>(*it);
     if (!value)
-      throw std::runtime_error(std::string("'") + key +
-                               (it->is_number() ? "' is not an integer in range" : "' has the wrong type"));
+      throw std::runtime_error(
+          std::string("'") + key +
+          (it->is_number() ? "' is not an integer in range" : "' has the wrong type"));
     field = *value;
     return;
   }
