@@ -487,6 +487,8 @@ void BM_CrowdWire(benchmark::State& state) {
     }
     for (const auto& [k, v] : joinDetail)
       if (k.starts_with("Spawn")) p.detail[k] = v;
+    for (const auto& [k, v] : settleDetail)
+      if (k.starts_with("State")) p.detail["Settling " + k] = v * kSteadySeconds / kSettleSeconds;
     PrintTable(players, p, kSettleSeconds, kSteadySeconds);
     const double clients = players;
     state.counters["players"] = players;
