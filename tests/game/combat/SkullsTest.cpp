@@ -75,7 +75,7 @@ TEST_F(Skulls, TheOwnerFollowsTheTimersEachSecondTheOthersWithinHalfAMinute) {
     return SeenBy<PlayerPvPModule>(c).WhiteSkullTimer.Value();
   };
   pvp.EnterWhiteSkull();
-  world.Frames(3);
+  world.Frames(10);
   EXPECT_EQ(timer(other), 900);
   for (int second = 0; second < 40; ++second) {
     Seconds(1);
@@ -84,7 +84,7 @@ TEST_F(Skulls, TheOwnerFollowsTheTimersEachSecondTheOthersWithinHalfAMinute) {
     EXPECT_LE(timer(other), pvp.WhiteSkullTimer.Value() + 30);
   }
   pvp.EnterRedSkull();
-  world.Frames(3);
+  world.Frames(10);  // past the behaviour's sync interval
   EXPECT_EQ(SeenBy<PlayerPvPModule>(other).SkullStatus.Value(), SkullStatus::RedSkull);
   EXPECT_EQ(SeenBy<PlayerPvPModule>(other).RedSkullTimer.Value(), 1'296'000);
 }
