@@ -1,7 +1,15 @@
 // Round trip and throughput of the network transports on loopback. Each transport is one entry
-// in Transports(); every benchmark runs for each entry.
+// in Transports(); every benchmark runs for each entry. KcpServerIo measures what a crowd costs
+// the KCP server's I/O thread.
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <sys/epoll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +18,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/Transport.h"
+#include "engine/net/transports/kcp/KcpConnection.h"
 #include "engine/net/transports/kcp/KcpTransport.h"
 #include "engine/net/transports/tcp/TcpTransport.h"
 
@@ -125,6 +134,162 @@ void Throughput(benchmark::State& state, const TransportEntry& entry) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kBurst * state.range(0));
 }
 
+double CpuSeconds(clockid_t clock) {
+  timespec time{};
+  clock_gettime(clock, &time);
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
+}
+
+// Many KCP clients on this thread, each a plain UDP socket and a connection, so that the
+// process's only other busy thread is the server's I/O thread.
+class ClientCrowd {
+ public:
+  ClientCrowd(const engine::net::KcpOptions& options, uint16_t port, int count)
+      : options_(options), epoll_(epoll_create1(0)), origin_(std::chrono::steady_clock::now()) {
+    sockaddr_in server{};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(port);
+    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    clients_.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      auto& client = clients_.emplace_back(std::make_unique<Client>());
+      client->socket = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+      connect(client->socket, reinterpret_cast<const sockaddr*>(&server), sizeof server);
+      epoll_event event{};
+      event.events = EPOLLIN;
+      event.data.ptr = client.get();
+      epoll_ctl(epoll_, EPOLL_CTL_ADD, client->socket, &event);
+      engine::net::KcpConnection::Callbacks callbacks;
+      callbacks.send = [fd = client->socket](std::span<const uint8_t> datagram) {
+        (void)send(fd, datagram.data(), datagram.size(), 0);
+      };
+      callbacks.data = [this, raw = client.get()](std::span<const uint8_t>, int) {
+        ++raw->received;
+        ++received_;
+      };
+      client->connection = std::make_unique<engine::net::KcpConnection>(
+          engine::net::KcpConnection::Role::Client, options_, 0, std::move(callbacks), NowMs(),
+          "bench client");
+    }
+  }
+  ~ClientCrowd() {
+    for (auto& client : clients_) close(client->socket);
+    close(epoll_);
+  }
+
+  // Reads what arrived and ticks every connection each interval, until `until`.
+  void Run(std::chrono::steady_clock::time_point until) {
+    epoll_event ready[256];
+    for (;;) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now >= nextTick_) {
+        const uint32_t ms = NowMs();
+        for (auto& client : clients_) client->connection->Tick(ms);
+        nextTick_ = now + std::chrono::milliseconds(options_.intervalMs);
+      }
+      if (now >= until) return;
+      const auto wait = std::min(until, nextTick_) - now;
+      const int timeout =
+          static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(wait).count());
+      const int count = epoll_wait(epoll_, ready, 256, timeout);
+      for (int i = 0; i < count; ++i) {
+        auto* client = static_cast<Client*>(ready[i].data.ptr);
+        for (;;) {
+          const ssize_t size = recv(client->socket, buffer_, sizeof buffer_, 0);
+          if (size < 0) break;
+          client->connection->OnDatagram(
+              std::span<const uint8_t>(buffer_, static_cast<std::size_t>(size)), NowMs());
+        }
+      }
+    }
+  }
+
+  bool AllConnected() const {
+    for (const auto& client : clients_)
+      if (client->connection->state() != engine::net::KcpConnection::State::Connected) return false;
+    return true;
+  }
+  std::size_t received() const { return received_; }
+
+ private:
+  struct Client {
+    int socket = -1;
+    std::unique_ptr<engine::net::KcpConnection> connection;
+    std::size_t received = 0;
+  };
+  uint32_t NowMs() const {
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now() - origin_)
+                                     .count());
+  }
+
+  engine::net::KcpOptions options_;
+  int epoll_;
+  std::chrono::steady_clock::time_point origin_;
+  std::chrono::steady_clock::time_point nextTick_{};
+  std::vector<std::unique_ptr<Client>> clients_;
+  std::size_t received_ = 0;
+  uint8_t buffer_[65536];
+};
+
+// The server's I/O thread with state(0) connected clients, each sent one small reliable message
+// per 30 Hz frame. Each iteration is one second of traffic; its time is the CPU the I/O thread
+// spent in it (the process's CPU less this thread's, which runs the server's frames and every
+// client).
+void KcpServerIo(benchmark::State& state) {
+  constexpr int kFrameRate = 30;
+  const int count = static_cast<int>(state.range(0));
+  engine::net::KcpOptions options;
+  options.port = 0;
+  options.maxHandshakesPerAddress = static_cast<uint32_t>(count);  // every client is on loopback
+  engine::net::KcpServerTransport server(options);
+  std::vector<int> ids;
+  server.SetEvents({[&ids](int id) { ids.push_back(id); }, {}, {}, {}});
+  if (!server.Start()) return state.SkipWithError("the server could not listen");
+  ClientCrowd crowd(options, server.BoundPort(), count);
+  const auto connectBy = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (static_cast<int>(ids.size()) < count || !crowd.AllConnected()) {
+    if (std::chrono::steady_clock::now() > connectBy)
+      return state.SkipWithError(
+          ("the clients did not all connect: " + std::to_string(ids.size())).c_str());
+    server.EarlyUpdate();
+    crowd.Run(std::chrono::steady_clock::now() + std::chrono::milliseconds(5));
+  }
+
+  const std::vector<uint8_t> message(24, 0x3c);
+  const auto frame = std::chrono::microseconds(1000000 / kFrameRate);
+  auto nextFrame = std::chrono::steady_clock::now();
+  std::size_t sent = 0;
+  // One frame's send, as a server frame does it: every connection's message, then the flush.
+  const auto serverFrame = [&] {
+    server.EarlyUpdate();
+    for (int id : ids) server.Send(id, message, kReliable);
+    server.LateUpdate();
+    sent += ids.size();
+    nextFrame += frame;
+    crowd.Run(nextFrame);
+  };
+  for (int i = 0; i < kFrameRate; ++i) serverFrame();  // settles the round-trip times
+
+  double ioSeconds = 0;
+  for (auto _ : state) {
+    const double process = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double here = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    for (int i = 0; i < kFrameRate; ++i) serverFrame();
+    const double io = (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process) -
+                      (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - here);
+    ioSeconds += io;
+    state.SetIterationTime(io);
+  }
+  // The last frame's messages need a round trip more.
+  crowd.Run(std::chrono::steady_clock::now() + std::chrono::milliseconds(200));
+  if (crowd.received() < sent) state.SkipWithError("messages went missing");
+  state.counters["io_core_percent"] =
+      benchmark::Counter(100 * ioSeconds / static_cast<double>(state.iterations()));
+  state.counters["messages_per_second"] =
+      benchmark::Counter(static_cast<double>(count * kFrameRate));
+}
+
 const bool registered = [] {
   engine::Log::SetConsoleEnabled(false);
   for (const TransportEntry& entry : Transports()) {
@@ -140,6 +305,13 @@ const bool registered = [] {
         ->Arg(64 * 1024)
         ->UseRealTime();
   }
+  benchmark::RegisterBenchmark("KcpServerIo", KcpServerIo)
+      ->Arg(100)
+      ->Arg(250)
+      ->Arg(500)
+      ->Iterations(5)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
   return true;
 }();
 

@@ -238,6 +238,7 @@ struct PhysicsWorld::Impl {
   std::map<PairKey, int> pairs;            // touching fixture pairs per object pair
   std::vector<const Collider2D*> removed;  // whose exits the running RaiseContacts owes
   bool raising = false;
+  std::vector<Collider2D*> piecedHits;  // a query's colliders of several pieces, reused
 };
 
 PhysicsWorld::PhysicsWorld(Engine& engine, LayerSettings layers)
@@ -946,7 +947,9 @@ void OverlapShape(const b2World& world, const b2Shape& shape, int32_t layerMask,
   shape.ComputeAABB(&box, b2Transform(b2Vec2_zero, b2Rot(0)), 0);
   QueryBox(world, box, [&](b2Fixture& fixture) {
     Collider2D* c = ColliderOf(&fixture);
-    if (!LayerInMask(c->gameObject().layer(), layerMask) || !Overlaps(shape, fixture)) return true;
+    // Every object's layer is in the full mask: a crowd's objects are not visited for it.
+    if (layerMask != kAllLayers && !LayerInMask(c->gameObject().layer(), layerMask)) return true;
+    if (!Overlaps(shape, fixture)) return true;
     return found(c);
   });
 }
@@ -973,13 +976,26 @@ Collider2D* PhysicsWorld::OverlapCircle(Vector2 center, float radius, int32_t la
 std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vector2 center, float radius,
                                                         int32_t layerMask) const {
   std::vector<Collider2D*> hits;
-  if (WarnIfNotFinite(Finite(center) && std::isfinite(radius), "OverlapCircleAll")) return hits;
+  OverlapCircleAll(center, radius, hits, layerMask);
+  return hits;
+}
+
+void PhysicsWorld::OverlapCircleAll(Vector2 center, float radius, std::vector<Collider2D*>& hits,
+                                    int32_t layerMask) const {
+  hits.clear();
+  if (WarnIfNotFinite(Finite(center) && std::isfinite(radius), "OverlapCircleAll")) return;
+  // A collider made of several pieces is listed once. Only those can come back, and they are
+  // few beside the one-piece bodies of a crowd, so only they are looked up among those found.
+  std::vector<Collider2D*>& pieced = impl_->piecedHits;
+  pieced.clear();
   OverlapShape(impl_->world, Circle(center, radius), layerMask, [&](Collider2D* c) {
-    // A collider made of several pieces is listed once.
-    if (std::find(hits.begin(), hits.end(), c) == hits.end()) hits.push_back(c);
+    if (c->fixtures_.size() > 1) {
+      if (std::find(pieced.begin(), pieced.end(), c) != pieced.end()) return true;
+      pieced.push_back(c);
+    }
+    hits.push_back(c);
     return true;
   });
-  return hits;
 }
 
 Collider2D* PhysicsWorld::OverlapBox(Vector2 center, Vector2 size, float angleDegrees,

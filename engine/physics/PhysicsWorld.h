@@ -57,6 +57,9 @@ class PhysicsWorld final : public Subsystem, private TransformWatcher {
   Collider2D* OverlapCircle(Vector2 center, float radius, int32_t layerMask = kAllLayers) const;
   std::vector<Collider2D*> OverlapCircleAll(Vector2 center, float radius,
                                             int32_t layerMask = kAllLayers) const;
+  // The same into `hits` (cleared first), for a caller that looks often and keeps its vector.
+  void OverlapCircleAll(Vector2 center, float radius, std::vector<Collider2D*>& hits,
+                        int32_t layerMask = kAllLayers) const;
   Collider2D* OverlapBox(Vector2 center, Vector2 size, float angleDegrees,
                          int32_t layerMask = kAllLayers) const;
   // A ray that starts inside a collider hits it at distance 0. An infinite distance is cut at

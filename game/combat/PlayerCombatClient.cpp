@@ -72,7 +72,7 @@ void PlayerCombatModule::ResolvePendingTargets() {
 
 std::vector<engine::GameObject*> PlayerCombatModule::TargetCandidates() const {
   std::vector<engine::GameObject*> candidates;
-  const auto* nearby = GetComponent<INearbyCreatures>();
+  auto* nearby = GetComponent<INearbyCreatures>();
   if (!nearby) return candidates;
   const auto* pvp = GetComponent<PlayerPvPModule>();
   const bool players = pvp && pvp->PvPEnabled.Value();

@@ -1,13 +1,14 @@
 #include "game/combat/PlayerDetectorModule.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/combat/ConditionModule.h"
 #include "game/combat/PlayerCombatModule.h"
@@ -34,18 +35,20 @@ engine::GameObject& OwnerOf(engine::Collider2D& collider) {
   return body ? body->gameObject() : collider.gameObject();
 }
 
-bool Contains(const std::vector<const engine::GameObject*>& sorted,
-              const engine::GameObject* object) {
-  return std::binary_search(sorted.begin(), sorted.end(), object);
-}
-
 template <typename T, typename Object>
-void DropAbsent(std::vector<engine::Ref<T>>& list,
-                const std::vector<const engine::GameObject*>& inside, Object object) {
+void DropAbsent(std::vector<engine::Ref<T>>& list, const SeenObjects& inside, Object object) {
   std::erase_if(list, [&](const engine::Ref<T>& entry) {
     const T* item = entry.Get();
-    return !item || !Contains(inside, object(*item));
+    return !item || !inside.Contains(object(*item));
   });
+}
+
+const engine::GameObject* Self(const engine::GameObject& object) { return &object; }
+const engine::GameObject* OfPlayer(const PlayerModule& player) { return &player.gameObject(); }
+
+template <typename T, typename Object>
+void AddListed(const std::vector<engine::Ref<T>>& list, Object object, SeenObjects& listed) {
+  for (const auto& entry : list) listed.Insert(object(*entry.Get()));
 }
 
 // The closest entry within the squared distance; the first found wins a tie.
@@ -70,7 +73,8 @@ void PlayerDetectorModule::Start() { nextUpdate_ = engine().time().time + startD
 
 // The area is looked at on a fixed period instead of raised by contacts: a look finds bodies of
 // every kind, resting items and characters included, and an object seen through several of its
-// colliders once.
+// colliders once. The period looks for what the target rules read; the creatures wait for a
+// reader.
 void PlayerDetectorModule::Update() {
   // A client's lists serve its own character (its target choice); another's are never read.
   if (!isServer() && !isLocalPlayer()) return;
@@ -81,47 +85,61 @@ void PlayerDetectorModule::Update() {
   if (isServer()) UpdateTargets();
 }
 
-void PlayerDetectorModule::Refresh() {
-  found_.clear();
-  for (engine::Collider2D* collider : engine::physics::Physics2D::OverlapCircleAll(
-           engine(), PlanarPosition(gameObject()), radius)) {
-    engine::GameObject& object = OwnerOf(*collider);
-    if (&object == &gameObject() || object.IsBeingDestroyed()) continue;
-    found_.push_back(&object);
-  }
-  inside_.assign(found_.begin(), found_.end());
-  std::sort(inside_.begin(), inside_.end());
-  auto self = [](const engine::GameObject& object) { return &object; };
-  auto ofPlayer = [](const PlayerModule& p) { return &p.gameObject(); };
-  DropAbsent(NearbyMonsters, inside_, self);
-  DropAbsent(NearbyGroundItems, inside_, self);
-  DropAbsent(NearbyNpcs, inside_, self);
-  DropAbsent(NearbyPlayers, inside_, ofPlayer);
-  listed_.clear();
-  for (const auto* list : {&NearbyMonsters, &NearbyGroundItems, &NearbyNpcs})
-    for (const auto& entry : *list) listed_.push_back(entry.Get());
-  for (const auto& entry : NearbyPlayers) listed_.push_back(ofPlayer(*entry.Get()));
-  std::sort(listed_.begin(), listed_.end());
-  const std::size_t before = listed_.size();
-  for (engine::GameObject* object : found_) {
-    // An object seen through several of its colliders is entered once: those entered by this
-    // look are few and sit unsorted after the listed ones.
-    const auto tail = listed_.begin() + static_cast<std::ptrdiff_t>(before);
-    if (std::binary_search(listed_.begin(), tail, object) ||
-        std::find(tail, listed_.end(), object) != listed_.end())
-      continue;
-    listed_.push_back(object);
-    Enter(*object);
-  }
+void PlayerDetectorModule::Refresh() { Look(Kinds::Things); }
+
+void PlayerDetectorModule::LookAtCreatures() {
+  if (!isServer() && !isLocalPlayer()) return;
+  const double now = engine().time().time;
+  if (now < creaturesDue_) return;
+  creaturesDue_ = now + updateInterval;
+  Look(Kinds::Creatures);
 }
 
-// Coming into the area changes no target: the look that follows decides about them. Refresh
+// One look keeps the lists of one kind: the others' objects are passed over as soon as found.
+void PlayerDetectorModule::Look(Kinds kinds) {
+  const bool creatures = kinds == Kinds::Creatures;
+  auto& physics = engine::physics::PhysicsWorld::Of(engine());
+  // Neither a ground item nor a character of the world lies on the layers of the players and
+  // monsters, who are most of the bodies in a crowd.
+  int32_t mask = engine::physics::kAllLayers;
+  if (!creatures)
+    for (const char* layer : {"Player", "Monster"})
+      if (const int bit = physics.layers().NameToLayer(layer); bit >= 0) mask &= ~(1 << bit);
+  physics.OverlapCircleAll(PlanarPosition(gameObject()), radius, hits_, mask);
+  // An object seen through several of its colliders counts once, where first found.
+  inside_.Reset(hits_.size());
+  found_.clear();
+  for (engine::Collider2D* collider : hits_) {
+    engine::GameObject& object = OwnerOf(*collider);
+    if (&object == &gameObject() || object.IsBeingDestroyed()) continue;
+    const bool wanted = creatures ? object.CompareTag("Monster") || object.CompareTag("Player")
+                                  : object.CompareTag("GroundItem") || object.CompareTag("Npc");
+    if (wanted && inside_.Insert(&object)) found_.push_back(&object);
+  }
+  if (creatures) {
+    DropAbsent(nearbyMonsters_, inside_, Self);
+    DropAbsent(nearbyPlayers_, inside_, OfPlayer);
+    listed_.Reset(nearbyMonsters_.size() + nearbyPlayers_.size());
+    AddListed(nearbyMonsters_, Self, listed_);
+    AddListed(nearbyPlayers_, OfPlayer, listed_);
+  } else {
+    DropAbsent(NearbyGroundItems, inside_, Self);
+    DropAbsent(NearbyNpcs, inside_, Self);
+    listed_.Reset(NearbyGroundItems.size() + NearbyNpcs.size());
+    AddListed(NearbyGroundItems, Self, listed_);
+    AddListed(NearbyNpcs, Self, listed_);
+  }
+  for (engine::GameObject* object : found_)
+    if (!listed_.Contains(object)) Enter(*object);
+}
+
+// Coming into the area changes no target: the look that follows decides about them. A look
 // enters only what no list holds yet.
 void PlayerDetectorModule::Enter(engine::GameObject& object) {
   if (object.CompareTag("Monster")) {
-    NearbyMonsters.emplace_back(&object);
+    nearbyMonsters_.emplace_back(&object);
   } else if (object.CompareTag("Player")) {
-    if (auto* player = object.GetComponent<PlayerModule>()) NearbyPlayers.emplace_back(player);
+    if (auto* player = object.GetComponent<PlayerModule>()) nearbyPlayers_.emplace_back(player);
   } else if (object.CompareTag("GroundItem")) {
     NearbyGroundItems.emplace_back(&object);
   } else if (object.CompareTag("Npc")) {
@@ -147,16 +165,26 @@ void PlayerDetectorModule::UpdateTargets() {
   combat->SecondaryTarget = secondary;
 }
 
-std::vector<engine::GameObject*> PlayerDetectorModule::NearbyPlayerObjects() const {
+const std::vector<engine::Ref<engine::GameObject>>& PlayerDetectorModule::NearbyMonsters() {
+  LookAtCreatures();
+  return nearbyMonsters_;
+}
+
+const std::vector<engine::Ref<PlayerModule>>& PlayerDetectorModule::NearbyPlayers() {
+  LookAtCreatures();
+  return nearbyPlayers_;
+}
+
+std::vector<engine::GameObject*> PlayerDetectorModule::NearbyPlayerObjects() {
   std::vector<engine::GameObject*> objects;
-  for (const auto& entry : NearbyPlayers)
+  for (const auto& entry : NearbyPlayers())
     if (PlayerModule* player = entry.Get()) objects.push_back(&player->gameObject());
   return objects;
 }
 
-std::vector<engine::GameObject*> PlayerDetectorModule::NearbyMonsterObjects() const {
+std::vector<engine::GameObject*> PlayerDetectorModule::NearbyMonsterObjects() {
   std::vector<engine::GameObject*> objects;
-  for (const auto& entry : NearbyMonsters)
+  for (const auto& entry : NearbyMonsters())
     if (engine::GameObject* monster = entry.Get()) objects.push_back(monster);
   return objects;
 }

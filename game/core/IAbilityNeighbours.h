@@ -48,12 +48,13 @@ class IConditionReceiver {
                             int32_t damageTaken) = 0;
 };
 
-// The creatures around a player (its target detector), in the detector's order.
+// The creatures around a player (its target detector), in the detector's order. Reading may
+// look at the area first.
 class INearbyCreatures {
  public:
   virtual ~INearbyCreatures() = default;
-  virtual std::vector<engine::GameObject*> NearbyPlayerObjects() const = 0;
-  virtual std::vector<engine::GameObject*> NearbyMonsterObjects() const = 0;
+  virtual std::vector<engine::GameObject*> NearbyPlayerObjects() = 0;
+  virtual std::vector<engine::GameObject*> NearbyMonsterObjects() = 0;
 };
 
 // A monster that abilities train on for free.

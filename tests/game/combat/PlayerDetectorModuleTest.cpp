@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/LayerSettings.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/combat/ConditionModule.h"
 #include "game/combat/PlayerCombatModule.h"
 #include "game/combat/PlayerDetectorModule.h"
@@ -71,20 +74,59 @@ TEST_F(Detector, ListsWhatIsInTheAreaByTagOnceEachAndDropsWhatLeavesOrIsGone) {
   Place("Untagged", {1, 1});
   Place("Monster", {20, 0});
   Look();
-  ASSERT_EQ(detector.NearbyMonsters.size(), 1u);
-  EXPECT_EQ(detector.NearbyMonsters[0], &monster);
-  ASSERT_EQ(detector.NearbyPlayers.size(), 1u);
-  EXPECT_EQ(&detector.NearbyPlayers[0]->gameObject(), &other);
+  ASSERT_EQ(detector.NearbyMonsters().size(), 1u);
+  EXPECT_EQ(detector.NearbyMonsters()[0], &monster);
+  ASSERT_EQ(detector.NearbyPlayers().size(), 1u);
+  EXPECT_EQ(&detector.NearbyPlayers()[0]->gameObject(), &other);
   EXPECT_EQ(detector.NearbyGroundItems.size(), 1u);
   EXPECT_EQ(detector.NearbyNpcs.size(), 1u);
 
   MoveTo(monster, {30, 0});
   world.server.engine.Destroy(item);
   Look();
-  EXPECT_TRUE(detector.NearbyMonsters.empty());
+  EXPECT_TRUE(detector.NearbyMonsters().empty());
   EXPECT_TRUE(detector.NearbyGroundItems.empty());
   EXPECT_EQ(detector.NearbyNpcs.size(), 1u);
   EXPECT_EQ(detector.NearbyNpcs[0], &npc);
+}
+
+// The game's layers give players and monsters layers of their own, which the look for ground
+// items and characters passes over: each kind is still found on its layer.
+TEST_F(Detector, WithTheGamesLayersEachKindIsFoundOnItsLayer) {
+  auto& physics = engine::physics::PhysicsWorld::Of(world.server.engine);
+  physics.SetLayers(engine::physics::LayerSettings::Load("content/settings/layers.json"));
+  auto onLayer = [&](engine::GameObject& object, const char* layer) {
+    object.SetLayer(physics.layers().NameToLayer(layer));
+    return &object;
+  };
+  onLayer(player, "Player");
+  onLayer(other, "Player");
+  auto* monster = onLayer(Place("Monster", {3, 0}), "Monster");
+  auto* item = onLayer(Place("GroundItem", {0, 2}), "GroundItem");
+  auto* npc = onLayer(Place("Npc", {-4, 0}), "Npc");
+  Look();
+  EXPECT_EQ(detector.NearbyMonsterObjects(), std::vector<engine::GameObject*>{monster});
+  EXPECT_EQ(detector.NearbyPlayerObjects(), std::vector<engine::GameObject*>{&other});
+  ASSERT_EQ(detector.NearbyGroundItems.size(), 1u);
+  EXPECT_EQ(detector.NearbyGroundItems[0], item);
+  ASSERT_EQ(detector.NearbyNpcs.size(), 1u);
+  EXPECT_EQ(detector.NearbyNpcs[0], npc);
+  EXPECT_EQ(combat.SecondaryTarget, item);
+}
+
+// The creatures are looked at when read: a read within an update interval of the last one gets
+// the same look, with what was destroyed since left out.
+TEST_F(Detector, TheCreaturesAreLookedAtWhenReadAndTheLookLastsAnInterval) {
+  auto& near = Place("Monster", {2, 0});
+  auto& far = Place("Monster", {20, 0});
+  Look();
+  ASSERT_EQ(detector.NearbyMonsterObjects(), std::vector<engine::GameObject*>{&near});
+  MoveTo(far, {3, 0});
+  world.server.engine.Destroy(near);
+  world.Frames(2);
+  EXPECT_TRUE(detector.NearbyMonsterObjects().empty()) << "the same look, the destroyed left out";
+  world.Frames(4);
+  EXPECT_EQ(detector.NearbyMonsterObjects(), std::vector<engine::GameObject*>{&far});
 }
 
 TEST_F(Detector, ComingIntoTheAreaKeepsTheMainTarget) {
@@ -94,7 +136,7 @@ TEST_F(Detector, ComingIntoTheAreaKeepsTheMainTarget) {
   Look();
   MoveTo(monster, {2, 0});
   Look();
-  ASSERT_EQ(detector.NearbyMonsters.size(), 1u);
+  ASSERT_EQ(detector.NearbyMonsters().size(), 1u);
   EXPECT_EQ(combat.MainTarget, &monster);
 }
 
@@ -164,7 +206,7 @@ TEST_F(Detector, OnAClientOnlyTheLocalPlayersDetectorLooks) {
   auto* remote = JoinedWorld::Seen<PlayerDetectorModule>(otherClient, player);
   ASSERT_NE(own, nullptr);
   ASSERT_NE(remote, nullptr);
-  ASSERT_EQ(own->NearbyPlayers.size(), 1u);
-  EXPECT_EQ(own->NearbyPlayers[0]->gameObject().name(), other.name());
-  EXPECT_TRUE(remote->NearbyPlayers.empty());
+  ASSERT_EQ(own->NearbyPlayers().size(), 1u);
+  EXPECT_EQ(own->NearbyPlayers()[0]->gameObject().name(), other.name());
+  EXPECT_TRUE(remote->NearbyPlayers().empty());
 }

@@ -35,8 +35,8 @@ using testing_support::JoinedWorld;
 // The creatures around, as the owner's client would find them; in no particular order.
 struct FixedNearby final : engine::Component, game::INearbyCreatures {
   std::vector<engine::GameObject*> players;
-  std::vector<engine::GameObject*> NearbyPlayerObjects() const override { return players; }
-  std::vector<engine::GameObject*> NearbyMonsterObjects() const override { return {}; }
+  std::vector<engine::GameObject*> NearbyPlayerObjects() override { return players; }
+  std::vector<engine::GameObject*> NearbyMonsterObjects() override { return {}; }
 };
 
 struct Targeting : ::testing::Test, testing_support::ObservedPlayer {

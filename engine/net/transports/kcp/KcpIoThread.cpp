@@ -1,8 +1,37 @@
 #include "engine/net/transports/kcp/KcpIoThread.h"
 
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
 
 namespace engine::net {
+namespace {
+
+// Datagrams read in one call, and calls made before the other handlers get a turn.
+constexpr std::size_t kReceiveSlots = 32;
+constexpr int kReceiveRounds = 8;
+// Room for the largest datagram UDP carries: a larger one than the peer should send still
+// arrives whole, to be judged by the connection, as it did when read one at a time.
+constexpr std::size_t kSlotSize = 65536;
+
+bool WouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
+
+}  // namespace
+
+struct KcpIoThread::ReceiveSlots {
+#if defined(__linux__)
+  std::array<mmsghdr, kReceiveSlots> headers{};
+#endif
+  std::array<iovec, kReceiveSlots> vectors{};
+  std::array<sockaddr_storage, kReceiveSlots> addresses{};
+  std::array<std::size_t, kReceiveSlots> sizes{};
+  std::array<socklen_t, kReceiveSlots> addressSizes{};
+  std::vector<uint8_t> bytes = std::vector<uint8_t>(kReceiveSlots * kSlotSize);
+  bool batched = true;
+};
 
 KcpIoThread::KcpIoThread(const KcpOptions& options)
     : work_(asio::make_work_guard(io_)),
@@ -44,7 +73,10 @@ void KcpIoThread::ScheduleTick() {
   timer_.expires_after(interval_);
   timer_.async_wait([this](const asio::error_code& error) {
     if (error) return;
+    inHandler_ = true;
     tick_(NowMs());
+    inHandler_ = false;
+    SendQueued();
     ScheduleTick();
   });
 }
@@ -54,7 +86,10 @@ void KcpIoThread::RequestFlush() {
   if (flushRequested_.exchange(true)) return;
   asio::post(io_, [this] {
     flushRequested_ = false;
+    inHandler_ = true;
     flush_(NowMs());
+    inHandler_ = false;
+    SendQueued();
   });
 }
 
@@ -68,6 +103,9 @@ void KcpIoThread::Stop() {
 }
 
 void KcpIoThread::StopHere() {
+  // What the last handler said (a goodbye, say) still leaves, as far as the buffer takes it.
+  if (socket_.is_open() && !waitingWritable_) SendQueued();
+  ForgetQueued();
   asio::error_code ignored;
   timer_.cancel();
   socket_.close(ignored);
@@ -77,16 +115,179 @@ void KcpIoThread::StopHere() {
 
 bool KcpIoThread::Lost() { return loss_ > 0 && lossRandom_.Value() < loss_; }
 
-void KcpIoThread::SendTo(const asio::ip::udp::endpoint& to, std::span<const uint8_t> datagram) {
-  if (Lost()) return;
-  asio::error_code ignored;  // a datagram that cannot leave is a lost datagram
-  socket_.send_to(asio::buffer(datagram.data(), datagram.size()), to, 0, ignored);
+void KcpIoThread::SendTo(const Endpoint& to, std::span<const uint8_t> datagram) {
+  Queue(&to, datagram);
 }
 
-void KcpIoThread::SendConnected(std::span<const uint8_t> datagram) {
-  if (Lost()) return;
-  asio::error_code ignored;
-  socket_.send(asio::buffer(datagram.data(), datagram.size()), 0, ignored);
+void KcpIoThread::SendConnected(std::span<const uint8_t> datagram) { Queue(nullptr, datagram); }
+
+void KcpIoThread::Queue(const Endpoint* to, std::span<const uint8_t> datagram) {
+  // The loss is drawn as the datagram is queued, so that a seed loses the same datagrams
+  // however they are batched.
+  if (Lost() || !socket_.is_open()) return;
+  if (queuedBytes_.size() + datagram.size() > kMaxQueuedBytes) return;
+  queued_.push_back({queuedBytes_.size(), datagram.size(), to == nullptr, to ? *to : Endpoint()});
+  queuedBytes_.insert(queuedBytes_.end(), datagram.begin(), datagram.end());
+  // Outside this class's handlers (a receive, a task the transport posted), a send of its own
+  // follows the current handler.
+  if (inHandler_ || sendPosted_ || waitingWritable_) return;
+  sendPosted_ = true;
+  asio::post(io_, [this] {
+    sendPosted_ = false;
+    SendQueued();
+  });
+}
+
+int KcpIoThread::SendSome() {
+  const int fd = socket_.native_handle();
+  const std::size_t count = std::min(kBatch, queued_.size() - next_);
+#if defined(__linux__)
+  if (batchedSends_) {
+    std::array<mmsghdr, kBatch> headers{};
+    std::array<iovec, kBatch> vectors{};
+    for (std::size_t i = 0; i < count; ++i) {
+      Queued& datagram = queued_[next_ + i];
+      vectors[i] = {queuedBytes_.data() + datagram.offset, datagram.size};
+      msghdr& header = headers[i].msg_hdr;
+      header.msg_iov = &vectors[i];
+      header.msg_iovlen = 1;
+      if (!datagram.connected) {
+        header.msg_name = datagram.to.data();
+        header.msg_namelen = static_cast<socklen_t>(datagram.to.size());
+      }
+    }
+    const int sent = ::sendmmsg(fd, headers.data(), static_cast<unsigned>(count), MSG_DONTWAIT);
+    if (sent >= 0 || errno != ENOSYS) return sent;
+    batchedSends_ = false;  // an old kernel: one call per datagram from now on
+  }
+#endif
+  Queued& datagram = queued_[next_];
+  const ssize_t sent =
+      datagram.connected
+          ? ::send(fd, queuedBytes_.data() + datagram.offset, datagram.size, MSG_DONTWAIT)
+          : ::sendto(fd, queuedBytes_.data() + datagram.offset, datagram.size, MSG_DONTWAIT,
+                     datagram.to.data(), static_cast<socklen_t>(datagram.to.size()));
+  return sent < 0 ? -1 : 1;
+}
+
+void KcpIoThread::SendQueued() {
+  if (waitingWritable_ || !socket_.is_open()) return;
+  while (next_ < queued_.size()) {
+    const int sent = SendSome();
+    if (sent > 0) {
+      next_ += static_cast<std::size_t>(sent);
+      continue;
+    }
+    const int error = sent < 0 ? errno : EAGAIN;
+    if (error == EINTR) continue;
+    if (WouldBlock(error)) {
+      // The send buffer is full: the rest waits, in order, for room.
+      waitingWritable_ = true;
+      socket_.async_wait(asio::socket_base::wait_write, [this](const asio::error_code& failed) {
+        waitingWritable_ = false;
+        if (!failed) SendQueued();
+      });
+      return;
+    }
+    // The first datagram was refused (an unreachable address, one too large, no buffer in
+    // the system): it is lost, the others still go.
+    ++next_;
+  }
+  ForgetQueued();
+}
+
+void KcpIoThread::ForgetQueued() {
+  queued_.clear();
+  queuedBytes_.clear();
+  next_ = 0;
+  // A backlog once built while the buffer was full need not stay allocated.
+  constexpr std::size_t kKeptBytes = 1024 * 1024;
+  if (queuedBytes_.capacity() > kKeptBytes) {
+    queuedBytes_.shrink_to_fit();
+    queued_.shrink_to_fit();
+  }
+}
+
+void KcpIoThread::ReceiveBatches(DatagramHandler handler) {
+  receive_ = std::move(handler);
+  if (!slots_) slots_ = std::make_unique<ReceiveSlots>();
+  WaitReadable();
+}
+
+void KcpIoThread::WaitReadable() {
+  socket_.async_wait(asio::socket_base::wait_read, [this](const asio::error_code& error) {
+    if (error == asio::error::operation_aborted || !socket_.is_open()) return;
+    ReadBatches();
+  });
+}
+
+void KcpIoThread::ReadBatches() {
+  ReceiveSlots& slots = *slots_;
+  const int fd = socket_.native_handle();
+  Endpoint from;
+  inHandler_ = true;
+  bool drained = false;
+  for (int round = 0; round < kReceiveRounds && !drained && socket_.is_open(); ++round) {
+    int count = -1;
+#if defined(__linux__)
+    if (slots.batched) {
+      for (std::size_t i = 0; i < kReceiveSlots; ++i) {
+        slots.vectors[i] = {slots.bytes.data() + i * kSlotSize, kSlotSize};
+        msghdr& header = slots.headers[i].msg_hdr;
+        header = {};
+        header.msg_name = &slots.addresses[i];
+        header.msg_namelen = sizeof(sockaddr_storage);
+        header.msg_iov = &slots.vectors[i];
+        header.msg_iovlen = 1;
+      }
+      count = ::recvmmsg(fd, slots.headers.data(), kReceiveSlots, MSG_DONTWAIT, nullptr);
+      if (count < 0 && errno == ENOSYS) slots.batched = false;
+      for (int i = 0; i < count; ++i) {
+        const mmsghdr& header = slots.headers[static_cast<std::size_t>(i)];
+        const bool whole = (header.msg_hdr.msg_flags & MSG_TRUNC) == 0;
+        slots.sizes[static_cast<std::size_t>(i)] = whole ? header.msg_len : kSlotSize + 1;
+        slots.addressSizes[static_cast<std::size_t>(i)] = header.msg_hdr.msg_namelen;
+      }
+    }
+#else
+    slots.batched = false;
+#endif
+    if (!slots.batched) {
+      socklen_t length = sizeof(sockaddr_storage);
+      const ssize_t size = ::recvfrom(fd, slots.bytes.data(), kSlotSize, MSG_DONTWAIT | MSG_TRUNC,
+                                      reinterpret_cast<sockaddr*>(&slots.addresses[0]), &length);
+      if (size >= 0) {
+        slots.sizes[0] = static_cast<std::size_t>(size);
+        slots.addressSizes[0] = length;
+        count = 1;
+      }
+    }
+    if (count < 0) {
+      // An error reported by the system (an unreachable peer) concerns one datagram; keep on.
+      if (WouldBlock(errno)) drained = true;
+      continue;
+    }
+    if (static_cast<std::size_t>(count) < kReceiveSlots) drained = true;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(count) && socket_.is_open(); ++i) {
+      // Cut short, a datagram means nothing; nor does an address of no family we know.
+      if (slots.sizes[i] > kSlotSize || slots.addressSizes[i] > from.capacity()) continue;
+      from.resize(slots.addressSizes[i]);
+      std::memcpy(from.data(), &slots.addresses[i], slots.addressSizes[i]);
+      receive_(from, std::span<const uint8_t>(slots.bytes.data() + i * kSlotSize, slots.sizes[i]));
+    }
+  }
+  inHandler_ = false;
+  if (!socket_.is_open()) return;
+  SendQueued();
+  if (!drained) {
+    // Edge-triggered readiness: a socket not read until empty raises no new edge, so the next
+    // round is posted instead of waited for.
+    asio::post(io_, [this] {
+      if (socket_.is_open()) ReadBatches();
+    });
+  } else {
+    WaitReadable();
+  }
 }
 
 }  // namespace engine::net

@@ -8,8 +8,10 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/net/transports/kcp/KcpOptions.h"
@@ -18,8 +20,21 @@ namespace engine::net {
 
 // The thread a KCP transport does all its socket work on: the socket, a tick every KCP interval,
 // the millisecond clock the connections run on, and the simulated loss of the options.
+//
+// Datagrams are sent in batches: SendTo and SendConnected only queue, and what one handler
+// (a tick, a flush, a batch of receives, a posted task) queued leaves in as few sendmmsg calls as
+// it takes once that handler returns. Receives are read in batches too (ReceiveBatches).
 class KcpIoThread {
  public:
+  using Endpoint = asio::ip::udp::endpoint;
+  using DatagramHandler = std::function<void(const Endpoint& from, std::span<const uint8_t>)>;
+
+  // Datagrams handed to the system in one call.
+  static constexpr std::size_t kBatch = 64;
+  // Bytes queued while the socket's send buffer is full beyond which new datagrams are dropped
+  // (lost, as far as KCP is concerned, which resends them).
+  static constexpr std::size_t kMaxQueuedBytes = 8 * 1024 * 1024;
+
   explicit KcpIoThread(const KcpOptions& options);
   ~KcpIoThread();
   KcpIoThread(const KcpIoThread&) = delete;
@@ -37,16 +52,41 @@ class KcpIoThread {
   void RequestFlush();
   // From the main thread: lets what was posted before run, then ends the thread and waits.
   void Stop();
-  // From the I/O thread: ends it after the current handler.
+  // From the I/O thread: sends what is queued, then ends the thread after the current handler.
   void StopHere();
 
-  // Sends one datagram unless the simulated loss takes it.
-  void SendTo(const asio::ip::udp::endpoint& to, std::span<const uint8_t> datagram);
+  // From the I/O thread: queue one datagram unless the simulated loss takes it; it leaves after
+  // the current handler.
+  void SendTo(const Endpoint& to, std::span<const uint8_t> datagram);
   void SendConnected(std::span<const uint8_t> datagram);
+  // From the I/O thread: hands the queued datagrams to the system now. A datagram the system
+  // refuses is dropped (the others still leave); a full send buffer keeps the rest queued, in
+  // order, until the socket can take more.
+  void SendQueued();
+  // Before Run: reads the open socket until it closes, in batches, handing every datagram to
+  // `handler` on the I/O thread.
+  void ReceiveBatches(DatagramHandler handler);
+
+  // Tests: sends one datagram per system call, as where sendmmsg is missing.
+  void DisableBatchedSends() { batchedSends_ = false; }
 
  private:
+  struct Queued {
+    std::size_t offset;
+    std::size_t size;
+    bool connected;  // to the socket's peer, `to` unused
+    Endpoint to;
+  };
+  struct ReceiveSlots;
+
   void ScheduleTick();
   bool Lost();
+  void Queue(const Endpoint* to, std::span<const uint8_t> datagram);
+  // Sends from queued_[next_] on, at most kBatch: how many left, or -1 with errno set.
+  int SendSome();
+  void WaitReadable();
+  void ReadBatches();
+  void ForgetQueued();
 
   asio::io_context io_;
   asio::executor_work_guard<asio::io_context::executor_type> work_;
@@ -60,6 +100,17 @@ class KcpIoThread {
   std::chrono::steady_clock::time_point origin_;
   float loss_;
   Random lossRandom_;
+
+  std::vector<uint8_t> queuedBytes_;
+  std::vector<Queued> queued_;
+  std::size_t next_ = 0;          // the first queued datagram not yet sent
+  bool inHandler_ = false;        // a handler of this class runs and sends when it returns
+  bool sendPosted_ = false;       // a SendQueued is posted
+  bool waitingWritable_ = false;  // the send buffer was full; a wait for room is pending
+  bool batchedSends_ = true;
+
+  DatagramHandler receive_;
+  std::unique_ptr<ReceiveSlots> slots_;
 };
 
 }  // namespace engine::net

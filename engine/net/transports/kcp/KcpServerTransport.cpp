@@ -1,7 +1,8 @@
-#include <array>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <random>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/net/transports/kcp/KcpConnection.h"
@@ -40,6 +41,10 @@ struct KcpServerTransport::Worker {
     bool handshaking = true;
   };
 
+  // Looked up for every datagram; a peer's place stays put while others come and go, which the
+  // callbacks holding it rely on.
+  using Peers = std::unordered_map<udp::endpoint, Peer>;
+
   explicit Worker(const KcpOptions& options) : options(options), thread(options) {}
 
   bool Open(uint16_t port) {
@@ -68,21 +73,13 @@ struct KcpServerTransport::Worker {
   }
 
   void Run() {
-    Receive();
+    thread.ReceiveBatches([this](const udp::endpoint& sender, std::span<const uint8_t> datagram) {
+      OnDatagram(sender, datagram);
+    });
     thread.Run([this](uint32_t now) { Tick(now); }, [this](uint32_t now) { Flush(now); });
   }
 
-  void Receive() {
-    thread.socket().async_receive_from(
-        asio::buffer(buffer), from, [this](const asio::error_code& error, std::size_t size) {
-          if (error == asio::error::operation_aborted || !thread.socket().is_open()) return;
-          // Other errors (an unreachable peer reported by the system) concern one datagram.
-          if (!error) OnDatagram(std::span<const uint8_t>(buffer.data(), size));
-          Receive();
-        });
-  }
-
-  void OnDatagram(std::span<const uint8_t> datagram) {
+  void OnDatagram(const udp::endpoint& from, std::span<const uint8_t> datagram) {
     const uint32_t now = thread.NowMs();
     auto it = peers.find(from);
     if (it == peers.end()) {
@@ -121,7 +118,7 @@ struct KcpServerTransport::Worker {
     if (count != handshakesFrom.end() && --count->second == 0) handshakesFrom.erase(count);
   }
 
-  std::map<udp::endpoint, Peer>::iterator Accept(const udp::endpoint& endpoint, uint32_t now) {
+  Peers::iterator Accept(const udp::endpoint& endpoint, uint32_t now) {
     const int id = nextId++;
     Peer& peer = peers[endpoint];
     peer.id = id;
@@ -155,7 +152,7 @@ struct KcpServerTransport::Worker {
   }
 
   // Forgets a peer whose connection has closed, telling the main thread if it knew of it.
-  void Sweep(std::map<udp::endpoint, Peer>::iterator it) {
+  void Sweep(Peers::iterator it) {
     if (it->second.connection->state() != KcpConnection::State::Closed) return;
     HandshakeEnded(it->second, it->first);
     if (it->second.announced)
@@ -177,8 +174,34 @@ struct KcpServerTransport::Worker {
     return it == byId.end() ? nullptr : &peers.at(it->second);
   }
 
-  void Send(int id, const std::vector<uint8_t>& packet, int channel) {
-    if (Peer* peer = Find(id)) peer->connection->Send(packet, channel);
+  // Main thread: queues a packet, or a disconnect when `packet` is null, for the I/O thread. A
+  // frame's worth of them crosses in one task instead of waking the thread for each.
+  void Post(int id, std::span<const uint8_t> packet, int channel, bool disconnect) {
+    std::lock_guard lock(outbox.mutex);
+    outbox.commands.push_back({id, channel, disconnect, outbox.bytes.size(), packet.size()});
+    outbox.bytes.insert(outbox.bytes.end(), packet.begin(), packet.end());
+    if (outbox.posted) return;
+    outbox.posted = true;
+    asio::post(thread.io(), [this] { RunOutbox(); });
+  }
+
+  void RunOutbox() {
+    {
+      std::lock_guard lock(outbox.mutex);
+      outbox.posted = false;
+      running.commands.swap(outbox.commands);
+      running.bytes.swap(outbox.bytes);
+    }
+    for (const Command& command : running.commands) {
+      if (command.disconnect)
+        Disconnect(command.connectionId);
+      else if (Peer* peer = Find(command.connectionId))
+        peer->connection->Send(
+            std::span<const uint8_t>(running.bytes.data() + command.offset, command.size),
+            command.channel);
+    }
+    running.commands.clear();
+    running.bytes.clear();
   }
 
   void Disconnect(int id) {
@@ -198,14 +221,29 @@ struct KcpServerTransport::Worker {
   KcpEventQueue events;
   uint16_t boundPort = 0;
   std::string boundAddress;
-  std::map<udp::endpoint, Peer> peers;
+  Peers peers;
   std::map<int, udp::endpoint> byId;
   std::size_t handshaking = 0;
   std::map<asio::ip::address, int> handshakesFrom;
   std::deque<int> handshakeOrder;  // ids in the order their handshakes began
   int nextId = 1;
-  std::array<uint8_t, 65536> buffer{};
-  udp::endpoint from;
+
+  struct Command {
+    int connectionId;
+    int channel;
+    bool disconnect;
+    std::size_t offset, size;  // the packet, in the bytes beside
+  };
+  struct Commands {
+    std::vector<Command> commands;
+    std::vector<uint8_t> bytes;
+  };
+  struct Outbox : Commands {
+    std::mutex mutex;
+    bool posted = false;  // a RunOutbox is on its way
+  };
+  Outbox outbox;     // filled by the main thread
+  Commands running;  // the I/O thread's, swapped with the outbox
 };
 
 KcpServerTransport::KcpServerTransport(KcpOptions options) : options_(options) {}
@@ -261,16 +299,12 @@ void KcpServerTransport::Send(int connectionId, std::span<const uint8_t> packet,
         {KcpEventQueue::Kind::Error, connectionId, channel, {}, "packet too large to send"});
     return;
   }
-  asio::post(worker_->thread.io(), [worker = worker_.get(), connectionId, channel,
-                                    bytes = std::vector<uint8_t>(packet.begin(), packet.end())] {
-    worker->Send(connectionId, bytes, channel);
-  });
+  worker_->Post(connectionId, packet, channel, false);
 }
 
 void KcpServerTransport::Disconnect(int connectionId) {
   if (!worker_) return;
-  asio::post(worker_->thread.io(),
-             [worker = worker_.get(), connectionId] { worker->Disconnect(connectionId); });
+  worker_->Post(connectionId, {}, 0, true);
 }
 
 void KcpServerTransport::LateUpdate() {

@@ -8,6 +8,7 @@
 #include <asio.hpp>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -389,4 +390,58 @@ TEST(KcpTransport, ForgedDatagramsFromTheClientsAddressAreIgnored) {
   EXPECT_EQ(log.data[0].bytes, (Bytes{1, 2, 3}));
   EXPECT_TRUE(log.disconnected.empty());
   EXPECT_EQ(log.connected.size(), 1u);
+}
+
+// A frame's messages to a crowd leave in batches of datagrams from one flush: each peer still
+// gets its own, every one and in order, when the server's datagrams are lost on the way too. The
+// crowd's own messages, read in batches, reach the right connections.
+TEST(KcpTransport, ACrowdSentToInOneFrameGetsEveryMessageInOrderEvenOnALossyLink) {
+  constexpr int kClients = 150;  // more datagrams than one batch takes
+  constexpr int kFrames = 8;
+  for (float loss : {0.0f, 0.1f}) {
+    SCOPED_TRACE(loss);
+    KcpOptions options{.port = 0, .simulatedLoss = loss};
+    options.maxHandshakesPerAddress = kClients;  // all on loopback
+    KcpServerTransport server(options);
+    ServerLog log;
+    log.Attach(server);
+    ASSERT_TRUE(server.Start());
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int i = 0; i < kClients; ++i)
+      clients.push_back(std::make_unique<RawClient>(server.BoundPort()));
+    auto poll = [&] {
+      server.EarlyUpdate();
+      server.LateUpdate();
+      for (auto& client : clients) client->Poll();
+    };
+    ASSERT_TRUE(PollUntil(poll, [&] { return log.connected.size() == kClients; }));
+
+    // Each client names itself, so that the server knows which connection is whose.
+    for (int i = 0; i < kClients; ++i)
+      clients[i]->connection->Send(Bytes{static_cast<uint8_t>(i)}, kReliable);
+    ASSERT_TRUE(PollUntil(poll, [&] { return log.data.size() == kClients; }));
+    std::map<int, int> clientOf;
+    for (const Packet& p : log.data) clientOf[p.connectionId] = p.bytes.at(0);
+    ASSERT_EQ(clientOf.size(), static_cast<std::size_t>(kClients));
+
+    for (int frame = 0; frame < kFrames; ++frame) {
+      for (auto [id, client] : clientOf)
+        server.Send(id, Bytes{static_cast<uint8_t>(client), static_cast<uint8_t>(frame)},
+                    kReliable);
+      server.LateUpdate();
+    }
+    ASSERT_TRUE(PollUntil(poll, [&] {
+      for (auto& client : clients)
+        if (client->data.size() < kFrames) return false;
+      return true;
+    }));
+    for (int i = 0; i < kClients; ++i) {
+      ASSERT_EQ(clients[i]->data.size(), static_cast<std::size_t>(kFrames)) << "client " << i;
+      for (int frame = 0; frame < kFrames; ++frame)
+        ASSERT_EQ(clients[i]->data[frame].bytes,
+                  (Bytes{static_cast<uint8_t>(i), static_cast<uint8_t>(frame)}))
+            << "client " << i;
+    }
+    EXPECT_TRUE(log.disconnected.empty());
+  }
 }
