@@ -18,6 +18,7 @@
 #include "engine/net/NetworkWriter.h"
 #include "engine/net/RemoteCallSites.h"
 #include "engine/net/Serializer.h"
+#include "engine/net/TransformSnapshots.h"
 #include "engine/net/transports/kcp/KcpConnection.h"
 #include "engine/net/transports/tcp/TcpFrame.h"
 #include "fuzz/GameWorld.h"
@@ -412,6 +413,20 @@ void Dispatch() {
 
 }  // namespace
 
+// Places relayed to a client, moving and at rest: net ids in steps up and down, a rotation.
+void Snapshots() {
+  using namespace engine::net;
+  Batcher batcher(1'200);
+  for (bool atRest : {false, true}) {
+    const TransformSnapshotsMessage places{
+        {10, -4}, atRest, {{3, {13, -1}, 0}, {9, {10, -4}, 90}, {2, {7.5f, -6.25f}, 0}}};
+    NetworkWriter writer;
+    WriteMessage(writer, places);
+    batcher.Add(writer.Data());
+  }
+  Seed("dispatch_client", "snapshots", Session({{batcher.Flush(42.5).front(), kUnreliable}}));
+}
+
 int main(int argc, char** argv) {
   root = argc > 1 ? fs::path(argv[1]) : fs::path(EMBERVEIL_SOURCE_DIR);
   fuzz::QuietLogs();
@@ -425,5 +440,6 @@ int main(int argc, char** argv) {
   AsioEvents();
   Files();
   Dispatch();
+  Snapshots();
   return 0;
 }

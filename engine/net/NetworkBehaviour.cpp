@@ -38,6 +38,8 @@ SyncVarBase::SyncVarBase(NetworkBehaviour* owner) : owner_(owner), bit_(owner->A
 
 void SyncVarBase::MarkDirty() { owner_->SetSyncVarDirty(bit_); }
 
+void SyncVarBase::MarkDirtyLazily() { owner_->SetSyncVarDirtyLazily(bit_); }
+
 SyncObject::SyncObject(NetworkBehaviour* owner) : owner_(owner), bit_(owner->AddSyncObject(this)) {}
 
 void SyncObject::MarkDirty() { owner_->SetSyncObjectDirty(bit_); }
@@ -88,8 +90,28 @@ int NetworkBehaviour::AddSyncObject(SyncObject* object) {
 
 void NetworkBehaviour::SetSyncVarDirty(int bit) {
   syncVarDirty_ |= uint64_t{1} << bit;
+  syncVarLazy_ &= ~(uint64_t{1} << bit);
   if (identity_) identity_->SetDirty();
 }
+
+void NetworkBehaviour::SetSyncVarDirtyLazily(int bit) {
+  const uint64_t flag = uint64_t{1} << bit;
+  if (!(syncVarDirty_ & flag)) syncVarLazy_ |= flag;  // a prompt change still waiting stays one
+  syncVarDirty_ |= flag;
+  if (identity_) identity_->SetDirty();
+}
+
+bool NetworkBehaviour::ObserversDue(double now) const {
+  if (syncObjectDirty_ != 0 || (syncVarDirty_ & ~syncVarLazy_) != 0) return true;
+  return (syncVarLazy_ != 0 || observersOwed_ != 0) && now - observersSyncTime_ >= lazyInterval;
+}
+
+void NetworkBehaviour::ObserversSent(double now) {
+  observersOwed_ = 0;
+  observersSyncTime_ = now;
+}
+
+void NetworkBehaviour::ObserversWait() { observersOwed_ |= syncVarDirty_ & syncVarLazy_; }
 
 void NetworkBehaviour::SetSyncObjectDirty(int bit) {
   syncObjectDirty_ |= uint64_t{1} << bit;
@@ -97,7 +119,7 @@ void NetworkBehaviour::SetSyncObjectDirty(int bit) {
 }
 
 void NetworkBehaviour::ClearAllDirtyBits() {
-  syncVarDirty_ = syncObjectDirty_ = 0;
+  syncVarDirty_ = syncObjectDirty_ = syncVarLazy_ = 0;
   for (auto* object : syncObjects_) object->ClearChanges();
 }
 

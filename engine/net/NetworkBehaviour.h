@@ -25,6 +25,8 @@ class SyncVarBase {
 
  protected:
   void MarkDirty();
+  // A change the observers other than the owner may hear of later (NetworkBehaviour::lazyInterval).
+  void MarkDirtyLazily();
 
  private:
   NetworkBehaviour* owner_;
@@ -65,6 +67,10 @@ class NetworkBehaviour : public Component {
   SyncMode syncMode = SyncMode::Observers;
   // Seconds between two sends of changed state.
   float syncInterval = 0.1f;
+  // Seconds the observers other than the owner may wait for a field changed lazily
+  // (SyncVar::SetLazily): such a change reaches them with the behaviour's next other change, or
+  // this long after they last heard of it. The owner hears of it as of any other change.
+  float lazyInterval = 10.0f;
 
   NetworkIdentity* netIdentity() const;
   NetId netId() const;
@@ -112,13 +118,25 @@ class NetworkBehaviour : public Component {
   int AddSyncVar(SyncVarBase* var);
   int AddSyncObject(SyncObject* object);
   void SetSyncVarDirty(int bit);
+  void SetSyncVarDirtyLazily(int bit);
   void SetSyncObjectDirty(int bit);
+  // Server: whether the observers other than the owner are to hear of this behaviour now; not
+  // while its only changes are lazy ones that may wait. They are then sent the dirty fields and
+  // those owed (ObserversFields); ObserversSent or ObserversWait settles the account.
+  bool ObserversDue(double now) const;
+  uint64_t ObserversFields() const { return syncVarDirty_ | observersOwed_; }
+  bool ObserversOwed() const { return observersOwed_ != 0; }
+  void ObserversSent(double now);
+  void ObserversWait();
 
   std::vector<SyncVarBase*> syncVars_;
   std::vector<SyncObject*> syncObjects_;
   uint64_t syncVarDirty_ = 0;
   uint64_t syncObjectDirty_ = 0;
+  uint64_t syncVarLazy_ = 0;     // the dirty fields whose last change was lazy
+  uint64_t observersOwed_ = 0;   // lazy changes sent to the owner, not yet to the observers
   double lastSyncTime_ = -1e9;
+  double observersSyncTime_ = -1e9;
   int componentIndex_ = -1;
   NetworkIdentity* identity_ = nullptr;
 };

@@ -461,7 +461,7 @@ void NetworkServer::ShowTo(NetworkIdentity& identity, NetworkConnection& connect
   spawn.scale = t.localScale();
   try {
     statePayload_.Clear();
-    WriteState(statePayload_, identity, true, owner);
+    WriteState(statePayload_, identity, true, owner, time());
     spawn.payload.assign(statePayload_.Data().begin(), statePayload_.Data().end());
     PackShared(spawn);
   } catch (const std::exception& e) {
@@ -488,11 +488,14 @@ void NetworkServer::HideFrom(NetworkIdentity& identity, NetworkConnection& conne
 }
 
 // Behaviours included are marked in a leading mask; each one's bytes are a block, so that a
-// reader can tell a short or long block from a bad one.
+// reader can tell a short or long block from a bad one. A change for the observers is what is
+// due to them (NetworkBehaviour::ObserversDue), with the lazy changes they are owed.
 void NetworkServer::WriteState(NetworkWriter& out, NetworkIdentity& identity, bool initial,
-                               bool forOwner) {
+                               bool forOwner, double now) {
   auto included = [&](const NetworkBehaviour& b) {
-    return (forOwner || b.syncMode != SyncMode::Owner) && (initial || b.IsDirty());
+    if (!forOwner && b.syncMode == SyncMode::Owner) return false;
+    if (initial) return true;
+    return forOwner ? b.IsDirty() : b.ObserversDue(now);
   };
   uint64_t mask = 0;
   for (auto* b : identity.behaviours_)
@@ -501,7 +504,15 @@ void NetworkServer::WriteState(NetworkWriter& out, NetworkIdentity& identity, bo
   for (auto* b : identity.behaviours_) {
     if (!included(*b)) continue;
     stateBlock_.Clear();
-    b->OnSerialize(stateBlock_, initial);
+    const uint64_t dirty = b->syncVarDirty_;
+    if (!initial && !forOwner) b->syncVarDirty_ = b->ObserversFields();
+    try {
+      b->OnSerialize(stateBlock_, initial);
+    } catch (...) {
+      b->syncVarDirty_ = dirty;
+      throw;
+    }
+    b->syncVarDirty_ = dirty;
     WriteBlock(out, stateBlock_.Data());
   }
 }
@@ -516,7 +527,7 @@ void NetworkServer::SyncDirty() {
   // The audience's changes, packed as the state message, once for all its connections.
   auto pack = [&](NetworkWriter& message, NetworkIdentity& identity, bool forOwner) {
     statePayload_.Clear();
-    WriteState(statePayload_, identity, false, forOwner);
+    WriteState(statePayload_, identity, false, forOwner, now);
     message.Clear();
     WritePackedEntityState(message, identity.netId_, statePayload_.Data());
   };
@@ -529,15 +540,26 @@ void NetworkServer::SyncDirty() {
       continue;
     }
     identity->dirtyQueued_ = false;
+    NetworkConnection* owner = identity->connectionToClient_;
+    // The owner hears of every change; the others of what is due to them, and nothing at all
+    // while the object's only changes are lazy ones that may wait. A change of owner-only state
+    // still tells them, with nothing in it.
+    bool ownerTold = false, othersTold = false, others = false;
+    for (auto* b : identity->behaviours_) {
+      ownerTold = ownerTold || b->IsDirty();
+      othersTold = othersTold || (b->syncMode == SyncMode::Owner ? b->IsDirty() : b->ObserversDue(now));
+    }
     if (!identity->observers_.empty()) try {
-        NetworkConnection* owner = identity->connectionToClient_;
         bool packedForObservers = false;
         for (NetworkConnection* c : identity->observers_) {
           if (c == owner) {
+            if (!ownerTold) continue;
             pack(stateForOwner_, *identity, true);
             c->SendPacked(stateForOwner_.Data(), kReliable);
             continue;
           }
+          others = true;
+          if (!othersTold) continue;
           if (!packedForObservers) pack(stateForObservers_, *identity, false);
           packedForObservers = true;
           c->SendPacked(stateForObservers_.Data(), kReliable);
@@ -545,11 +567,23 @@ void NetworkServer::SyncDirty() {
       } catch (const std::exception& e) {
         Log::Error("Changes of object {} could not be written: {}", identity->netId_, e.what());
       }
-    for (auto* b : identity->behaviours_)
+    bool owed = false;
+    for (auto* b : identity->behaviours_) {
+      // With nobody else looking, a later observer's spawn carries what was owed.
+      if (!others || b->syncMode == SyncMode::Owner || b->ObserversDue(now))
+        b->ObserversSent(now);
+      else
+        b->ObserversWait();
+      owed = owed || b->ObserversOwed();
       if (b->IsDirty()) {
         b->ClearAllDirtyBits();
         b->lastSyncTime_ = now;
       }
+    }
+    if (owed) {
+      identity->dirtyQueued_ = true;
+      syncLater_.push_back(identity);
+    }
   }
   syncing_.clear();
   dirty_.insert(dirty_.end(), syncLater_.begin(), syncLater_.end());

@@ -169,7 +169,8 @@ class NetworkServer final : public Subsystem {
   void ShowTo(NetworkIdentity& identity, NetworkConnection& connection);
   void HideFrom(NetworkIdentity& identity, NetworkConnection& connection, bool destroyed);
   // Writes the state the audience gets: the mask of behaviours included, then a block each.
-  void WriteState(NetworkWriter& out, NetworkIdentity& identity, bool initial, bool forOwner);
+  void WriteState(NetworkWriter& out, NetworkIdentity& identity, bool initial, bool forOwner,
+                  double now);
   void SyncDirty();
   void RebuildView(NetworkConnection& connection);
   void RebuildViewsDue();

@@ -44,6 +44,14 @@ class SyncVar final : public SyncVarBase {
     value_ = value;
     MarkDirty();
   }
+  // Changes the value; the owner hears of it as of Set, the other observers may hear of it
+  // later (NetworkBehaviour::lazyInterval): for a value that changes steadily and that the
+  // others need not follow step by step, such as a countdown.
+  void SetLazily(const T& value) {
+    if (value_ == value) return;
+    value_ = value;
+    MarkDirtyLazily();
+  }
 
   void Write(NetworkWriter& writer) const override { Serializer<T>::Write(writer, value_); }
   void Read(NetworkReader& reader) override {

@@ -89,6 +89,9 @@ void TransformRelay::Sort(NetworkConnection& connection, View& view, const Relay
   take(tiers.nearCount, tiers.nearRange, view.tiers[kNear]);
   take(tiers.midCount, tiers.midRange, view.tiers[kMid]);
   view.tiers[kFar].assign(first, gathered_.end());
+  // In net id order, each tier's places differ from the one before by a short step.
+  for (auto& tier : view.tiers)
+    std::sort(tier.begin(), tier.end(), [](const Slot& a, const Slot& b) { return a.netId < b.netId; });
 }
 
 void TransformRelay::Flush(NetworkConnection& connection, double now, const RelayTiers& tiers) {
@@ -138,9 +141,13 @@ void TransformRelay::Visit(NetworkConnection& connection, Slot& slot, Vector2 an
   if (move == sync.teleportMove()) return;  // the teleport itself told every observer
   const bool atRest = sync.atRest();
   NetworkWriter& writer = atRest ? resting_ : moving_;
-  if (writer.Size() == 0) BeginTransformSnapshots(writer, anchor, atRest);
+  NetId& previous = atRest ? lastResting_ : lastMoving_;
+  if (writer.Size() == 0) {
+    BeginTransformSnapshots(writer, anchor, atRest);
+    previous = 0;
+  }
   WriteTransformSnapshot(writer, anchor, atRest,
-                         {slot.netId, sync.placed(), sync.transform().rotation()});
+                         {slot.netId, sync.placed(), sync.transform().rotation()}, previous);
   if (writer.Size() >= kMaxMessageBytes) Send(connection, writer, atRest);
 }
 

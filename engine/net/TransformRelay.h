@@ -80,6 +80,7 @@ class TransformRelay {
   std::unordered_map<const NetworkConnection*, View> views_;
   std::vector<Slot> gathered_;  // reused by Retier
   NetworkWriter moving_, resting_;
+  NetId lastMoving_ = 0, lastResting_ = 0;  // the last net id written into each
   Vector2 anchor_;
   uint32_t pass_ = 0;
 };

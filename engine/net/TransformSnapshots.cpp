@@ -31,11 +31,14 @@ void BeginTransformSnapshots(NetworkWriter& writer, Vector2 anchor, bool atRest)
 }
 
 void WriteTransformSnapshot(NetworkWriter& writer, Vector2 anchor, bool atRest,
-                            const TransformSnapshot& s) {
+                            const TransformSnapshot& s, NetId& previous) {
   float turn = std::fmod(s.rotation, 360.0f);
   if (turn < 0) turn += 360.0f;
   const auto angle = static_cast<uint32_t>(std::lround(turn / 360.0f * kTurnSteps)) % 65536u;
-  writer.WriteVarUInt(uint64_t{s.netId} << 1 | (angle != 0 ? 1u : 0u));
+  const int64_t step = int64_t{s.netId} - int64_t{previous};
+  const uint64_t zigZag = (static_cast<uint64_t>(step) << 1) ^ static_cast<uint64_t>(step >> 63);
+  previous = s.netId;
+  writer.WriteVarUInt(zigZag << 1 | (angle != 0 ? 1u : 0u));
   if (atRest) {
     writer.WriteFloat(s.position.x);
     writer.WriteFloat(s.position.y);
@@ -51,7 +54,9 @@ void Serializer<TransformSnapshotsMessage>::Write(NetworkWriter& w,
   w.WriteFloat(m.anchor.x);
   w.WriteFloat(m.anchor.y);
   w.WriteBool(m.atRest);
-  for (const TransformSnapshot& s : m.snapshots) WriteTransformSnapshot(w, m.anchor, m.atRest, s);
+  NetId previous = 0;
+  for (const TransformSnapshot& s : m.snapshots)
+    WriteTransformSnapshot(w, m.anchor, m.atRest, s, previous);
 }
 
 TransformSnapshotsMessage Serializer<TransformSnapshotsMessage>::Read(NetworkReader& r) {
@@ -59,11 +64,19 @@ TransformSnapshotsMessage Serializer<TransformSnapshotsMessage>::Read(NetworkRea
   m.anchor.x = r.ReadFloat();
   m.anchor.y = r.ReadFloat();
   m.atRest = r.ReadBool();
+  int64_t previous = 0;
   while (!r.AtEnd()) {
     TransformSnapshot s;
     const uint64_t head = r.ReadVarUInt();
-    if ((head >> 1) > std::numeric_limits<NetId>::max()) throw ReadError("snapshot net id too large");
-    s.netId = static_cast<NetId>(head >> 1);
+    const uint64_t zigZag = head >> 1;
+    const int64_t step = static_cast<int64_t>(zigZag >> 1) ^ -static_cast<int64_t>(zigZag & 1);
+    // Any id is within 2^32 of the one before: a longer step cannot name one.
+    if (step > int64_t{std::numeric_limits<NetId>::max()} ||
+        step < -int64_t{std::numeric_limits<NetId>::max()} || previous + step < 0 ||
+        previous + step > int64_t{std::numeric_limits<NetId>::max()})
+      throw ReadError("snapshot net id out of range");
+    previous += step;
+    s.netId = static_cast<NetId>(previous);
     if (m.atRest) {
       s.position.x = r.ReadFloat();
       s.position.y = r.ReadFloat();

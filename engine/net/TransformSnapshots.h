@@ -22,7 +22,9 @@ class NetworkWriter;
 //   anchor    two floats
 //   atRest    bool: the objects have stopped there
 //   then, to the end of the message, per object:
-//     varuint  net id << 1 | 1 when a rotation follows
+//     varuint  zig-zag(net id - the previous one's, 0 for the first) << 1 | 1 when a rotation
+//              follows: the relay lists the objects of a tier in net id order, so that their
+//              ids take a byte each
 //     x, y     moving: zig-zag varints, steps from the anchor; at rest: two floats
 //     u16      the rotation in 1/65536 of a turn, when flagged (none: 0)
 inline constexpr float kSnapshotSteps = 32;
@@ -41,9 +43,10 @@ struct TransformSnapshotsMessage {
 };
 
 // Writes a message a snapshot at a time, with no list in between (the server's side).
+// `previous` is the net id of the message's last snapshot so far, 0 after the beginning.
 void BeginTransformSnapshots(NetworkWriter& writer, Vector2 anchor, bool atRest);
 void WriteTransformSnapshot(NetworkWriter& writer, Vector2 anchor, bool atRest,
-                            const TransformSnapshot& snapshot);
+                            const TransformSnapshot& snapshot, NetId& previous);
 
 template <>
 struct Serializer<TransformSnapshotsMessage> {

@@ -144,10 +144,13 @@ void PlayerPvPModule::Update() {
   TickSkullTimers();
 }
 
+// The countdown reaches the other observers now and then (lazyInterval) or with the next other
+// change, rather than every player's every second to every observer of a crowd; the owner
+// follows it second by second.
 void PlayerPvPModule::TickSkullTimers() {
-  WhiteSkullTimer = WhiteSkullTimer.Value() - 1;
-  RedSkullTimer = RedSkullTimer.Value() - 1;
-  BlackSkullTimer = BlackSkullTimer.Value() - 1;
+  WhiteSkullTimer.SetLazily(WhiteSkullTimer.Value() - 1);
+  RedSkullTimer.SetLazily(RedSkullTimer.Value() - 1);
+  BlackSkullTimer.SetLazily(BlackSkullTimer.Value() - 1);
   const game::SkullStatus skull = SkullStatus.Value();
   if ((skull == game::SkullStatus::BlackSkull && BlackSkullTimer.Value() <= 0) ||
       (skull == game::SkullStatus::RedSkull && RedSkullTimer.Value() <= 0)) {

@@ -30,6 +30,9 @@ class PlayerPvPModule final : public engine::net::NetworkBehaviour,
                               public PlayerRecordPart,
                               public IPlayerStanding {
  public:
+  // The other observers follow the skull timers half a minute at a time (TickSkullTimers).
+  PlayerPvPModule() { lazyInterval = 30; }
+
   // Its part of the character's record (server).
   bool LoadFrom(const ApiLoadPlayerResult& loaded, const LoadContext& at,
                 std::string& error) override;

@@ -209,3 +209,70 @@ TEST(StateSyncBytes, EachObserverGetsExactlyItsOwnViewOfAChange) {
   for (const GameObject* seer : {&owner, &watcher, &other, &late})
     EXPECT_EQ(w.States(*seer, id), std::vector<Bytes>{expected});
 }
+
+namespace {
+
+// A countdown the others need not follow second by second, beside a field they must see at once.
+class Countdown : public engine::net::NetworkBehaviour {
+ public:
+  Countdown() {
+    syncInterval = 0;
+    lazyInterval = 1;
+  }
+  engine::net::SyncVar<int32_t> Left{this};
+  engine::net::SyncVar<int32_t> Mark{this};
+};
+
+engine::ObjectTemplate CountdownTemplate() {
+  engine::ComponentRegistry::Global().Register<Countdown>("SyncBytesCountdown");
+  engine::ObjectTemplate player;
+  player.name = "SyncBytesCountdownPlayer";
+  player.components = {{"NetworkIdentity", {}}, {"SyncBytesCountdown", {}}};
+  return player;
+}
+
+}  // namespace
+
+// A lazy change reaches the owner as any other; the other observers hear of it with the next
+// prompt change or once the lazy interval has passed since they last heard, always the latest
+// value; a late joiner's spawn holds the value as it stands.
+TEST(StateSyncBytes, LazyChangesReachTheOthersLaterAndAlwaysTheLatest) {
+  JoinedWorld w(CountdownTemplate());
+  auto& ownerClient = w.AddClient();
+  auto& otherClient = w.AddClient();
+  GameObject& owner = w.Join(ownerClient, {0, 0});
+  w.Join(otherClient, {1, 0});
+  auto& server = *owner.GetComponent<Countdown>();
+  auto seen = [&](JoinedWorld::Client& c) { return JoinedWorld::Seen<Countdown>(c, owner); };
+  ASSERT_TRUE(seen(ownerClient) && seen(otherClient));
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int frames;
+    int32_t ownerLeft, otherLeft, otherMark;
+  };
+  const Step steps[] = {
+      {"the first after a quiet time goes at once", [&] { server.Left.SetLazily(10); }, 3, 10, 10, 0},
+      {"the next waits", [&] { server.Left.SetLazily(9); }, 3, 9, 10, 0},
+      {"and the next", [&] { server.Left.SetLazily(8); }, 3, 8, 10, 0},
+      {"a prompt change brings it along", [&] { server.Mark = 5; }, 3, 8, 8, 5},
+      {"a lazy one after it waits again", [&] { server.Left.SetLazily(7); }, 3, 7, 8, 5},
+      {"until the interval has passed", [] {}, 60, 7, 7, 5},
+      {"a prompt set is never lazy", [&] { server.Left = 6; }, 3, 6, 6, 5},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    w.Frames(step.frames);
+    EXPECT_EQ(seen(ownerClient)->Left.Value(), step.ownerLeft) << step.what;
+    EXPECT_EQ(seen(otherClient)->Left.Value(), step.otherLeft) << step.what;
+    EXPECT_EQ(seen(otherClient)->Mark.Value(), step.otherMark) << step.what;
+  }
+
+  server.Left.SetLazily(5);
+  w.Frames(3);
+  ASSERT_EQ(seen(otherClient)->Left.Value(), 6);
+  auto& lateClient = w.AddClient();
+  w.Join(lateClient, {2, 0});
+  EXPECT_EQ(seen(lateClient)->Left.Value(), 5);
+}

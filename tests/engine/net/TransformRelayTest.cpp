@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkReader.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/net/NetworkTransform.h"
 #include "engine/net/NetworkWriter.h"
+#include "engine/net/ReadError.h"
 #include "engine/net/TransformRelay.h"
 #include "engine/net/TransformSnapshots.h"
 #include "tests/engine/net/JoinedWorld.h"
@@ -66,12 +69,45 @@ TEST(TransformSnapshots, PlacesComeBackWithinTheirPrecision) {
       const float turn = std::fmod(std::fmod(s.rotation - c.snapshot.rotation, 360.0f) + 540.0f, 360.0f) - 180.0f;
       EXPECT_NEAR(turn, 0, 0.01f);
     }
-  // A mover next to its observer takes a few bytes.
+  // A mover next to its observer takes a few bytes, and the next one of a nearby id fewer.
   engine::net::NetworkWriter w;
   engine::net::BeginTransformSnapshots(w, {100, 100}, false);
   const std::size_t header = w.Size();
-  engine::net::WriteTransformSnapshot(w, {100, 100}, false, {900, {102.5f, 97.0f}, 0});
+  engine::net::NetId previous = 0;
+  engine::net::WriteTransformSnapshot(w, {100, 100}, false, {900, {102.5f, 97.0f}, 0}, previous);
   EXPECT_LE(w.Size() - header, 6u);
+  const std::size_t first = w.Size();
+  engine::net::WriteTransformSnapshot(w, {100, 100}, false, {960, {101.5f, 99.0f}, 0}, previous);
+  EXPECT_LE(w.Size() - first, 3u);
+}
+
+// The net ids travel as steps from the one before: any order, the extremes of the id range
+// and repeats come back as sent; a step to an id outside the range is a malformed message.
+TEST(TransformSnapshots, NetIdsComeBackInAnyOrder) {
+  constexpr engine::net::NetId kMax = std::numeric_limits<engine::net::NetId>::max();
+  const std::vector<std::vector<engine::net::NetId>> orders = {
+      {1, 2, 3, 500}, {500, 3, 2, 1}, {kMax, 0, kMax, 7}, {9, 9, 9}, {70000, 12, 4'000'000'000u}};
+  for (const auto& ids : orders) {
+    TransformSnapshotsMessage sent{{5, 5}, false, {}};
+    for (engine::net::NetId id : ids) sent.snapshots.push_back({id, {6, 4}, 0});
+    engine::net::NetworkWriter w;
+    engine::net::Serializer<TransformSnapshotsMessage>::Write(w, sent);
+    engine::net::NetworkReader r(w.Data());
+    const TransformSnapshotsMessage got = engine::net::Serializer<TransformSnapshotsMessage>::Read(r);
+    ASSERT_EQ(got.snapshots.size(), ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(got.snapshots[i].netId, ids[i]);
+  }
+  for (const int64_t step : {int64_t{-1}, int64_t{kMax} + 1}) {
+    engine::net::NetworkWriter w;
+    engine::net::BeginTransformSnapshots(w, {0, 0}, false);
+    w.WriteVarUInt(((static_cast<uint64_t>(step) << 1) ^ static_cast<uint64_t>(step >> 63)) << 1);
+    w.WriteInt32(0);
+    w.WriteInt32(0);
+    engine::net::NetworkReader r(w.Data());
+    r.ReadUInt16();
+    EXPECT_THROW(engine::net::Serializer<TransformSnapshotsMessage>::Read(r), engine::net::ReadError)
+        << step;
+  }
 }
 
 // An observer at the origin and three walkers: near, in the middle and far. Tiers of one each,

@@ -68,6 +68,27 @@ TEST_F(Skulls, TimersRunOncePerSecondAndSkullsStepDown) {
   EXPECT_EQ(SeenBy<PlayerPvPModule>(other).SkullStatus.Value(), pvp.SkullStatus.Value());
 }
 
+// The countdown is the owner's to follow second by second; the other observers hear of it half
+// a minute at a time, and of a new skull and its fresh timer at once.
+TEST_F(Skulls, TheOwnerFollowsTheTimersEachSecondTheOthersWithinHalfAMinute) {
+  auto timer = [&](testing_support::JoinedWorld::Client& c) {
+    return SeenBy<PlayerPvPModule>(c).WhiteSkullTimer.Value();
+  };
+  pvp.EnterWhiteSkull();
+  world.Frames(10);
+  EXPECT_EQ(timer(other), 900);
+  for (int second = 0; second < 40; ++second) {
+    Seconds(1);
+    EXPECT_EQ(timer(owner), pvp.WhiteSkullTimer.Value());
+    EXPECT_GE(timer(other), pvp.WhiteSkullTimer.Value());
+    EXPECT_LE(timer(other), pvp.WhiteSkullTimer.Value() + 30);
+  }
+  pvp.EnterRedSkull();
+  world.Frames(10);  // past the behaviour's sync interval
+  EXPECT_EQ(SeenBy<PlayerPvPModule>(other).SkullStatus.Value(), SkullStatus::RedSkull);
+  EXPECT_EQ(SeenBy<PlayerPvPModule>(other).RedSkullTimer.Value(), 1'296'000);
+}
+
 TEST_F(Skulls, UnjustifiedKillsOfTheLastDayRaiseRedThenBlack) {
   const engine::DateTime now = engine::DateTime::UtcNow();
   const SkullStatus expected[] = {SkullStatus::WhiteSkull, SkullStatus::WhiteSkull,

@@ -1,0 +1,503 @@
+// What one player's link carries in a crowd: the game's own player objects (every networked
+// component they have), N of them in one place, arriving together and then walking. The server
+// runs as it does in the game; its sends are taken apart by message kind (a state or spawn by
+// the component whose bytes they are, a remote call by its name), so that the table shows where
+// each player's download goes: the join (every other player's spawn) apart from the steady
+// state. One watcher is a whole client with the game's template, which must end up seeing all
+// the others; the walkers are bare links that send their moves as an owning client does.
+#include <benchmark/benchmark.h>
+
+#include <cxxabi.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/TemplateRegistry.h"
+#include "engine/core/Transform.h"
+#include "engine/net/Batcher.h"
+#include "engine/net/MessagePacking.h"
+#include "engine/net/MessageRegistry.h"
+#include "engine/net/NetworkBehaviour.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/net/NetworkMessages.h"
+#include "engine/net/NetworkServer.h"
+#include "engine/net/NetworkTransform.h"
+#include "engine/net/RemoteCallRegistry.h"
+#include "engine/net/TransformSnapshots.h"
+#include "engine/net/Unbatcher.h"
+#include "engine/net/transports/memory/MemoryTransport.h"
+#include "game/combat/ConditionModule.h"
+#include "game/combat/PlayerAttributeModule.h"
+#include "game/core/ConnectionMessages.h"
+#include "game/core/DatabaseModule.h"
+#include "game/core/GameSettings.h"
+#include "game/core/PlayerModule.h"
+#include "game/core/PlayerRecordPart.h"
+#include "game/core/PlayerRecords.h"
+#include "game/core/PlayerStatsModule.h"
+#include "game/economy/PlayerQuestModule.h"
+#include "game/player/GameComponents.h"
+#include "game/player/PlayerParts.h"
+#include "tests/support/NetTestWorld.h"
+
+namespace {
+
+using engine::net::NetworkReader;
+using engine::net::NetworkWriter;
+using Tally = std::map<std::string, double>;
+
+constexpr double kFrame = 1.0 / 30;   // the server's tick
+constexpr double kMoveEvery = 0.05;   // the owning client's send interval
+constexpr float kCrowdRadius = 10;    // every player within this of the centre
+constexpr double kSteadySeconds = 10;
+const float kSpeed = game::GameSettings::PlayerBaseSpeed * 0.02f * 0.9f;  // units a second
+
+std::string ClassName(const engine::net::NetworkBehaviour& behaviour) {
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> plain(
+      abi::__cxa_demangle(typeid(behaviour).name(), nullptr, nullptr, &status), &std::free);
+  std::string name = status == 0 && plain ? plain.get() : typeid(behaviour).name();
+  if (const auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
+  return name;
+}
+
+// Names the bytes of one message the server sent or received.
+class Classifier {
+ public:
+  explicit Classifier(engine::net::NetworkServer& server) : server_(server) {
+    game::RegisterGameMessages(registry_);
+    registry_.Register<engine::net::SpawnMessage>();
+    registry_.Register<engine::net::ObjectDestroyMessage>();
+    registry_.Register<engine::net::ObjectHideMessage>();
+    registry_.Register<engine::net::ChangeOwnerMessage>();
+    registry_.Register<engine::net::EntityStateMessage>();
+    registry_.Register<engine::net::RpcMessage>();
+    registry_.Register<engine::net::CommandMessage>();
+    registry_.Register<engine::net::NetworkPingMessage>();
+    registry_.Register<engine::net::NetworkPongMessage>();
+    registry_.Register<engine::net::TransformSnapshotsMessage>();
+  }
+
+  // Adds the message's bytes (and its frame's) to the tally; a detailed tally splits state by
+  // component.
+  void Add(std::span<const uint8_t> message, Tally& tally, Tally* detail) {
+    const double framed =
+        static_cast<double>(message.size() + NetworkWriter::VarUIntSize(message.size()));
+    NetworkReader reader(message);
+    const uint16_t id = engine::net::ReadMessageId(reader);
+    std::string kind;
+    if (id == engine::net::MessageId<engine::net::SpawnMessage>()) {
+      kind = "Spawn";
+      if (detail) SplitSpawn(message, *detail);
+    } else if (id == engine::net::MessageId<engine::net::EntityStateMessage>()) {
+      kind = "EntityState";
+      if (detail) {
+        auto m = engine::net::ReadMessageBody<engine::net::EntityStateMessage>(reader);
+        SplitState(m.netId, m.payload, "State ", *detail);
+      }
+    } else if (id == engine::net::MessageId<engine::net::RpcMessage>() ||
+               id == engine::net::MessageId<engine::net::CommandMessage>()) {
+      auto m = engine::net::ReadMessageBody<engine::net::RpcMessage>(reader);
+      const auto* call = engine::net::RemoteCallRegistry::Global().Find(m.functionHash);
+      kind = std::string(call && call->kind == engine::net::RemoteCallKind::Command ? "Cmd "
+                                                                                   : "Rpc ") +
+             (call ? call->name : "?");
+    } else if (id == engine::net::MessageId<engine::net::TransformSnapshotsMessage>()) {
+      auto m = engine::net::ReadMessageBody<engine::net::TransformSnapshotsMessage>(reader);
+      kind = m.atRest ? "Snapshots at rest" : "Snapshots moving";
+      tally["  (snapshots)"] += static_cast<double>(m.snapshots.size());
+    } else {
+      const auto name = registry_.NameOf(id);
+      kind = name ? std::string(*name) : fmt::format("message {}", id);
+      if (kind.ends_with("Message")) kind.resize(kind.size() - 7);
+    }
+    tally[kind] += framed;
+  }
+
+ private:
+  void SplitSpawn(std::span<const uint8_t> message, Tally& detail) {
+    NetworkReader reader(message);
+    engine::net::ReadMessageId(reader);
+    auto m = engine::net::ReadMessageBody<engine::net::SpawnMessage>(reader);
+    const double header =
+        static_cast<double>(message.size() + NetworkWriter::VarUIntSize(message.size())) -
+        static_cast<double>(m.payload.size());
+    detail["Spawn header"] += header;
+    SplitState(m.netId, m.payload, "Spawn ", detail);
+  }
+
+  void SplitState(engine::net::NetId netId, const std::vector<uint8_t>& payload,
+                  const std::string& prefix, Tally& detail) {
+    const engine::net::NetworkIdentity* identity = server_.FindSpawned(netId);
+    NetworkReader reader(payload);
+    const uint64_t mask = reader.ReadVarUInt();
+    double accounted = 0;
+    if (identity)
+      for (std::size_t i = 0; i < identity->behaviours().size() && i < 64; ++i) {
+        if (!(mask & (uint64_t{1} << i))) continue;
+        const std::size_t at = reader.Position();
+        const uint64_t size = reader.ReadVarUInt();
+        reader.ReadBytes(static_cast<std::size_t>(size));
+        const auto bytes = static_cast<double>(reader.Position() - at);
+        detail[prefix + ClassName(*identity->behaviours()[i])] += bytes;
+        accounted += bytes;
+      }
+    detail[prefix + "(mask)"] += static_cast<double>(payload.size()) - accounted;
+  }
+
+  engine::net::NetworkServer& server_;
+  engine::net::MessageRegistry registry_;
+};
+
+// The memory transport, with every packet the server sends or receives taken apart and counted.
+class CountingTransport final : public engine::net::ServerTransport {
+ public:
+  explicit CountingTransport(std::shared_ptr<engine::net::MemoryNetwork> network)
+      : inner_(std::move(network)) {}
+
+  void Use(Classifier* classifier) { classifier_ = classifier; }
+  // Counting starts over into these.
+  void CountInto(Tally* down, Tally* up, Tally* detail) {
+    down_ = down;
+    up_ = up;
+    detail_ = detail;
+  }
+
+  bool Start() override {
+    Events passed = events_;
+    passed.data = [this](int id, std::span<const uint8_t> packet, int channel) {
+      if (up_) Count(packet, *up_, nullptr, nullptr);
+      if (events_.data) events_.data(id, packet, channel);
+    };
+    inner_.SetEvents(passed);
+    return inner_.Start();
+  }
+  void Stop() override { inner_.Stop(); }
+  bool Active() const override { return inner_.Active(); }
+  void Send(int connectionId, std::span<const uint8_t> packet, int channel) override {
+    auto& reassembly = fragments_.try_emplace(connectionId, engine::net::Batcher::kMaxFragmentedSize)
+                           .first->second;
+    if (down_) Count(packet, *down_, detail_, channel == engine::net::kReliable ? &reassembly : nullptr);
+    inner_.Send(connectionId, packet, channel);
+  }
+  void Disconnect(int connectionId) override { inner_.Disconnect(connectionId); }
+  std::string Address(int connectionId) const override { return inner_.Address(connectionId); }
+  std::size_t MaxPacketSize(int channel) const override { return inner_.MaxPacketSize(channel); }
+  void EarlyUpdate() override { inner_.EarlyUpdate(); }
+  void LateUpdate() override { inner_.LateUpdate(); }
+  std::string Uri() const override { return inner_.Uri(); }
+
+ private:
+  void Count(std::span<const uint8_t> packet, Tally& tally, Tally* detail,
+             engine::net::Reassembly* reassembly) {
+    tally["(total)"] += static_cast<double>(packet.size());
+    tally["(packets)"] += 1;
+    double messages = 0;
+    engine::net::Unbatcher batch(packet, reassembly);
+    while (auto message = batch.Next()) {
+      classifier_->Add(*message, tally, detail);
+      messages += static_cast<double>(message->size() + NetworkWriter::VarUIntSize(message->size()));
+    }
+    // The packet's header, and the framing of fragments.
+    tally["Packet headers"] += static_cast<double>(packet.size()) - messages;
+  }
+
+  engine::net::MemoryServerTransport inner_;
+  Classifier* classifier_ = nullptr;
+  Tally* down_ = nullptr;
+  Tally* up_ = nullptr;
+  Tally* detail_ = nullptr;
+  std::unordered_map<int, engine::net::Reassembly> fragments_;
+};
+
+// A player's client reduced to its link: it walks its character about the crowd and reports
+// each move as the owner's transform synchronisation does; what the server tells it is dropped.
+struct Walker {
+  explicit Walker(std::shared_ptr<engine::net::MemoryNetwork> network)
+      : transport(std::move(network)) {
+    transport.SetEvents({[] {},
+                         [this](std::span<const uint8_t> packet, int channel) {
+                           Receive(packet, channel);
+                         },
+                         [] {}, [](std::string_view) {}});
+    transport.Connect("memory");
+  }
+
+  // Obeys the server's snap backs and teleports as the owner's transform does: later moves go
+  // from there, with the new count.
+  void Receive(std::span<const uint8_t> packet, int channel) {
+    static const uint16_t reset = engine::net::RemoteCallRegistry::HashOf("NetworkTransform.TargetReset");
+    static const uint16_t teleport = engine::net::RemoteCallRegistry::HashOf("NetworkTransform.RpcTeleport");
+    engine::net::Unbatcher batch(packet, channel == engine::net::kReliable ? &fragments : nullptr);
+    while (auto message = batch.Next()) {
+      NetworkReader reader(*message);
+      if (engine::net::ReadMessageId(reader) != engine::net::MessageId<engine::net::RpcMessage>())
+        continue;
+      auto m = engine::net::ReadMessageBody<engine::net::RpcMessage>(reader);
+      if (!sync || m.netId != sync->netId() || (m.functionHash != reset && m.functionHash != teleport))
+        continue;
+      NetworkReader arguments(m.payload);
+      if (m.functionHash == teleport) arguments.ReadDouble();
+      epoch = arguments.ReadUInt32();
+      at = arguments.ReadVector2();
+      ++resets;
+    }
+  }
+
+  void Move(double now, std::mt19937& random) {
+    if (!sync || now < nextSend) return;
+    const double step = now - lastSend;
+    nextSend = now + kMoveEvery;
+    lastSend = now;
+    turnIn -= step;
+    if (turnIn <= 0 || (at + heading * 1.0f).Magnitude() > kCrowdRadius) {
+      const float a = std::uniform_real_distribution<float>(0, 6.2831853f)(random);
+      heading = {std::cos(a), std::sin(a)};
+      if ((at + heading * 1.0f).Magnitude() > kCrowdRadius) heading = at.Normalized() * -1.0f;
+      turnIn = std::uniform_real_distribution<double>(1, 4)(random);
+    }
+    at = at + heading * static_cast<float>(kSpeed * std::min(step, 0.1));
+    NetworkWriter arguments;
+    engine::net::WriteValue(arguments, now);
+    engine::net::WriteValue(arguments, epoch);
+    engine::net::WriteValue(arguments, at);
+    engine::net::WriteValue(arguments, 0.0f);
+    engine::net::CommandMessage command;
+    command.netId = sync->netId();
+    command.componentIndex = static_cast<uint8_t>(sync->componentIndex());
+    command.functionHash = engine::net::RemoteCallRegistry::HashOf("NetworkTransform.CmdSync");
+    command.payload = arguments.Take();
+    NetworkWriter packed;
+    engine::net::WriteMessage(packed, command);
+    engine::net::Batcher batch(transport.MaxPacketSize(engine::net::kUnreliable));
+    batch.Add(packed.Data());
+    for (const auto& packet : batch.Flush(now)) transport.Send(packet, engine::net::kUnreliable);
+  }
+
+  engine::net::MemoryClientTransport transport;
+  engine::net::Reassembly fragments{engine::net::Batcher::kMaxFragmentedSize};
+  engine::net::NetworkTransform* sync = nullptr;  // the server's copy of its character's
+  engine::Vector2 at, heading{1, 0};
+  uint32_t epoch = 0;
+  int resets = 0;
+  double nextSend = 0, lastSend = 0, turnIn = 0;
+};
+
+// A character on its first login, as the dev backend makes one and the login road fills it.
+bool FillNewCharacter(engine::GameObject& object, int index) {
+  game::ApiLoadPlayerResult loaded;
+  game::ApiPlayerResult& p = loaded.Player;
+  p.PlayerId = p.CredentialId = index + 1;
+  p.PlayerClassId = 1;
+  p.InventoryCapacity = p.StorageCapacity = 20;
+  p.Name = object.name();
+  p.Alive = true;
+  p.Gender = 1 + index % 2;
+  p.Level = 1;
+  game::PlayerSpawnMessage message;
+  game::LoadContext at{message};
+  std::string error;
+  if (!game::LoadPlayerParts(object, loaded, at, error)) return false;
+  auto* stats = object.GetComponent<game::PlayerStatsModule>();
+  auto* attributes = object.GetComponent<game::PlayerAttributeModule>();
+  object.GetComponent<game::PlayerModule>()->FirstLogin = true;
+  stats->Alive = true;
+  stats->UpdateHealth(nullptr, attributes->MaxHealth());
+  stats->UpdateMana(attributes->MaxMana());
+  stats->UpdateStamina(attributes->MaxStamina());
+  object.GetComponent<game::PlayerQuestModule>()->AddQuest(game::QuestIdentifier::FirstSteps);
+  if (auto* database = game::DatabaseModule::SingletonOrNull())
+    object.GetComponent<game::ConditionModule>()->StartLoginProtection(
+        database->GetCondition(game::ConditionIdentifier::LoginProtection));
+  object.GetComponent<game::PlayerModule>()->DataLoaded = true;
+  return true;
+}
+
+struct Crowd {
+  explicit Crowd(int players)
+      : network(std::make_shared<engine::net::MemoryNetwork>()),
+        transport(network),
+        server("server"),
+        net(engine::net::NetworkServer::Of(server.engine)),
+        classifier(net) {
+    game::RegisterGameComponents();
+    engine::ObjectTemplate player = game::MakePlayerTemplate();
+    server.engine.templates().Register(player);
+    templateName = player.name;
+    {
+      engine::Engine::Scope scope(server.engine);
+      server.engine.CreateObject("Database").AddComponent<game::DatabaseModule>(
+          std::filesystem::path(EMBERVEIL_SOURCE_DIR) / "content" / "definitions");
+    }
+    transport.Use(&classifier);
+    net.Listen(transport);
+    // The watcher: a whole client at the centre.
+    watcher = std::make_unique<testing_support::NetTestWorld::Client>(network, "watcher");
+    watcher->engine().templates().Register(player);
+    watcher->net.Connect(watcher->transport, "memory");
+    for (int i = 1; i < players; ++i) walkers.push_back(std::make_unique<Walker>(network));
+  }
+
+  void Frame() {
+    const double now = server.engine.time().unscaledTime + kFrame;
+    for (auto& w : walkers) {
+      w->transport.EarlyUpdate();
+      w->Move(now, random);
+    }
+    server.Frame(kFrame);
+    watcher->host.Frame(kFrame);
+  }
+
+  // Every player into the world at once, at a place of its own in the crowd, and on until the
+  // watcher has seen them all.
+  void Join() {
+    for (int i = 0; i < 30 && net.connections().size() < walkers.size() + 1; ++i) Frame();
+    std::uniform_real_distribution<float> unit(0, 1);
+    int placed = 0;
+    for (auto& [id, connection] : net.connections()) {
+      engine::GameObject* object = server.engine.templates().Instantiate(templateName);
+      engine::Vector2 at{};
+      if (placed > 0) {
+        const float a = unit(random) * 6.2831853f, r = kCrowdRadius * std::sqrt(unit(random));
+        at = {r * std::cos(a), r * std::sin(a)};
+      }
+      object->transform().SetPosition(at);
+      object->SetScene("Meadow");
+      object->SetName(fmt::format("Player{:03}", placed));
+      {
+        engine::Engine::Scope scope(server.engine);
+        if (!FillNewCharacter(*object, placed)) filled = false;
+      }
+      net.AddPlayerForConnection(*connection, *object);
+      if (placed > 0) {
+        Walker& w = *walkers[static_cast<std::size_t>(placed - 1)];
+        w.sync = object->GetComponent<engine::net::NetworkTransform>();
+        w.at = at;
+        w.nextSend = w.lastSend = server.engine.time().unscaledTime;
+      }
+      ++placed;
+    }
+    watcher->net.Ready();
+    for (int i = 0; i < 300 && !AllSeen(); ++i) Frame();
+  }
+
+  bool filled = true;
+  bool AllSeen() const { return watcher->net.spawned().size() >= walkers.size() + 1; }
+
+  std::shared_ptr<engine::net::MemoryNetwork> network;
+  CountingTransport transport;
+  testing_support::TestEngine server;
+  engine::net::NetworkServer& net;
+  Classifier classifier;
+  std::string templateName;
+  std::unique_ptr<testing_support::NetTestWorld::Client> watcher;
+  std::vector<std::unique_ptr<Walker>> walkers;
+  std::mt19937 random{7};
+};
+
+double Get(const Tally& t, const std::string& k) {
+  auto it = t.find(k);
+  return it == t.end() ? 0.0 : it->second;
+}
+
+// The three phases: the join (until the watcher has seen everyone), the settling after it (the
+// logins' protections run out) and the steady state.
+struct Phases {
+  Tally join, settle, steady, up, detail;
+};
+
+void PrintTable(int players, const Phases& p, double settleSeconds, double steadySeconds) {
+  const double clients = players;
+  fmt::print("\n{} players in one crowd: bytes per client\n", players);
+  fmt::print("  {:<40} {:>10} {:>12} {:>12}\n", "kind", "join KB", "settle B/s", "steady B/s");
+  std::map<std::string, double> kinds;
+  for (const Tally* t : {&p.join, &p.settle, &p.steady})
+    for (const auto& [kind, bytes] : *t)
+      if (!kind.starts_with("(") && !kind.starts_with(" ")) kinds[kind] = 0;
+  std::vector<std::pair<double, std::string>> order;
+  for (const auto& [kind, _] : kinds)
+    order.emplace_back(-Get(p.steady, kind) / steadySeconds - Get(p.settle, kind) / settleSeconds -
+                           Get(p.join, kind) / 1e3,
+                       kind);
+  std::sort(order.begin(), order.end());
+  auto row = [&](const std::string& label, const std::string& kind) {
+    fmt::print("  {:<40} {:>10.2f} {:>12.1f} {:>12.1f}\n", label, Get(p.join, kind) / clients / 1024,
+               Get(p.settle, kind) / clients / settleSeconds,
+               Get(p.steady, kind) / clients / steadySeconds);
+  };
+  for (const auto& [_, kind] : order) row(kind, kind);
+  row("all down", "(total)");
+  fmt::print("  {:<40} {:>10.1f} {:>12.1f} {:>12.1f}\n", "packets down (per second after the join)",
+             Get(p.join, "(packets)") / clients, Get(p.settle, "(packets)") / clients / settleSeconds,
+             Get(p.steady, "(packets)") / clients / steadySeconds);
+  fmt::print("  {:<40} {:>10} {:>12.1f} {:>12.1f}\n", "places relayed (per second)", "",
+             Get(p.settle, "  (snapshots)") / clients / settleSeconds,
+             Get(p.steady, "  (snapshots)") / clients / steadySeconds);
+  fmt::print("  {:<40} {:>10} {:>12} {:>12.1f}\n", "all up (per walker)", "", "",
+             Get(p.up, "(total)") / (clients - 1) / steadySeconds);
+  if (std::getenv("WIRE_DETAIL")) {
+    fmt::print("  state by component (spawns: join KB; state: steady B/s)\n");
+    for (const auto& [kind, bytes] : p.detail)
+      fmt::print("    {:<38} {:>10.2f}\n", kind,
+                 kind.starts_with("Spawn") ? bytes / clients / 1024 : bytes / clients / steadySeconds);
+  }
+}
+
+void BM_CrowdWire(benchmark::State& state) {
+  const int players = static_cast<int>(state.range(0));
+  engine::ScopedLogCapture quiet(std::getenv("WIRE_LOG") == nullptr);
+  constexpr double kSettleSeconds = 11;  // a login's protection lasts 10 s
+  for (auto _ : state) {
+    Crowd crowd(players);
+    Phases p;
+    Tally joinDetail, settleDetail;
+    crowd.transport.CountInto(&p.join, nullptr, &joinDetail);
+    crowd.Join();
+    if (!crowd.filled) {
+      state.SkipWithError("a character could not be filled");
+      return;
+    }
+    if (!crowd.AllSeen() || !crowd.watcher->net.localPlayer()) {
+      state.SkipWithError("the watcher did not see every player");
+      return;
+    }
+    auto run = [&](double seconds) {
+      for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) crowd.Frame();
+    };
+    crowd.transport.CountInto(&p.settle, nullptr, &settleDetail);
+    run(kSettleSeconds);
+    crowd.transport.CountInto(&p.steady, &p.up, &p.detail);
+    run(kSteadySeconds);
+    crowd.transport.CountInto(nullptr, nullptr, nullptr);
+    if (!crowd.AllSeen()) {
+      state.SkipWithError("the watcher lost sight of players");
+      return;
+    }
+    for (const auto& [k, v] : joinDetail)
+      if (k.starts_with("Spawn")) p.detail[k] = v;
+    for (const auto& [k, v] : settleDetail)
+      if (k.starts_with("State")) p.detail["Settling " + k] = v * kSteadySeconds / kSettleSeconds;
+    PrintTable(players, p, kSettleSeconds, kSteadySeconds);
+    const double clients = players;
+    state.counters["players"] = players;
+    state.counters["join_KB"] = Get(p.join, "(total)") / clients / 1024;
+    state.counters["settle_B/s"] = Get(p.settle, "(total)") / clients / kSettleSeconds;
+    state.counters["steady_B/s"] = Get(p.steady, "(total)") / clients / kSteadySeconds;
+    state.counters["up_B/s"] = Get(p.up, "(total)") / (clients - 1) / kSteadySeconds;
+  }
+}
+BENCHMARK(BM_CrowdWire)->Arg(100)->Arg(250)->Arg(500)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
