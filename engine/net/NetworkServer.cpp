@@ -480,6 +480,7 @@ void NetworkServer::HideFrom(NetworkIdentity& identity, NetworkConnection& conne
                              bool destroyed) {
   identity.observers_.erase(&connection);
   connection.RemoveObserved(&identity);
+  relay_.Hidden(connection, identity);
   if (connection.closed_) return;
   if (destroyed)
     connection.Send(ObjectDestroyMessage{identity.netId_});

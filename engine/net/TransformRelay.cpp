@@ -13,6 +13,8 @@
 namespace engine::net {
 namespace {
 
+// Hidden objects a view lists before its visits fall back to looking each object up.
+constexpr std::size_t kHiddenListed = 16;
 // A message is cut here, well inside any transport's unreliable packet.
 constexpr std::size_t kMaxMessageBytes = 960;
 // Connections start their sends at different points of the interval, so that they spread over
@@ -27,6 +29,25 @@ bool TransformRelay::Valid(const NetworkConnection& connection, const Slot& slot
   // The lookup reads no object: a slot whose object went is found out before it is touched.
   return connection.Observes(slot.identity) && slot.identity->netId() == slot.netId &&
          slot.identity->connectionToClient() != &connection;
+}
+
+bool TransformRelay::Readable(const NetworkConnection& connection, const View& view,
+                              const Slot& slot) {
+  if (view.manyHidden) return Valid(connection, slot);
+  if (std::find(view.hidden.begin(), view.hidden.end(), slot.identity) != view.hidden.end())
+    return false;
+  return slot.identity->netId() == slot.netId && slot.identity->connectionToClient() != &connection;
+}
+
+void TransformRelay::Hidden(const NetworkConnection& connection, const NetworkIdentity& identity) {
+  auto it = views_.find(&connection);
+  if (it == views_.end()) return;
+  View& view = it->second;
+  if (view.manyHidden) return;
+  if (view.hidden.size() < kHiddenListed)
+    view.hidden.push_back(&identity);
+  else
+    view.manyHidden = true;
 }
 
 void TransformRelay::Retier(NetworkConnection& connection, const RelayTiers& tiers, double now) {
@@ -53,12 +74,14 @@ void TransformRelay::Sort(NetworkConnection& connection, View& view, const Relay
   gathered_.clear();
   for (auto& tier : view.tiers) {
     for (Slot& slot : tier)
-      if (Valid(connection, slot) && slot.identity->relayPass_ != pass_) {
+      if (Readable(connection, view, slot) && slot.identity->relayPass_ != pass_) {
         slot.identity->relayPass_ = pass_;
         gathered_.push_back(slot);
       }
     tier.clear();
   }
+  view.hidden.clear();
+  view.manyHidden = false;
   for (NetworkIdentity* identity : connection.observing()) {
     if (identity->relayPass_ == pass_ || identity->connectionToClient() == &connection) continue;
     identity->relayPass_ = pass_;
@@ -70,9 +93,9 @@ void TransformRelay::Sort(NetworkConnection& connection, View& view, const Relay
   const NetworkIdentity* player = connection.identity();
   const Vector2 at = player ? Flat(player->gameObject().transform().position()) : Vector2{};
   for (Slot& slot : gathered_)
-    slot.distance = player ? (Flat(slot.identity->gameObject().transform().position()) - at)
-                                 .SqrMagnitude()
-                           : std::numeric_limits<float>::max();
+    slot.distance =
+        player ? (Flat(slot.identity->gameObject().transform().position()) - at).SqrMagnitude()
+               : std::numeric_limits<float>::max();
   // The nearest `count` within range into a tier; those beyond the range stay with the rest.
   auto first = gathered_.begin();
   const auto take = [&](std::size_t count, float range, std::vector<Slot>& into) {
@@ -91,7 +114,8 @@ void TransformRelay::Sort(NetworkConnection& connection, View& view, const Relay
   view.tiers[kFar].assign(first, gathered_.end());
   // In net id order, each tier's places differ from the one before by a short step.
   for (auto& tier : view.tiers)
-    std::sort(tier.begin(), tier.end(), [](const Slot& a, const Slot& b) { return a.netId < b.netId; });
+    std::sort(tier.begin(), tier.end(),
+              [](const Slot& a, const Slot& b) { return a.netId < b.netId; });
 }
 
 void TransformRelay::Flush(NetworkConnection& connection, double now, const RelayTiers& tiers) {
@@ -113,7 +137,7 @@ void TransformRelay::Flush(NetworkConnection& connection, double now, const Rela
   anchor_ = player ? Flat(player->gameObject().transform().position()) : Vector2{};
   moving_.Clear();
   resting_.Clear();
-  for (Slot& slot : view.tiers[kNear]) Visit(connection, slot, anchor_);
+  for (Slot& slot : view.tiers[kNear]) Visit(connection, view, slot, anchor_);
   for (int t = kMid; t < kTiers; ++t) {
     std::vector<Slot>& list = view.tiers[t];
     if (list.empty()) continue;
@@ -125,15 +149,16 @@ void TransformRelay::Flush(NetworkConnection& connection, double now, const Rela
     std::size_t& cursor = view.cursor[t];
     for (std::size_t i = 0; i < count; ++i) {
       if (cursor >= list.size()) cursor = 0;
-      Visit(connection, list[cursor++], anchor_);
+      Visit(connection, view, list[cursor++], anchor_);
     }
   }
   Send(connection, moving_, false);
   Send(connection, resting_, true);
 }
 
-void TransformRelay::Visit(NetworkConnection& connection, Slot& slot, Vector2 anchor) {
-  if (!Valid(connection, slot)) return;
+void TransformRelay::Visit(NetworkConnection& connection, const View& view, Slot& slot,
+                           Vector2 anchor) {
+  if (!Readable(connection, view, slot)) return;
   const NetworkTransform& sync = *slot.transform;
   const uint32_t move = sync.moves();
   if (move == slot.sentMove) return;

@@ -47,6 +47,8 @@ class TransformRelay {
   void Shown(NetworkConnection& connection, NetworkIdentity& identity);
   // Writes what is due to the connection, at most once per send interval.
   void Flush(NetworkConnection& connection, double now, const RelayTiers& tiers);
+  // The connection stopped seeing the object: its slot is not read again.
+  void Hidden(const NetworkConnection& connection, const NetworkIdentity& identity);
   void Forget(const NetworkConnection& connection);
   void Clear() { views_.clear(); }
 
@@ -69,12 +71,18 @@ class TransformRelay {
     double nextFlush = 0;
     double nextRetier = 0;
     bool shown = false;  // objects were taken up since the last sort
+    // What was hidden from the connection since the last sort. Every other slot names an object
+    // the connection still sees, so a visit reads it without looking it up among those: in a
+    // crowd that lookup, hundreds of slots per connection and send, was the relay's main cost.
+    std::vector<const NetworkIdentity*> hidden;
+    bool manyHidden = false;  // more than are worth scanning: each visit looks up instead
   };
 
   // Whether the slot still names an object the connection sees; only then may it be read.
   static bool Valid(const NetworkConnection& connection, const Slot& slot);
+  static bool Readable(const NetworkConnection& connection, const View& view, const Slot& slot);
   void Sort(NetworkConnection& connection, View& view, const RelayTiers& tiers);
-  void Visit(NetworkConnection& connection, Slot& slot, Vector2 anchor);
+  void Visit(NetworkConnection& connection, const View& view, Slot& slot, Vector2 anchor);
   void Send(NetworkConnection& connection, NetworkWriter& writer, bool atRest);
 
   std::unordered_map<const NetworkConnection*, View> views_;

@@ -39,8 +39,10 @@ stack_wait() {  # file text pid
 
 # Stops the server (its orderly stop saves whoever is left) and then the backend.
 stack_stop() {
-  [ -n "${server_pid:-}" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-  [ -n "${backend_pid:-}" ] && kill "$backend_pid" 2>/dev/null && wait "$backend_pid" 2>/dev/null
+  # A server that could not deliver every save exits non-zero (the journal keeps them): not the
+  # end of a run of figures.
+  { [ -n "${server_pid:-}" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null; } || true
+  { [ -n "${backend_pid:-}" ] && kill "$backend_pid" 2>/dev/null && wait "$backend_pid" 2>/dev/null; } || true
   server_pid= backend_pid=
   return 0
 }

@@ -58,7 +58,8 @@ TEST(TransformSnapshots, PlacesComeBackWithinTheirPrecision) {
       TransformSnapshotsMessage sent{c.anchor, atRest, {c.snapshot}};
       engine::net::Serializer<TransformSnapshotsMessage>::Write(w, sent);
       engine::net::NetworkReader r(w.Data());
-      const TransformSnapshotsMessage got = engine::net::Serializer<TransformSnapshotsMessage>::Read(r);
+      const TransformSnapshotsMessage got =
+          engine::net::Serializer<TransformSnapshotsMessage>::Read(r);
       ASSERT_EQ(got.snapshots.size(), 1u);
       EXPECT_EQ(got.atRest, atRest);
       const TransformSnapshot& s = got.snapshots[0];
@@ -66,7 +67,8 @@ TEST(TransformSnapshots, PlacesComeBackWithinTheirPrecision) {
       const float half = atRest ? 0 : 0.5f / engine::net::kSnapshotSteps + 1e-3f;
       EXPECT_NEAR(s.position.x, c.snapshot.position.x, half);
       EXPECT_NEAR(s.position.y, c.snapshot.position.y, half);
-      const float turn = std::fmod(std::fmod(s.rotation - c.snapshot.rotation, 360.0f) + 540.0f, 360.0f) - 180.0f;
+      const float turn =
+          std::fmod(std::fmod(s.rotation - c.snapshot.rotation, 360.0f) + 540.0f, 360.0f) - 180.0f;
       EXPECT_NEAR(turn, 0, 0.01f);
     }
   // A mover next to its observer takes a few bytes, and the next one of a nearby id fewer.
@@ -93,7 +95,8 @@ TEST(TransformSnapshots, NetIdsComeBackInAnyOrder) {
     engine::net::NetworkWriter w;
     engine::net::Serializer<TransformSnapshotsMessage>::Write(w, sent);
     engine::net::NetworkReader r(w.Data());
-    const TransformSnapshotsMessage got = engine::net::Serializer<TransformSnapshotsMessage>::Read(r);
+    const TransformSnapshotsMessage got =
+        engine::net::Serializer<TransformSnapshotsMessage>::Read(r);
     ASSERT_EQ(got.snapshots.size(), ids.size());
     for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(got.snapshots[i].netId, ids[i]);
   }
@@ -105,7 +108,8 @@ TEST(TransformSnapshots, NetIdsComeBackInAnyOrder) {
     w.WriteInt32(0);
     engine::net::NetworkReader r(w.Data());
     r.ReadUInt16();
-    EXPECT_THROW(engine::net::Serializer<TransformSnapshotsMessage>::Read(r), engine::net::ReadError)
+    EXPECT_THROW(engine::net::Serializer<TransformSnapshotsMessage>::Read(r),
+                 engine::net::ReadError)
         << step;
   }
 }
@@ -114,8 +118,13 @@ TEST(TransformSnapshots, NetIdsComeBackInAnyOrder) {
 // sorted again with every view rebuild.
 struct RelayWorld : ::testing::Test {
   bool Configure() {
-    w.net.relayTiers = {.nearCount = 1, .nearRange = 5, .midCount = 1, .midRange = 20,
-                        .midInterval = 0.25f, .farInterval = 1.0f, .sendInterval = 0.05f,
+    w.net.relayTiers = {.nearCount = 1,
+                        .nearRange = 5,
+                        .midCount = 1,
+                        .midRange = 20,
+                        .midInterval = 0.25f,
+                        .farInterval = 1.0f,
+                        .sendInterval = 0.05f,
                         .retierInterval = 0};
     capture.Capture<TransformSnapshotsMessage>();
     return true;
@@ -167,7 +176,7 @@ TEST_F(RelayWorld, NearWalkersAreToldOfAtEveryMoveFartherOnesLessOftenButStill) 
   EXPECT_EQ(TierOf(midWalker), TransformRelay::kMid);
   EXPECT_EQ(TierOf(farWalker), TransformRelay::kFar);
   EXPECT_EQ(TierOf(watcher), TransformRelay::kTiers);  // its own: never relayed to it
-  auto told = Walk(150);  // 3 s; the owners send every 0.05 s
+  auto told = Walk(150);                               // 3 s; the owners send every 0.05 s
   EXPECT_GE(told[IdOf(nearWalker)], 40);
   EXPECT_GE(told[IdOf(midWalker)], 9);
   EXPECT_LE(told[IdOf(midWalker)], 15);
@@ -202,4 +211,26 @@ TEST_F(RelayWorld, TheTiersFollowTheWalkersAndARestingOneIsNotToldAgain) {
         EXPECT_NEAR(s.position.y, 1, 1e-4f);
       }
   EXPECT_TRUE(restedNear);
+}
+
+// Between sorts the relay reads its slots without looking each object up: one whose object was
+// destroyed meanwhile must be passed over, never read (AddressSanitizer sees a read).
+TEST_F(RelayWorld, AWalkerDestroyedBetweenSortsIsPassedOverAndTheOthersStillTold) {
+  Walk(50);
+  w.net.relayTiers.retierInterval = 1000;
+  w.Frames(5);  // the last sort for a long while
+  const engine::net::NetId gone = IdOf(midWalker);
+  w.server.engine.DestroyImmediate(midWalker);
+  const std::size_t before = capture.Count<TransformSnapshotsMessage>();
+  std::map<engine::net::NetId, int> told;
+  for (int i = 0; i < 60; ++i) {
+    engine::Transform& t = JoinedWorld::Seen<NetworkTransform>(nearOwner, nearWalker)->transform();
+    t.SetPosition(Vector2(t.position()) + Vector2{0, 0.01f});
+    w.Frame();
+  }
+  const auto& all = capture.All<TransformSnapshotsMessage>();
+  for (std::size_t i = before; i < all.size(); ++i)
+    for (const TransformSnapshot& s : all[i].snapshots) ++told[s.netId];
+  EXPECT_EQ(told.count(gone), 0u);
+  EXPECT_GE(told[IdOf(nearWalker)], 20);
 }
