@@ -1,11 +1,12 @@
 #include "tools/bots/Bot.h"
 
-#include <chrono>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 
 #include <fmt/format.h>
 
+#include "engine/assets/TiledMap.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
@@ -18,18 +19,17 @@
 #include "engine/net/transports/tcp/TcpTransport.h"
 #include "engine/net/transports/websocket/WebSocketTransport.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/assets/TiledMap.h"
-#include "game/world/WorldClock.h"
-#include "game/world/WorldMap.h"
 #include "game/combat/ProjectileModule.h"
-#include "game/core/DatabaseModule.h"
-#include "game/creatures/CreatureComponents.h"
 #include "game/core/ApiModule.h"
 #include "game/core/ApiRecords.h"
 #include "game/core/ConnectionMessages.h"
+#include "game/core/DatabaseModule.h"
 #include "game/core/NetworkModule.h"
 #include "game/core/PlayerRecords.h"
+#include "game/creatures/CreatureComponents.h"
 #include "game/player/GameComponents.h"
+#include "game/world/WorldClock.h"
+#include "game/world/WorldMap.h"
 #include "tools/bots/BotBehaviour.h"
 #include "tools/bots/CountingTransport.h"
 #include "tools/bots/RemoteCharacterTrim.h"
@@ -150,8 +150,10 @@ struct Bot::Api {
       if (!found) co_await engine::WaitForSeconds(0.5);
     }
     if (!found)
-      fmt::print(stderr, "{}: no save at ({:.2f}, {:.2f}); the backend's last answer: {} ({:.2f}, {:.2f})\n",
-                 bot->name_, bot->lastAt_.x, bot->lastAt_.y, answer, seen.x, seen.y);
+      fmt::print(
+          stderr,
+          "{}: no save at ({:.2f}, {:.2f}); the backend's last answer: {} ({:.2f}, {:.2f})\n",
+          bot->name_, bot->lastAt_.x, bot->lastAt_.y, answer, seen.x, seen.y);
     bot->stats_.SaveFound(found);
     bot->saveChecked_ = true;
   }
@@ -182,7 +184,17 @@ Bot::Bot(const BotSettings& settings, std::string name, std::unique_ptr<BotBehav
   network_ = &engine_.CreateObject("NetworkManager").AddComponent<game::NetworkModule>();
 }
 
+void Bot::CountInWorld(bool in) {
+  if (in == countedInWorld_) return;
+  countedInWorld_ = in;
+  if (in)
+    stats_.EnteredWorld();
+  else
+    stats_.LeftWorld();
+}
+
 Bot::~Bot() {
+  CountInWorld(false);
   engine::Engine::Scope scope(engine_);
   if (transport_) {
     auto& net = engine::net::NetworkClient::Of(engine_);
@@ -238,6 +250,7 @@ void Bot::Tick(double now, double dt) {
         Fail(refusal_);
       } else if (net.localPlayer()) {
         stats_.Admitted(now);
+        CountInWorld(true);
         state_ = State::Playing;
         enteredAt_ = since_ = now;
         nextRoundTrip_ = now + 1;
@@ -287,9 +300,10 @@ void Bot::StartConnect(double now) {
       [this](const game::SamePlayerAlreadyOnlineMessage&) {
         refusal_ = "login: same player online";
       });
-  transport_ = std::make_unique<CountingTransport>(MakeTransport(settings_, random_(), kcpIo_));
-  const std::string address =
-      settings_.transport == "ws" ? "ws://" + settings_.host + ":" + std::to_string(settings_.port)
+  transport_ =
+      std::make_unique<CountingTransport>(MakeTransport(settings_, random_(), kcpIo_), &stats_);
+  const std::string address = settings_.transport == "ws"
+                                  ? "ws://" + settings_.host + ":" + std::to_string(settings_.port)
                                   : settings_.host;
   net.Connect(*transport_, address);
   state_ = State::Connecting;
@@ -301,6 +315,7 @@ void Bot::TickPlaying(double now, double dt) {
   if (!net.isConnected() || !net.localPlayer()) {
     stats_.Traffic(transport_->bytesIn(), transport_->bytesOut(), now - enteredAt_);
     stats_.Frames(framesInWorld_);
+    CountInWorld(false);
     // Rare and telling: which bot, and what the server said last, on the swarm's error output.
     fmt::print(stderr, "{} dropped while in the world after {:.1f} s{}\n", name_, now - enteredAt_,
                refusal_.empty() ? "" : " (" + refusal_ + ")");
@@ -335,6 +350,7 @@ void Bot::TickPlaying(double now, double dt) {
   if (now - settleFrom_ < kSettleSeconds) return;
   stats_.Traffic(transport_->bytesIn(), transport_->bytesOut(), now - enteredAt_);
   stats_.Frames(framesInWorld_);
+  CountInWorld(false);
   if (engine::Vector2::Distance(lastAt_, arrivedAt_) > 0.2f) stats_.Moved();
   net.Disconnect();
   state_ = State::Leaving;
@@ -361,10 +377,10 @@ void Bot::TickLeaving(double now) {
 
 void Bot::StartSaveCheck() {
   state_ = State::CheckingSave;
-  host_->StartRoutine(Api::CheckSave(
-      this, std::chrono::steady_clock::now() +
-                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                    std::chrono::duration<double>(settings_.saveCheckTimeout))));
+  host_->StartRoutine(
+      Api::CheckSave(this, std::chrono::steady_clock::now() +
+                               std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                   std::chrono::duration<double>(settings_.saveCheckTimeout))));
 }
 
 }  // namespace bots

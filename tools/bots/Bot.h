@@ -32,7 +32,7 @@ class SwarmStats;
 struct BotSettings {
   std::string backend = "http://127.0.0.1:8080";  // the dev backend's base address
   std::string accessCode;                         // its access code for sign-in, if it asks one
-  std::string loadPlayerUrl;  // where saves are read back; empty: not checked
+  std::string loadPlayerUrl;                      // where saves are read back; empty: not checked
   std::string host = "127.0.0.1";
   int port = 7777;
   std::string transport = "kcp";  // kcp, tcp or ws
@@ -85,6 +85,7 @@ class Bot {
   void TickLeaving(double now);
   void StartSaveCheck();
   void Fail(const std::string& kind);
+  void CountInWorld(bool in);
   std::string Url(const std::string& function) const;
   std::string Email() const;
 
@@ -108,12 +109,13 @@ class Bot {
   bool started_ = false;
   bool saveChecked_ = false;
   bool othersHaveBodies_ = false;  // see RemoteCharacterTrim
-  double since_ = 0;  // when the current state began
+  double since_ = 0;               // when the current state began
   double enteredAt_ = 0;
   double settleFrom_ = -1;
   double leaveFrom_ = -1;
   double nextRoundTrip_ = 0;
   uint64_t framesInWorld_ = 0;
+  bool countedInWorld_ = false;  // among the swarm's bots in the world now
   engine::Vector2 arrivedAt_;
   engine::Vector2 lastAt_;
 };

@@ -7,11 +7,14 @@
 
 namespace bots {
 
+class SwarmStats;
+
 // A client transport that counts the bytes of the packets going through it, in and out, before
-// handing them on to the real one.
+// handing them on to the real one; the swarm's live counts too when it is given them.
 class CountingTransport final : public engine::net::ClientTransport {
  public:
-  explicit CountingTransport(std::unique_ptr<engine::net::ClientTransport> inner);
+  explicit CountingTransport(std::unique_ptr<engine::net::ClientTransport> inner,
+                             SwarmStats* live = nullptr);
 
   void Connect(std::string_view address) override { inner_->Connect(address); }
   void Disconnect() override { inner_->Disconnect(); }
@@ -27,6 +30,7 @@ class CountingTransport final : public engine::net::ClientTransport {
 
  private:
   std::unique_ptr<engine::net::ClientTransport> inner_;
+  SwarmStats* live_;
   uint64_t bytesIn_ = 0;
   uint64_t bytesOut_ = 0;
 };

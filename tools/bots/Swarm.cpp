@@ -41,13 +41,44 @@ int Swarm::Run() {
       kcpIo_.push_back(std::make_shared<engine::net::KcpClientIoGroup>());
   const auto start = Clock::now();
   std::atomic<int> left{0};
+  std::atomic<bool> done{false};
+  window_.reset();
   std::vector<std::thread> threads;
   for (int t = 0; t < options_.threads; ++t)
     threads.emplace_back([this, t, &left] { left += RunShare(t); });
+  std::thread window;
+  if (options_.windowTo > options_.windowFrom)
+    window = std::thread([this, start, &done] { MeasureWindow(start, done); });
   for (auto& thread : threads) thread.join();
+  done = true;
+  if (window.joinable()) window.join();
   elapsed_ = std::chrono::duration<double>(Clock::now() - start).count();
   kcpIo_.clear();  // the threads end with the last connection that held them
   return left;
+}
+
+void Swarm::MeasureWindow(Clock::time_point start, const std::atomic<bool>& done) {
+  // Short sleeps, so that a run ending before the window does not wait for it.
+  const auto waitUntil = [&](double seconds) {
+    const auto at =
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    while (!done && Clock::now() < at) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return !done;
+  };
+  if (!waitUntil(options_.windowFrom)) return;
+  const uint64_t in = stats_.liveIn(), out = stats_.liveOut();
+  const int64_t bots = stats_.inWorldNow();
+  const auto from = Clock::now();
+  if (!waitUntil(options_.windowTo)) return;
+  const double seconds = std::chrono::duration<double>(Clock::now() - from).count();
+  WindowTraffic w;
+  w.from = options_.windowFrom;
+  w.to = options_.windowTo;
+  w.botsInWorld = static_cast<double>(bots + stats_.inWorldNow()) / 2;
+  const double botSeconds = std::max(1e-9, w.botsInWorld * seconds);
+  w.inPerBot = static_cast<double>(stats_.liveIn() - in) / botSeconds;
+  w.outPerBot = static_cast<double>(stats_.liveOut() - out) / botSeconds;
+  window_ = w;
 }
 
 int Swarm::RunShare(int thread) {
@@ -78,7 +109,8 @@ int Swarm::RunShare(int thread) {
     slot.bot.reset();  // its engine and connection go now: memory follows the bots in play
     // Back for another session if one fits before everyone leaves.
     const double again = now + std::uniform_real_distribution<double>(1, 3)(sessions);
-    if (options_.sessionSeconds > 0 && again + options_.sessionSeconds / 2 < options_.durationSeconds) {
+    if (options_.sessionSeconds > 0 &&
+        again + options_.sessionSeconds / 2 < options_.durationSeconds) {
       slot.startAt = again;
       return;
     }

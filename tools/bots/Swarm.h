@@ -1,6 +1,9 @@
 #pragma once
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,15 +20,25 @@ struct SwarmOptions {
   // KCP: the I/O threads the bots' connections share (each bot's on one of them); 0: a thread
   // for each connection, as a lone client has it.
   int ioThreads = 4;
-  int ticksPerSecond = 30;      // client frames per second, per bot
+  int ticksPerSecond = 30;  // client frames per second, per bot
   uint32_t seed = 1;
   std::string mix = "walk";
   std::string namePrefix = "Bot";
-  float walkRadius = 4;    // how far from where it came in a walker strays
+  float walkRadius = 4;  // how far from where it came in a walker strays
   // 0: each bot plays from its start to the end of the duration. Otherwise it leaves after a
   // session of about this long (half to one and a half times) and comes back a moment later,
   // signing in to the same account, for as long as the duration leaves room.
   double sessionSeconds = 0;
+  // Seconds from the swarm's start: the bytes of this window alone are reported as well, for a
+  // figure of the crowd in play without the joins and leaves around it. None when to <= from.
+  double windowFrom = 0, windowTo = 0;
+};
+
+// What passed in the window, per bot in the world then.
+struct WindowTraffic {
+  double from = 0, to = 0;
+  double botsInWorld = 0;              // the mean of the counts at both ends
+  double inPerBot = 0, outPerBot = 0;  // bytes per second
 };
 
 // N bots on a few threads: each thread owns every k-th bot and steps all of its bots once per
@@ -37,9 +50,12 @@ class Swarm {
   int Run();
   const SwarmStats& stats() const { return stats_; }
   double elapsed() const { return elapsed_; }
+  // Once Run returned: the window's traffic, when the run reached the window's end.
+  const std::optional<WindowTraffic>& window() const { return window_; }
 
  private:
   int RunShare(int thread);
+  void MeasureWindow(std::chrono::steady_clock::time_point start, const std::atomic<bool>& done);
   std::string NameOf(int index) const;
 
   SwarmOptions options_;
@@ -47,6 +63,7 @@ class Swarm {
   std::vector<std::shared_ptr<engine::net::KcpClientIoGroup>> kcpIo_;
   SwarmStats stats_;
   double elapsed_ = 0;
+  std::optional<WindowTraffic> window_;
 };
 
 }  // namespace bots

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -30,6 +31,14 @@ class SwarmStats {
   // Client frames a bot ran while in the world: against its seconds there, the rate the swarm
   // kept up (a swarm short of CPU runs fewer, and its bots send fewer moves).
   void Frames(uint64_t frames) { frames_ += frames; }
+  // Live counts, for a window of the run: bytes as they pass, and the bots in the world now.
+  void Received(std::size_t bytes) { liveIn_ += bytes; }
+  void Sent(std::size_t bytes) { liveOut_ += bytes; }
+  void EnteredWorld() { ++inWorldNow_; }
+  void LeftWorld() { --inWorldNow_; }
+  uint64_t liveIn() const { return liveIn_; }
+  uint64_t liveOut() const { return liveOut_; }
+  int64_t inWorldNow() const { return inWorldNow_; }
   void Moved() { ++moved_; }
   void SaveFound(bool found) { ++(found ? savesFound_ : savesMissing_); }
 
@@ -60,6 +69,9 @@ class SwarmStats {
   std::atomic<uint64_t> bytesOut_{0};
   std::atomic<uint64_t> inWorldMicros_{0};
   std::atomic<uint64_t> frames_{0};
+  std::atomic<uint64_t> liveIn_{0};
+  std::atomic<uint64_t> liveOut_{0};
+  std::atomic<int64_t> inWorldNow_{0};
   std::atomic<uint64_t> moved_{0};
   std::atomic<uint64_t> savesFound_{0};
   std::atomic<uint64_t> savesMissing_{0};

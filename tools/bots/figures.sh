@@ -2,7 +2,8 @@
 # Runs swarms of 100, 250 and 500 bots (or the counts given) against one real `emberveil server`
 # with the dev backend, each on a fresh stack, and prints what the server spent while all of a
 # swarm was in the world: CPU as a share of one core, frame time p50/p99 (the server's own
-# periodic "Frame time" lines) and KB/s per player in and out (as the bots counted it).
+# periodic "Frame time" lines) and KB/s per player in and out (as the bots counted it in the same
+# window, everyone in the world).
 #   tools/bots/figures.sh [build folder] [bot counts...]
 # The server admits 499 players at most (its limit of 500 connections counts the newcomer's own,
 # and those still logging in): the 500 row's "in world" says how many were let in.
@@ -30,7 +31,8 @@ rows=""
 for n in $counts; do
   stack_start "$transport" --tick "$tick"
   duration=$((ramp + hold + 5))
-  nice -n "$niceness" "$bots" --bots "$n" --ramp "$ramp" --duration "$duration" --transport "$transport" \
+  nice -n "$niceness" "$bots" --bots "$n" --ramp "$ramp" --duration "$duration" \
+    --window "$((ramp + 3)):$((ramp + 3 + hold))" --transport "$transport" \
     --threads "$threads" --mix "$mix" --backend "$backend_url" --code bots-code --port "$game_port" \
     --client-settings "$source/content/settings/client.json" \
     --layers "$source/content/settings/layers.json" \
@@ -58,7 +60,10 @@ for n in $counts; do
     sed 's/.*p50 \([0-9.]*\) ms, p99 \([0-9.]*\) ms.*/\1 \2/' |
     sort -n | awk '{ p50[NR] = $1; if ($2 > p99) p99 = $2 }
       END { if (NR == 0) print "- -"; else printf "%.2f %.2f", p50[int((NR + 1) / 2)], p99 }')
-  traffic=$(sed -n 's/^Per bot: in \([0-9.]*\) KB\/s, out \([0-9.]*\) KB\/s/\1 \2/p' "$work/bots.log")
+  # The window's traffic: the crowd in play. The whole run's (joins and leaves included) is in
+  # the swarm's report.
+  traffic=$(sed -n 's/^Window [0-9-]* s: in \([0-9.]*\) KB\/s, out \([0-9.]*\) KB\/s.*/\1 \2/p' \
+    "$work/bots.log")
   logins=$(sed -n 's/^Bots: [0-9]* asked, \([0-9]*\) logged in.*/\1/p' "$work/bots.log")
   hz=$(sed -n 's/^Client frames: \([0-9.]*\) per second.*/\1/p' "$work/bots.log")
   rows="$rows$n ${logins:-0} $cpu $frames ${traffic:-- -} $bots_cpu ${hz:--}
