@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <atomic>
+
 #include "engine/core/Log.h"
 
 namespace engine::audio {
@@ -29,9 +31,17 @@ std::weak_ptr<MixerDevice>& Shared() {
   return shared;
 }
 
+std::atomic<bool>& Disabled() {
+  static std::atomic<bool> disabled{false};
+  return disabled;
+}
+
 }  // namespace
 
+void MixerDevice::DisableForProcess() { Disabled() = true; }
+
 std::shared_ptr<MixerDevice> MixerDevice::Acquire() {
+  if (Disabled()) return nullptr;
   if (auto device = Shared().lock()) return device;
   if (!OpenMixer()) {
     Log::Warning("Audio: no sound device ({}); using the dummy driver", SDL_GetError());

@@ -14,6 +14,10 @@ class MixerDevice {
   // Opened on first use: a sound device when there is one, else SDL's dummy driver. Null when
   // even that fails (logged).
   static std::shared_ptr<MixerDevice> Acquire();
+  // For a process of many headless engines on several threads (the bot swarm), where opening and
+  // closing SDL's audio from each would race: from now on Acquire gives none and nothing of
+  // SDL's audio starts. Before any engine runs.
+  static void DisableForProcess();
   ~MixerDevice();
   MixerDevice(const MixerDevice&) = delete;
   MixerDevice& operator=(const MixerDevice&) = delete;

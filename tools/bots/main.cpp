@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/assets/TiledMap.h"
+#include "engine/audio/MixerDevice.h"
 #include "engine/core/Log.h"
 #include "engine/physics/LayerSettings.h"
 #include "game/core/ClientSettings.h"
@@ -157,6 +158,8 @@ int main(int argc, char** argv) {
   fs::create_directories(settings.work);
   engine::Log::SetConsoleEnabled(verbose);
   game::RegisterGameComponents();
+  // Bots have no speakers, and their engines run on several threads at once.
+  engine::audio::MixerDevice::DisableForProcess();
 
   bots::Swarm swarm(options, settings);
   int notDone = 0;
