@@ -12,6 +12,14 @@
 
 namespace testing_support {
 
+// A player that is nothing but a networked object that moves.
+inline engine::ObjectTemplate WalkerTemplate() {
+  engine::ObjectTemplate walker;
+  walker.name = "Walker";
+  walker.components = {{"NetworkIdentity", {}}, {"NetworkTransform", {}}};
+  return walker;
+}
+
 // A listening server whose clients each get a player object made from one template.
 struct JoinedWorld : NetTestWorld {
   explicit JoinedWorld(engine::ObjectTemplate player) : playerTemplate(player.name) {

@@ -15,15 +15,9 @@ using engine::GameObject;
 using engine::Vector2;
 using engine::net::NetworkTransform;
 using testing_support::JoinedWorld;
+using testing_support::WalkerTemplate;
 
 namespace {
-
-engine::ObjectTemplate WalkerTemplate() {
-  engine::ObjectTemplate walker;
-  walker.name = "Walker";
-  walker.components = {{"NetworkIdentity", {}}, {"NetworkTransform", {}}};
-  return walker;
-}
 
 // The first client walks its player; the second watches it.
 struct WalkWorld {

@@ -24,15 +24,9 @@ using engine::net::TransformRelay;
 using engine::net::TransformSnapshot;
 using engine::net::TransformSnapshotsMessage;
 using testing_support::JoinedWorld;
+using testing_support::WalkerTemplate;
 
 namespace {
-
-engine::ObjectTemplate WalkerTemplate() {
-  engine::ObjectTemplate walker;
-  walker.name = "Walker";
-  walker.components = {{"NetworkIdentity", {}}, {"NetworkTransform", {}}};
-  return walker;
-}
 
 }  // namespace
 

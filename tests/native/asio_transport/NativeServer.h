@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "native/asio_transport/AsioTransportApi.h"
+#include "tests/support/Pattern.h"
 
 namespace testing_support {
 
@@ -104,12 +105,6 @@ inline bool PollUntil(const std::function<bool()>& done,
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return done();
-}
-
-inline std::vector<uint8_t> Pattern(std::size_t size, uint8_t seed) {
-  std::vector<uint8_t> bytes(size);
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(seed + i * 31 + i / 251);
-  return bytes;
 }
 
 }  // namespace testing_support

@@ -11,6 +11,7 @@
 #include "engine/net/transports/tcp/TcpTransport.h"
 #include "engine/net/transports/websocket/WebSocketTransport.h"
 #include "tests/engine/net/transports/SelfSignedCertificate.h"
+#include "tests/support/Pattern.h"
 
 namespace testing_support {
 
@@ -154,12 +155,6 @@ inline void PollFor(double seconds, const std::vector<std::function<void()>>& up
     for (auto& update : updates) update();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-}
-
-inline std::vector<uint8_t> Pattern(std::size_t size, uint8_t seed) {
-  std::vector<uint8_t> bytes(size);
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(seed + i * 31 + i / 251);
-  return bytes;
 }
 
 }  // namespace testing_support

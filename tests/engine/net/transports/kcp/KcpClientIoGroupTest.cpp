@@ -10,22 +10,18 @@
 #include <vector>
 
 #include "engine/net/transports/kcp/KcpTransport.h"
+#include "tests/support/Pattern.h"
 
 using engine::net::KcpClientIoGroup;
 using engine::net::KcpClientTransport;
 using engine::net::KcpOptions;
 using engine::net::KcpServerTransport;
 using engine::net::kReliable;
+using testing_support::Pattern;
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes Pattern(std::size_t size, uint8_t seed) {
-  Bytes bytes(size);
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(seed + i * 7);
-  return bytes;
-}
 
 // One server and clients that share one I/O group, all stepped by the test's thread.
 struct Crowd {

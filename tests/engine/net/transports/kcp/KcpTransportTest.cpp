@@ -16,6 +16,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/transports/kcp/KcpConnection.h"
+#include "tests/support/Pattern.h"
 
 using asio::ip::udp;
 using engine::net::KcpClientTransport;
@@ -23,17 +24,12 @@ using engine::net::KcpConnection;
 using engine::net::KcpOptions;
 using engine::net::KcpServerTransport;
 using engine::net::kReliable;
+using testing_support::Pattern;
 using engine::net::kUnreliable;
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes Pattern(std::size_t size, uint8_t seed) {
-  Bytes bytes(size);
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(seed + i * 7);
-  return bytes;
-}
 
 struct Packet {
   int connectionId;
