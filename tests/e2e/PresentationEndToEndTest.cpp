@@ -268,16 +268,17 @@ class Presentation : public ::testing::Test {
     std::cout << "Screenshots: " << work_ << "\n";
   }
 
-  // The sample content as it is, or a copy that `change` edits first (the loaders refuse files
-  // reached through a link out of the content folder).
+  // A copy of the sample content under a sky that never rains (the pictures are read in the
+  // day's colours, and rain dims them at a random moment), that `change` then edits. A copy: the
+  // loaders refuse files reached through a link out of the content folder.
   void Content(const std::function<void(const fs::path&)>& change = {}) {
     const fs::path source = fs::path(EMBERVEIL_SOURCE_DIR) / "content";
-    if (!change) {
-      fs::create_symlink(source, work_ / "content");
-      return;
-    }
     fs::copy(source, work_ / "content", fs::copy_options::recursive);
-    change(work_ / "content");
+    const fs::path file = work_ / "content" / "settings" / "world.json";
+    nlohmann::json world = nlohmann::json::parse(Read(file));
+    world["humidityVariationRate"] = 0;
+    std::ofstream(file) << world.dump();
+    if (change) change(work_ / "content");
   }
 
   // The dev backend and a game server on free ports, the server on the content of the folder.
