@@ -394,6 +394,8 @@ TEST(KcpTransport, ForgedDatagramsFromTheClientsAddressAreIgnored) {
 TEST(KcpTransport, ACrowdSentToInOneFrameGetsEveryMessageInOrderEvenOnALossyLink) {
   constexpr int kClients = 150;  // more datagrams than one batch takes
   constexpr int kFrames = 8;
+  // 150 handshakes and their losses take a while on a loaded machine under a sanitizer.
+  constexpr auto kLimit = std::chrono::seconds(40);
   for (float loss : {0.0f, 0.1f}) {
     SCOPED_TRACE(loss);
     KcpOptions options{.port = 0, .simulatedLoss = loss};
@@ -410,12 +412,12 @@ TEST(KcpTransport, ACrowdSentToInOneFrameGetsEveryMessageInOrderEvenOnALossyLink
       server.LateUpdate();
       for (auto& client : clients) client->Poll();
     };
-    ASSERT_TRUE(PollUntil(poll, [&] { return log.connected.size() == kClients; }));
+    ASSERT_TRUE(PollUntil(poll, [&] { return log.connected.size() == kClients; }, kLimit));
 
     // Each client names itself, so that the server knows which connection is whose.
     for (int i = 0; i < kClients; ++i)
       clients[i]->connection->Send(Bytes{static_cast<uint8_t>(i)}, kReliable);
-    ASSERT_TRUE(PollUntil(poll, [&] { return log.data.size() == kClients; }));
+    ASSERT_TRUE(PollUntil(poll, [&] { return log.data.size() == kClients; }, kLimit));
     std::map<int, int> clientOf;
     for (const Packet& p : log.data) clientOf[p.connectionId] = p.bytes.at(0);
     ASSERT_EQ(clientOf.size(), static_cast<std::size_t>(kClients));
@@ -430,7 +432,7 @@ TEST(KcpTransport, ACrowdSentToInOneFrameGetsEveryMessageInOrderEvenOnALossyLink
       for (auto& client : clients)
         if (client->data.size() < kFrames) return false;
       return true;
-    }));
+    }, kLimit));
     for (int i = 0; i < kClients; ++i) {
       ASSERT_EQ(clients[i]->data.size(), static_cast<std::size_t>(kFrames)) << "client " << i;
       for (int frame = 0; frame < kFrames; ++frame)
