@@ -25,18 +25,20 @@ Vector2 Flat(const Vector3& v) { return {v.x, v.y}; }
 
 }  // namespace
 
+bool TransformRelay::Relayed(const NetworkConnection& connection, const Slot& slot) {
+  return slot.identity->netId() == slot.netId && slot.identity->connectionToClient() != &connection;
+}
+
 bool TransformRelay::Valid(const NetworkConnection& connection, const Slot& slot) {
   // The lookup reads no object: a slot whose object went is found out before it is touched.
-  return connection.Observes(slot.identity) && slot.identity->netId() == slot.netId &&
-         slot.identity->connectionToClient() != &connection;
+  return connection.Observes(slot.identity) && Relayed(connection, slot);
 }
 
 bool TransformRelay::Readable(const NetworkConnection& connection, const View& view,
                               const Slot& slot) {
   if (view.manyHidden) return Valid(connection, slot);
-  if (std::find(view.hidden.begin(), view.hidden.end(), slot.identity) != view.hidden.end())
-    return false;
-  return slot.identity->netId() == slot.netId && slot.identity->connectionToClient() != &connection;
+  return std::find(view.hidden.begin(), view.hidden.end(), slot.identity) == view.hidden.end() &&
+         Relayed(connection, slot);
 }
 
 void TransformRelay::Hidden(const NetworkConnection& connection, const NetworkIdentity& identity) {

@@ -78,6 +78,9 @@ class TransformRelay {
     bool manyHidden = false;  // more than are worth scanning: each visit looks up instead
   };
 
+  // Of a slot whose object is known to exist: it is still the object the slot was made for, and
+  // not the connection's own.
+  static bool Relayed(const NetworkConnection& connection, const Slot& slot);
   // Whether the slot still names an object the connection sees; only then may it be read.
   static bool Valid(const NetworkConnection& connection, const Slot& slot);
   static bool Readable(const NetworkConnection& connection, const View& view, const Slot& slot);
