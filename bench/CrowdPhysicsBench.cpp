@@ -26,9 +26,9 @@ namespace {
 using engine::Vector2;
 using namespace engine::physics;
 
-constexpr int kMapSide = 120;             // tiles, one world unit each
+constexpr int kMapSide = 120;            // tiles, one world unit each
 constexpr Vector2 kCrowdCentre{60, 60};  // where everyone came in
-constexpr float kCrowdRadius = 4;         // how far a walker strays from it
+constexpr float kCrowdRadius = 4;        // how far a walker strays from it
 constexpr float kStep = 0.02f;
 constexpr float kPlayerSpeed = 2.2f;  // units a second
 

@@ -158,8 +158,7 @@ class LayerFilter final : public b2ContactFilter {
 // Looks in the contact world, then in the world of colliders that touch nothing, until `visit`
 // returns false.
 template <typename Visit>
-void QueryBox(const b2World& world, const b2World& untouchable, const b2AABB& box,
-              Visit&& visit) {
+void QueryBox(const b2World& world, const b2World& untouchable, const b2AABB& box, Visit&& visit) {
   struct Callback final : b2QueryCallback {
     Visit& visit;
     bool more = true;
@@ -248,8 +247,8 @@ struct PhysicsWorld::Impl {
     GameObject* object;
     std::shared_ptr<const bool> alive;
   };
-  std::vector<Moved> moved;                // objects whose transform or layer changed
-  std::vector<Collider2D*> unattached;     // in the world, waiting for a body
+  std::vector<Moved> moved;             // objects whose transform or layer changed
+  std::vector<Collider2D*> unattached;  // in the world, waiting for a body
   // Touching fixture pairs per object pair: looked up for every contact that starts or ends.
   std::unordered_map<PairKey, int, PairKeyHash> pairs;
   std::vector<const Collider2D*> removed;  // whose exits the running RaiseContacts owes
@@ -1013,10 +1012,11 @@ b2CircleShape Circle(Vector2 center, float radius) {
 Collider2D* PhysicsWorld::OverlapCircle(Vector2 center, float radius, int32_t layerMask) const {
   if (WarnIfNotFinite(Finite(center) && std::isfinite(radius), "OverlapCircle")) return nullptr;
   Collider2D* hit = nullptr;
-  OverlapShape(impl_->world, impl_->untouchable, Circle(center, radius), layerMask, [&](Collider2D* c) {
-    hit = c;
-    return false;
-  });
+  OverlapShape(impl_->world, impl_->untouchable, Circle(center, radius), layerMask,
+               [&](Collider2D* c) {
+                 hit = c;
+                 return false;
+               });
   return hit;
 }
 
@@ -1035,14 +1035,15 @@ void PhysicsWorld::OverlapCircleAll(Vector2 center, float radius, std::vector<Co
   // few beside the one-piece bodies of a crowd, so only they are looked up among those found.
   std::vector<Collider2D*>& pieced = impl_->piecedHits;
   pieced.clear();
-  OverlapShape(impl_->world, impl_->untouchable, Circle(center, radius), layerMask, [&](Collider2D* c) {
-    if (c->fixtures_.size() > 1) {
-      if (std::find(pieced.begin(), pieced.end(), c) != pieced.end()) return true;
-      pieced.push_back(c);
-    }
-    hits.push_back(c);
-    return true;
-  });
+  OverlapShape(impl_->world, impl_->untouchable, Circle(center, radius), layerMask,
+               [&](Collider2D* c) {
+                 if (c->fixtures_.size() > 1) {
+                   if (std::find(pieced.begin(), pieced.end(), c) != pieced.end()) return true;
+                   pieced.push_back(c);
+                 }
+                 hits.push_back(c);
+                 return true;
+               });
 }
 
 Collider2D* PhysicsWorld::OverlapBox(Vector2 center, Vector2 size, float angleDegrees,

@@ -182,8 +182,8 @@ TEST(UntouchableColliders, QueriesFindThemBesideTheOthers) {
     float distance;
   };
   const Ray rays[] = {
-      {{0, 0}, {1, 0}, "Confiner", 4},    // the nearer one is the confiner
-      {{15, 0}, {-1, 0}, "Wall", 4},      // the farther one must not replace the wall
+      {{0, 0}, {1, 0}, "Confiner", 4},  // the nearer one is the confiner
+      {{15, 0}, {-1, 0}, "Wall", 4},    // the farther one must not replace the wall
       {{7.5f, 0}, {-1, 0}, "Confiner", 1.5f},
       {{7.5f, 0}, {1, 0}, "Wall", 1.5f},
   };
