@@ -24,6 +24,13 @@ namespace {
 constexpr const char* kDatabaseFile = "devbackend.sqlite3";
 constexpr const char* kJsonType = "application/json";
 constexpr std::size_t kMaxBody = 8 * 1024 * 1024;
+// The HTTP library gives each connection a worker for as long as it stays open: through its
+// calls and then, kept alive, up to a second idle after the last one. Every client of a crowd
+// signing in at once opens its own connection (and the game server one per login in flight),
+// so a pool of about one worker per core (the library's own) let the idle ones queue everyone
+// else behind them: sign-ups ran at barely more a second than there were workers. The calls
+// themselves still reach the database one at a time.
+constexpr std::size_t kWorkers = 128;
 
 Json Envelope(bool hasErrors, int32_t totalRecords, const std::string& message, Json object) {
   Json envelope = Json::object();
@@ -254,6 +261,7 @@ void Server::Start() {
   }
 
   impl.http = std::make_unique<httplib::Server>();
+  impl.http->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
   // An idle kept-alive connection holds a worker thread and delays Stop until it times out.
   impl.http->set_keep_alive_timeout(1);
   impl.Routes();
