@@ -1,6 +1,7 @@
 #include "tools/devbackend/Server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <map>
@@ -264,6 +265,14 @@ void Server::Start() {
   impl.http->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
   // An idle kept-alive connection holds a worker thread and delays Stop until it times out.
   impl.http->set_keep_alive_timeout(1);
+  // The library listens with a backlog of 5: a burst of connections (a crowd signing in, the
+  // game server's saves when many log out) overflowed it, and every connection dropped there
+  // waited a second or more for its retry. The listening socket is known only here.
+  auto listening = std::make_shared<socket_t>(INVALID_SOCKET);
+  impl.http->set_socket_options([listening](socket_t socket) {
+    httplib::default_socket_options(socket);
+    *listening = socket;
+  });
   impl.Routes();
   if (impl.options.Port == 0) {
     impl.port = impl.http->bind_to_any_port(impl.options.Host);
@@ -277,6 +286,7 @@ void Server::Start() {
     throw std::runtime_error("cannot listen on " + impl.options.Host + ":" +
                              std::to_string(impl.options.Port));
   }
+  if (*listening != INVALID_SOCKET) ::listen(*listening, SOMAXCONN);  // a listener takes a new one
   // Bound before the thread starts, so connections made right after Start wait in the backlog.
   auto ended = std::make_shared<std::atomic<bool>>(false);
   impl.listener = std::thread([&impl, ended] {
