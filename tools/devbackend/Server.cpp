@@ -286,7 +286,8 @@ void Server::Start() {
     throw std::runtime_error("cannot listen on " + impl.options.Host + ":" +
                              std::to_string(impl.options.Port));
   }
-  if (*listening != INVALID_SOCKET) ::listen(*listening, SOMAXCONN);  // a listener takes a new one
+  // listen() on a listening socket only sets its backlog anew.
+  if (*listening != INVALID_SOCKET) ::listen(*listening, SOMAXCONN);
   // Bound before the thread starts, so connections made right after Start wait in the backlog.
   auto ended = std::make_shared<std::atomic<bool>>(false);
   impl.listener = std::thread([&impl, ended] {
