@@ -122,6 +122,10 @@ void LayerSettings::IgnoreCollisions(std::string_view layerA, std::string_view l
   if (a >= 0 && b >= 0) SetCollides(a, b, false);
 }
 
+bool LayerSettings::CollidesWithAny(int layer) const {
+  return layer >= 0 && layer < kMaxLayers && collides_[layer] != 0;
+}
+
 void LayerSettings::SetCollides(int layerA, int layerB, bool collides) {
   if (layerA < 0 || layerA >= kMaxLayers || layerB < 0 || layerB >= kMaxLayers) return;
   if (collides) {

@@ -48,6 +48,9 @@ class LayerSettings {
   int32_t GetMask(std::initializer_list<std::string_view> names) const;
 
   bool Collides(int layerA, int layerB) const;
+  // False for a layer that collides with no layer at all (a map's confiners): only queries
+  // look for what is on it.
+  bool CollidesWithAny(int layer) const;
   // Stops the two named layers colliding; an unknown name changes nothing.
   void IgnoreCollisions(std::string_view layerA, std::string_view layerB);
 

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <tuple>
 #include <unordered_map>
 
 #include "engine/core/CallbackGuard.h"
@@ -86,8 +84,13 @@ struct PairKey {
   const GameObject* a;
   const GameObject* b;
   bool trigger;
-  bool operator<(const PairKey& o) const {
-    return std::tie(a, b, trigger) < std::tie(o.a, o.b, o.trigger);
+  bool operator==(const PairKey&) const = default;
+};
+
+struct PairKeyHash {
+  size_t operator()(const PairKey& k) const {
+    const size_t a = std::hash<const void*>()(k.a), b = std::hash<const void*>()(k.b);
+    return (a * 0x9e3779b97f4a7c15ull) ^ (b + (a << 6) + (a >> 2)) ^ static_cast<size_t>(k.trigger);
   }
 };
 
@@ -152,14 +155,18 @@ class LayerFilter final : public b2ContactFilter {
   const LayerSettings& layers_;
 };
 
+// Looks in the contact world, then in the world of colliders that touch nothing, until `visit`
+// returns false.
 template <typename Visit>
-void QueryBox(const b2World& world, const b2AABB& box, Visit&& visit) {
+void QueryBox(const b2World& world, const b2World& untouchable, const b2AABB& box, Visit&& visit) {
   struct Callback final : b2QueryCallback {
     Visit& visit;
+    bool more = true;
     explicit Callback(Visit& v) : visit(v) {}
-    bool ReportFixture(b2Fixture* fixture) override { return visit(*fixture); }
+    bool ReportFixture(b2Fixture* fixture) override { return more = visit(*fixture); }
   } callback(visit);
   world.QueryAABB(&callback, box);
+  if (callback.more) untouchable.QueryAABB(&callback, box);
 }
 
 // Every shape we make has a single child.
@@ -223,6 +230,13 @@ struct PhysicsWorld::Impl {
   }
 
   b2World world{b2Vec2(0, 0)};
+  // Static colliders on a layer that collides with no layer (a map's confiners, each over a
+  // whole map) can have no contact, so they are kept out of the contact world and only queries
+  // look for them here. In the contact world every moving body's pair search would meet them,
+  // and Box2D's tree, balanced by height alone, spreads such a box over the boxes of a crowd
+  // below it: every search of the crowd then walked most of the tree. Never stepped for
+  // contacts: it holds static bodies only.
+  b2World untouchable{b2Vec2(0, 0)};
   std::vector<ContactEvent> events;
   ContactRecorder recorder{events};
   LayerFilter filter;
@@ -233,9 +247,10 @@ struct PhysicsWorld::Impl {
     GameObject* object;
     std::shared_ptr<const bool> alive;
   };
-  std::vector<Moved> moved;                // objects whose transform or layer changed
-  std::vector<Collider2D*> unattached;     // in the world, waiting for a body
-  std::map<PairKey, int> pairs;            // touching fixture pairs per object pair
+  std::vector<Moved> moved;             // objects whose transform or layer changed
+  std::vector<Collider2D*> unattached;  // in the world, waiting for a body
+  // Touching fixture pairs per object pair: looked up for every contact that starts or ends.
+  std::unordered_map<PairKey, int, PairKeyHash> pairs;
   std::vector<const Collider2D*> removed;  // whose exits the running RaiseContacts owes
   bool raising = false;
   std::vector<Collider2D*> piecedHits;  // a query's colliders of several pieces, reused
@@ -275,7 +290,12 @@ PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
 
 void PhysicsWorld::SetLayers(LayerSettings layers) {
   layers_ = std::move(layers);
-  for (Collider2D* c : impl_->colliders) Refilter(*c);
+  for (Collider2D* c : impl_->colliders) {
+    if (c->body_ && !InPlace(*c))
+      Rebuild(*c);
+    else
+      Refilter(*c);
+  }
 }
 
 // ---- What moved
@@ -388,7 +408,18 @@ void PhysicsWorld::Rebuild(Collider2D& collider) {
 }
 
 void PhysicsWorld::Refilter(Collider2D& collider) {
+  // With no contacts to filter, a touch there would only wait for a pair search never made.
+  if (collider.body_ && collider.body_->GetWorld() == &impl_->untouchable) return;
   for (b2Fixture* f : collider.fixtures_) f->Refilter();
+}
+
+bool PhysicsWorld::TouchesNothing(const Collider2D& collider, const Rigidbody2D* rb) const {
+  return !rb && !layers_.CollidesWithAny(collider.gameObject().layer());
+}
+
+bool PhysicsWorld::InPlace(const Collider2D& collider) const {
+  const bool untouchable = collider.body_->GetWorld() == &impl_->untouchable;
+  return untouchable == TouchesNothing(collider, collider.attached_);
 }
 
 Rigidbody2D* PhysicsWorld::FindRigidbody(const GameObject& object) const {
@@ -496,17 +527,22 @@ void PhysicsWorld::Attach(Collider2D& collider) {
   collider.BuildShapes(shapes);
   Rigidbody2D* rb = FindRigidbody(object);
   b2Body* body = nullptr;
-  if (rb) {
-    body = rb->body_;
-    rb->riders_.push_back(&collider);
-  } else if (shapes.size() > kSharedPieces) {
+  auto ownBody = [&](b2World& world) {
     b2BodyDef def;
     def.type = b2_staticBody;
     const Vector3 p = t.position();
     def.position.Set(p.x, p.y);
     def.angle = t.rotation() * math::kDeg2Rad;
-    body = impl_->world.CreateBody(&def);
     collider.ownsBody_ = true;
+    return world.CreateBody(&def);
+  };
+  if (rb) {
+    body = rb->body_;
+    rb->riders_.push_back(&collider);
+  } else if (TouchesNothing(collider, nullptr)) {
+    body = ownBody(impl_->untouchable);
+  } else if (shapes.size() > kSharedPieces) {
+    body = ownBody(impl_->world);
   } else {
     body = JoinGroup(collider, RootOf(object), shapes.size());
   }
@@ -577,7 +613,7 @@ void PhysicsWorld::Detach(Collider2D& collider, bool keepBodyName) {
   if (!collider.body_) return;
   // Box2D reports the lost contacts from here: the collider still names its body meanwhile.
   if (collider.ownsBody_) {
-    impl_->world.DestroyBody(collider.body_);  // with its fixtures and contacts
+    collider.body_->GetWorld()->DestroyBody(collider.body_);  // with its fixtures and contacts
   } else {
     for (b2Fixture* f : collider.fixtures_) collider.body_->DestroyFixture(f);
   }
@@ -706,6 +742,12 @@ void PhysicsWorld::SyncCollider(Collider2D& c, std::vector<Collider2D*>& reseat)
   const GameObject& object = c.gameObject();
   if (object.layer() != c.syncedLayer_) {
     c.syncedLayer_ = object.layer();
+    // Onto or off a layer that touches nothing: into the other world, unless it is changing
+    // bodies too, which the walk below sees to.
+    if (!InPlace(c) && FindRigidbody(object) == c.attached_) {
+      Rebuild(c);
+      return;
+    }
     Refilter(c);
   }
   const Transform& t = object.transform();
@@ -802,6 +844,9 @@ void PhysicsWorld::FixedStep(float fixedDeltaTime) {
   SyncTransforms();
   ApplyMoves(fixedDeltaTime);
   impl_->world.Step(fixedDeltaTime, kVelocityIterations, kPositionIterations);
+  // Only clears what its broad phase noted of new and moved shapes: static bodies pair with none.
+  if (impl_->untouchable.GetBodyCount() > 0)
+    impl_->untouchable.Step(fixedDeltaTime, kVelocityIterations, kPositionIterations);
   WriteBack();
   RaiseContacts();
 }
@@ -894,7 +939,7 @@ void PhysicsWorld::RaiseContacts(const std::vector<const Collider2D*>& removed) 
       const ContactEvent* end = nullptr;
     };
     std::vector<Change> changes;
-    std::map<PairKey, size_t> changeOf;
+    std::unordered_map<PairKey, size_t, PairKeyHash> changeOf;
     for (const ContactEvent& e : batch) {
       const PairKey key = KeyOf(e);
       auto [at, added] = changeOf.try_emplace(key, changes.size());
@@ -931,7 +976,7 @@ Collider2D* PhysicsWorld::OverlapPoint(Vector2 point, int32_t layerMask) const {
   const b2Vec2 p = ToB2(point);
   const b2Vec2 pad(b2_linearSlop, b2_linearSlop);
   Collider2D* found = nullptr;
-  QueryBox(impl_->world, {p - pad, p + pad}, [&](b2Fixture& fixture) {
+  QueryBox(impl_->world, impl_->untouchable, {p - pad, p + pad}, [&](b2Fixture& fixture) {
     Collider2D* c = ColliderOf(&fixture);
     if (LayerInMask(c->gameObject().layer(), layerMask) && fixture.TestPoint(p)) found = c;
     return found == nullptr;
@@ -942,10 +987,11 @@ Collider2D* PhysicsWorld::OverlapPoint(Vector2 point, int32_t layerMask) const {
 namespace {
 
 template <typename Found>
-void OverlapShape(const b2World& world, const b2Shape& shape, int32_t layerMask, Found&& found) {
+void OverlapShape(const b2World& world, const b2World& untouchable, const b2Shape& shape,
+                  int32_t layerMask, Found&& found) {
   b2AABB box;
   shape.ComputeAABB(&box, b2Transform(b2Vec2_zero, b2Rot(0)), 0);
-  QueryBox(world, box, [&](b2Fixture& fixture) {
+  QueryBox(world, untouchable, box, [&](b2Fixture& fixture) {
     Collider2D* c = ColliderOf(&fixture);
     // Every object's layer is in the full mask: a crowd's objects are not visited for it.
     if (layerMask != kAllLayers && !LayerInMask(c->gameObject().layer(), layerMask)) return true;
@@ -966,10 +1012,11 @@ b2CircleShape Circle(Vector2 center, float radius) {
 Collider2D* PhysicsWorld::OverlapCircle(Vector2 center, float radius, int32_t layerMask) const {
   if (WarnIfNotFinite(Finite(center) && std::isfinite(radius), "OverlapCircle")) return nullptr;
   Collider2D* hit = nullptr;
-  OverlapShape(impl_->world, Circle(center, radius), layerMask, [&](Collider2D* c) {
-    hit = c;
-    return false;
-  });
+  OverlapShape(impl_->world, impl_->untouchable, Circle(center, radius), layerMask,
+               [&](Collider2D* c) {
+                 hit = c;
+                 return false;
+               });
   return hit;
 }
 
@@ -988,14 +1035,15 @@ void PhysicsWorld::OverlapCircleAll(Vector2 center, float radius, std::vector<Co
   // few beside the one-piece bodies of a crowd, so only they are looked up among those found.
   std::vector<Collider2D*>& pieced = impl_->piecedHits;
   pieced.clear();
-  OverlapShape(impl_->world, Circle(center, radius), layerMask, [&](Collider2D* c) {
-    if (c->fixtures_.size() > 1) {
-      if (std::find(pieced.begin(), pieced.end(), c) != pieced.end()) return true;
-      pieced.push_back(c);
-    }
-    hits.push_back(c);
-    return true;
-  });
+  OverlapShape(impl_->world, impl_->untouchable, Circle(center, radius), layerMask,
+               [&](Collider2D* c) {
+                 if (c->fixtures_.size() > 1) {
+                   if (std::find(pieced.begin(), pieced.end(), c) != pieced.end()) return true;
+                   pieced.push_back(c);
+                 }
+                 hits.push_back(c);
+                 return true;
+               });
 }
 
 Collider2D* PhysicsWorld::OverlapBox(Vector2 center, Vector2 size, float angleDegrees,
@@ -1007,7 +1055,7 @@ Collider2D* PhysicsWorld::OverlapBox(Vector2 center, Vector2 size, float angleDe
   box.SetAsBox(std::max(std::abs(size.x) / 2, minHalf), std::max(std::abs(size.y) / 2, minHalf),
                ToB2(center), angleDegrees * math::kDeg2Rad);
   Collider2D* hit = nullptr;
-  OverlapShape(impl_->world, box, layerMask, [&](Collider2D* c) {
+  OverlapShape(impl_->world, impl_->untouchable, box, layerMask, [&](Collider2D* c) {
     hit = c;
     return false;
   });
@@ -1025,17 +1073,22 @@ RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float dist
 
   struct Callback final : b2RayCastCallback {
     int32_t mask;
+    bool second = false;  // the same ray through the colliders that touch nothing
     RaycastHit2D hit;
     float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
                         float fraction) override {
       Collider2D* c = ColliderOf(fixture);
       if (!LayerInMask(c->gameObject().layer(), mask)) return -1;  // look through it
+      if (second && hit.collider && fraction >= hit.fraction) return hit.fraction;
       hit = {c, FromB2(point), FromB2(normal), 0, fraction};
       return fraction;  // only nearer hits from now on
     }
   } callback;
   callback.mask = layerMask;
-  impl_->world.RayCast(&callback, ToB2(origin), ToB2(origin + dir * length));
+  const b2Vec2 from = ToB2(origin), to = ToB2(origin + dir * length);
+  impl_->world.RayCast(&callback, from, to);
+  callback.second = true;
+  impl_->untouchable.RayCast(&callback, from, to);
   if (callback.hit.collider) callback.hit.distance = callback.hit.fraction * length;
   return callback.hit;
 }

@@ -34,7 +34,8 @@ class Rigidbody2D;
 // As in Box2D, contacts are brought up to date at the start of a step: a body that moves out of
 // a trigger exits on the step after the one that moved it.
 // Queries see the world as of the last step (SyncTransforms brings it up to date sooner); they
-// find triggers too.
+// find triggers too, and the static colliders on layers that collide with nothing, which are
+// kept apart from the contacts.
 class PhysicsWorld final : public Subsystem, private TransformWatcher {
  public:
   explicit PhysicsWorld(Engine& engine, LayerSettings layers = {});
@@ -90,6 +91,10 @@ class PhysicsWorld final : public Subsystem, private TransformWatcher {
   void Unlist(Collider2D& collider, bool keepBodyName = false);
   void Rebuild(Collider2D& collider);
   void Refilter(Collider2D& collider);
+  // A static collider on a layer that collides with no layer: kept where only queries look.
+  bool TouchesNothing(const Collider2D& collider, const Rigidbody2D* rb) const;
+  // In the world its layer and body call for (it has a body).
+  bool InPlace(const Collider2D& collider) const;
   void Add(Rigidbody2D& body);
   void Remove(Rigidbody2D& body);
   void Forget(Rigidbody2D& body);

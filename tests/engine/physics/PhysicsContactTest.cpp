@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
@@ -110,6 +112,40 @@ TEST(ZoneTrigger, ComingBackEntersAgain) {
   z.scene.Step();
   EXPECT_EQ(z.zone.log,
             (Log{"trigger enter Player", "trigger exit Player", "trigger enter Player"}));
+}
+
+// A zone whose layer comes to touch nothing, by its own layer or by the matrix, is kept apart
+// from the contacts; its contacts must end there and start again when it touches again.
+TEST(ZoneTrigger, AZoneThatComesToTouchNothingExitsAndEntersAgain) {
+  struct Way {
+    const char* name;
+    std::function<void(ZoneScene&, bool)> touch;
+  };
+  const Way ways[] = {
+      {"its layer",
+       [](ZoneScene& z, bool touches) {
+         z.zone.gameObject().SetLayer(z.scene.Layer(touches ? "ProtectionZone" : "MapConfiner"));
+       }},
+      {"the matrix",
+       [](ZoneScene& z, bool touches) {
+         std::ifstream file(EMBERVEIL_SOURCE_DIR "/content/settings/layers.json");
+         auto doc = nlohmann::json::parse(file);
+         if (!touches) doc["ignoreCollisions"].push_back({"ProtectionZone", "*"});
+         z.scene.world().SetLayers(LayerSettings::Parse(doc.dump(), "layers"));
+       }},
+  };
+  for (const auto& way : ways) {
+    ZoneScene z;
+    way.touch(z, false);
+    z.scene.Step(3);
+    EXPECT_EQ(z.zone.log, (Log{"trigger enter Player", "trigger exit Player"})) << way.name;
+    EXPECT_EQ(NameOf(z.scene.world().OverlapPoint({1.5f, 1.5f})), "Zone") << way.name;
+    way.touch(z, true);
+    z.scene.Step(3);
+    EXPECT_EQ(z.zone.log,
+              (Log{"trigger enter Player", "trigger exit Player", "trigger enter Player"}))
+        << way.name;
+  }
 }
 
 TEST(ZoneTrigger, AnObjectWithSeveralCollidersEntersAndExitsOnce) {

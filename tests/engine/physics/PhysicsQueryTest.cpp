@@ -167,6 +167,50 @@ TEST_F(QueryScene, CollidersFollowTheirTransform) {
   EXPECT_EQ(NameOf(world.OverlapPoint({51.9f, 0})), "none");
 }
 
+// A map's confiner touches nothing, so it is kept apart from the contacts; queries must still
+// weigh it against everything else.
+TEST(UntouchableColliders, QueriesFindThemBesideTheOthers) {
+  PhysicsScene scene;
+  PhysicsWorld& world = scene.world();
+  GameObject& confiner = scene.Box("Confiner", {5, 0}, {2, 20}, "MapConfiner", true).gameObject();
+  scene.Box("Wall", {10, 0}, {2, 20});
+  scene.Step();
+
+  struct Ray {
+    Vector2 from, direction;
+    const char* hit;
+    float distance;
+  };
+  const Ray rays[] = {
+      {{0, 0}, {1, 0}, "Confiner", 4},  // the nearer one is the confiner
+      {{15, 0}, {-1, 0}, "Wall", 4},    // the farther one must not replace the wall
+      {{7.5f, 0}, {-1, 0}, "Confiner", 1.5f},
+      {{7.5f, 0}, {1, 0}, "Wall", 1.5f},
+  };
+  for (const Ray& r : rays) {
+    const auto hit = world.Raycast(r.from, r.direction, 100);
+    EXPECT_EQ(NameOf(hit.collider), r.hit) << r.from.x << " " << r.direction.x;
+    EXPECT_NEAR(hit.distance, r.distance, 1e-4) << r.from.x << " " << r.direction.x;
+  }
+  const int32_t confiners = world.layers().GetMask({"MapConfiner"});
+  EXPECT_EQ(NameOf(world.Raycast({15, 0}, {-1, 0}, 100, confiners).collider), "Confiner");
+  EXPECT_EQ(NameOf(world.OverlapPoint({5, 0})), "Confiner");
+  EXPECT_EQ(NameOf(world.OverlapPoint({5, 0}, ~confiners)), "none");
+  EXPECT_EQ(NameOf(world.OverlapBox({5, 5}, {1, 1}, 0)), "Confiner");
+  EXPECT_EQ(world.OverlapCircleAll({7.5f, 0}, 3).size(), 2u);
+
+  confiner.transform().SetPosition(Vector2{-20, 0});
+  scene.Step();
+  EXPECT_EQ(NameOf(world.OverlapPoint({5, 0})), "none");
+  EXPECT_EQ(NameOf(world.OverlapPoint({-20, 0})), "Confiner");
+  confiner.SetLayer(scene.Layer("Default"));  // now among the contacts
+  scene.Step();
+  EXPECT_EQ(NameOf(world.OverlapPoint({-20, 0})), "Confiner");
+  scene.engine().Destroy(confiner);
+  scene.Step();
+  EXPECT_EQ(NameOf(world.OverlapPoint({-20, 0})), "none");
+}
+
 TEST(Physics2D, QueriesTheCurrentEngine) {
   PhysicsScene scene;
   scene.Box("Box", {0, 0}, {2, 2});
