@@ -375,6 +375,7 @@ struct Crowd {
   void Join() {
     const std::size_t links = walkers.size() + (watcher ? 1 : 0);
     for (int i = 0; i < 30 && net.connections().size() < links; ++i) Frame();
+    const auto placing = std::chrono::steady_clock::now();
     std::uniform_real_distribution<float> unit(0, 1);
     const int first = watcher ? 1 : 0;  // the first connection is the watcher's
     int placed = 0;
@@ -401,13 +402,17 @@ struct Crowd {
       }
       ++placed;
     }
+    joinSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - placing).count();
     if (watcher) {
       watcher->net.Ready();
-      for (int i = 0; i < 300 && !AllSeen(); ++i) Frame();
+      for (int i = 0; i < 300 && !AllSeen(); ++i) joinSeconds += Frame();
     } else {
-      for (int i = 0; i < 30; ++i) Frame();
+      for (int i = 0; i < 30; ++i) joinSeconds += Frame();
     }
   }
+
+  // The server's time spent on the join: placing every player, and its frames until all are seen.
+  double joinSeconds = 0;
 
   bool filled = true;
   bool AllSeen() const { return watcher && watcher->net.spawned().size() >= walkers.size() + 1; }
@@ -543,6 +548,7 @@ void BM_CrowdServerFrame(benchmark::State& state) {
   state.counters["p50_ms"] = frames[frames.size() / 2] * 1e3;
   state.counters["p99_ms"] = frames[frames.size() * 99 / 100] * 1e3;
   state.counters["per_player_us"] = frames[frames.size() / 2] * 1e6 / players;
+  state.counters["join_s"] = crowd.joinSeconds;
 }
 // CROWD_FRAMES times more frames, so that a profile of the run is mostly the timed frames.
 int64_t TimedFrames() {

@@ -396,6 +396,19 @@ void NetworkServer::RebuildObservers(NetworkIdentity& identity, bool /*initial*/
   std::vector<NetworkConnection*> current(identity.observers_.begin(), identity.observers_.end());
   for (NetworkConnection* c : current)
     if (!std::binary_search(wanted.begin(), wanted.end(), c)) HideFrom(identity, *c, false);
+  // No game code runs until the last of these shows: the object's spawn is the same for every
+  // observer that does not own it, written once.
+  struct Sharing {
+    NetworkServer& server;
+    explicit Sharing(NetworkServer& s) : server(s) {
+      server.reuseSpawn_ = true;
+      server.spawnSharedFor_ = nullptr;
+    }
+    ~Sharing() {
+      server.reuseSpawn_ = false;
+      server.spawnSharedFor_ = nullptr;
+    }
+  } sharing(*this);
   for (NetworkConnection* c : wanted) ShowTo(identity, *c);
 }
 
@@ -463,11 +476,18 @@ void NetworkServer::ShowTo(NetworkIdentity& identity, NetworkConnection& connect
   identity.observers_.insert(&connection);
   connection.AddObserved(&identity);
   const bool owner = identity.connectionToClient_ == &connection;
+  const bool local = connection.identity_ == &identity;
+  const bool shareable = reuseSpawn_ && !owner && !local;
+  if (shareable && spawnSharedFor_ == &identity) {
+    connection.SendPacked(spawnForOthers_.Data(), kReliable);
+    relay_.Shown(connection, identity);
+    return;
+  }
   const Transform& t = identity.gameObject().transform();
   SpawnMessage spawn;
   spawn.netId = identity.netId_;
   spawn.isOwner = owner;
-  spawn.isLocalPlayer = connection.identity_ == &identity;
+  spawn.isLocalPlayer = local;
   spawn.templateName = identity.assetId;
   spawn.objectName = identity.gameObject().name();
   spawn.position = t.position();
@@ -487,7 +507,13 @@ void NetworkServer::ShowTo(NetworkIdentity& identity, NetworkConnection& connect
     connection.RemoveObserved(&identity);
     return;
   }
-  connection.SendPacked(shared_.Data(), kReliable);
+  if (shareable) {
+    std::swap(spawnForOthers_, shared_);
+    spawnSharedFor_ = &identity;
+    connection.SendPacked(spawnForOthers_.Data(), kReliable);
+  } else {
+    connection.SendPacked(shared_.Data(), kReliable);
+  }
   relay_.Shown(connection, identity);
 }
 

@@ -204,6 +204,11 @@ TEST(StateSyncBytes, EachObserverGetsExactlyItsOwnViewOfAChange) {
   whole.insert(whole.end(), brave.begin(), brave.end());
   EXPECT_EQ(w.SpawnPayloads(late, id), std::vector<Bytes>{Payload(1, {whole})});
   EXPECT_TRUE(w.SpawnPayloads(watcher, id).empty());
+  // Its own object is shown to everyone at once: the owner's spawn apart, the others' shared.
+  const NetId lateId = late.GetComponent<engine::net::NetworkIdentity>()->netId();
+  EXPECT_EQ(w.SpawnPayloads(late, lateId), std::vector<Bytes>{Payload(3, {initialShown, {0}})});
+  for (const GameObject* seer : {&owner, &watcher, &other})
+    EXPECT_EQ(w.SpawnPayloads(*seer, lateId), std::vector<Bytes>{Payload(1, {initialShown})});
 
   w.Forget();
   shown->Health = 81;
