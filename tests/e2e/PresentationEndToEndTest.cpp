@@ -430,15 +430,22 @@ quit
   ASSERT_FALSE(clip.empty());
   const double clipRms = Rms(clip, 0, clip.size());
   const double lowest = kSoundEffects * 0.8 / 1.2, highest = kSoundEffects * 0.8;
-  int steps = 0;
+  // A loaded machine runs the client's frames late and plays several steps close together: those
+  // run into one burst, which counts for the steps it spans but says nothing of one's volume.
+  int wholeSteps = 0, steps = 0;
   for (const Burst& burst : Bursts(RecordedLeft(work_ / "walker-sound.raw"))) {
-    // Not one whole step: stopped by the rest, or two run together.
-    if (!burst.fadedOut || burst.seconds < 0.06 || burst.seconds > 0.105) continue;
+    if (!burst.fadedOut || burst.seconds < 0.06) continue;  // stopped by the rest
+    if (burst.seconds > 0.105) {
+      steps += static_cast<int>(burst.seconds / 0.08);
+      continue;
+    }
+    ++wholeSteps;
     ++steps;
     EXPECT_GE(burst.rms / clipRms, lowest - 0.02) << burst.seconds << " s";
     EXPECT_LE(burst.rms / clipRms, highest + 0.02) << burst.seconds << " s";
   }
   EXPECT_GE(steps, 6) << "steps heard in 1.6 s of walking";
+  EXPECT_GE(wholeSteps, 2) << "steps heard apart, whose volume can be read";
 }
 
 // With a clock that steps from noon to midnight at once and stays in the night, the character

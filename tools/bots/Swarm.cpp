@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <thread>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "engine/net/transports/kcp/KcpClientIoGroup.h"
@@ -16,8 +19,9 @@ namespace bots {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-// Past the duration, for the way out; the save checks have their own time on top.
+// Past the time to leave, for the way out; the save checks have their own time on top.
 constexpr double kGraceSeconds = 30;
+constexpr double kHoldMarginSeconds = 2;
 
 }  // namespace
 
@@ -43,11 +47,14 @@ int Swarm::Run() {
   std::atomic<int> left{0};
   std::atomic<bool> done{false};
   window_.reset();
+  arrived_ = 0;
+  allInAt_ = -1;
+  leaveAt_ = options_.durationSeconds;
   std::vector<std::thread> threads;
   for (int t = 0; t < options_.threads; ++t)
-    threads.emplace_back([this, t, &left] { left += RunShare(t); });
+    threads.emplace_back([this, t, start, &left] { left += RunShare(t, start); });
   std::thread window;
-  if (options_.windowTo > options_.windowFrom)
+  if (options_.holdSeconds > 0)
     window = std::thread([this, start, &done] { MeasureWindow(start, done); });
   for (auto& thread : threads) thread.join();
   done = true;
@@ -57,31 +64,42 @@ int Swarm::Run() {
   return left;
 }
 
+void Swarm::Arrived(double now) {
+  if (arrived_.fetch_add(1) + 1 < options_.bots) return;
+  allInAt_ = now;
+  // The crowd stays for the window, and a moment more: whoever samples the server over the
+  // window (figures.sh) ends its sampling before the first bot stops.
+  if (options_.holdSeconds > 0)
+    leaveAt_ = std::min(leaveAt_.load(), now + options_.holdSeconds + kHoldMarginSeconds);
+}
+
 void Swarm::MeasureWindow(Clock::time_point start, const std::atomic<bool>& done) {
   // Short sleeps, so that a run ending before the window does not wait for it.
-  const auto waitUntil = [&](double seconds) {
-    const auto at =
-        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    while (!done && Clock::now() < at) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const auto wait = [&](const auto& until) {
+    while (!done && !until()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return !done;
   };
-  if (!waitUntil(options_.windowFrom)) return;
+  const auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+  if (!wait([&] { return allInAt_ >= 0; })) return;
   const uint64_t in = stats_.liveIn(), out = stats_.liveOut();
   const int64_t bots = stats_.inWorldNow();
-  const auto from = Clock::now();
-  if (!waitUntil(options_.windowTo)) return;
-  const double seconds = std::chrono::duration<double>(Clock::now() - from).count();
+  const double from = seconds();
+  // Read by figures.sh to start its own window on the server: now, not when the swarm ends.
+  fmt::print("All in: {} of {} bots in the world at {:.1f} s ({:.1f} logins per second)\n", bots,
+             options_.bots, from, stats_.LoginsPerSecond());
+  std::fflush(stdout);
+  if (!wait([&] { return seconds() >= from + options_.holdSeconds; })) return;
   WindowTraffic w;
-  w.from = options_.windowFrom;
-  w.to = options_.windowTo;
+  w.from = from;
+  w.to = seconds();
   w.botsInWorld = static_cast<double>(bots + stats_.inWorldNow()) / 2;
-  const double botSeconds = std::max(1e-9, w.botsInWorld * seconds);
+  const double botSeconds = std::max(1e-9, w.botsInWorld * (w.to - w.from));
   w.inPerBot = static_cast<double>(stats_.liveIn() - in) / botSeconds;
   w.outPerBot = static_cast<double>(stats_.liveOut() - out) / botSeconds;
   window_ = w;
 }
 
-int Swarm::RunShare(int thread) {
+int Swarm::RunShare(int thread, Clock::time_point start) {
   const BehaviourMix mix(options_.mix, options_.walkRadius);
   struct Slot {
     int index;
@@ -90,6 +108,7 @@ int Swarm::RunShare(int thread) {
     int sessions = 0;
     std::unique_ptr<Bot> bot;
     bool finished = false;
+    bool arrived = false;  // its first session got in or ended on the way
   };
   std::vector<Slot> slots;
   for (int i = thread; i < options_.bots; i += options_.threads)
@@ -99,18 +118,23 @@ int Swarm::RunShare(int thread) {
   const auto sessionLength = [&] {
     return options_.sessionSeconds * std::uniform_real_distribution<double>(0.5, 1.5)(sessions);
   };
-  const auto start = Clock::now();
   const auto period = std::chrono::duration_cast<Clock::duration>(
       std::chrono::duration<double>(1.0 / std::max(1, options_.ticksPerSecond)));
   auto next = start;
   double last = 0;
   std::size_t finished = 0;
+  const auto arrive = [&](Slot& slot, double now) {
+    if (slot.arrived) return;
+    slot.arrived = true;
+    Arrived(now);
+  };
   const auto finish = [&](Slot& slot, double now) {
+    arrive(slot, now);
     slot.bot.reset();  // its engine and connection go now: memory follows the bots in play
     // Back for another session if one fits before everyone leaves.
     const double again = now + std::uniform_real_distribution<double>(1, 3)(sessions);
     if (options_.sessionSeconds > 0 &&
-        again + options_.sessionSeconds / 2 < options_.durationSeconds) {
+        again + options_.sessionSeconds / 2 < leaveAt_) {
       slot.startAt = again;
       return;
     }
@@ -121,7 +145,8 @@ int Swarm::RunShare(int thread) {
     const double now = std::chrono::duration<double>(Clock::now() - start).count();
     const double dt = now - last;
     last = now;
-    if (now > options_.durationSeconds + kGraceSeconds + settings_.saveCheckTimeout) break;
+    const double leaveAt = leaveAt_;
+    if (now > leaveAt + kGraceSeconds + settings_.saveCheckTimeout) break;
     for (Slot& slot : slots) {
       if (slot.finished || now < slot.startAt) continue;
       if (!slot.bot) {
@@ -138,7 +163,7 @@ int Swarm::RunShare(int thread) {
         if (options_.sessionSeconds > 0)
           slot.leaveAt = std::min(slot.leaveAt, now + sessionLength());
       }
-      if (now >= slot.leaveAt) slot.bot->Leave();
+      if (now >= std::min(slot.leaveAt, leaveAt)) slot.bot->Leave();
       try {
         slot.bot->Tick(now, dt);
       } catch (const std::exception& e) {
@@ -148,7 +173,11 @@ int Swarm::RunShare(int thread) {
         finish(slot, now);
         continue;
       }
-      if (slot.bot->done()) finish(slot, now);
+      if (slot.bot->done())
+        finish(slot, now);
+      else if (slot.bot->state() != Bot::State::SigningIn &&
+               slot.bot->state() != Bot::State::Connecting)
+        arrive(slot, now);
     }
     next += period;
     const auto after = Clock::now();

@@ -29,14 +29,15 @@ struct SwarmOptions {
   // session of about this long (half to one and a half times) and comes back a moment later,
   // signing in to the same account, for as long as the duration leaves room.
   double sessionSeconds = 0;
-  // Seconds from the swarm's start: the bytes of this window alone are reported as well, for a
-  // figure of the crowd in play without the joins and leaves around it. None when to <= from.
-  double windowFrom = 0, windowTo = 0;
+  // Above 0: once every bot's first session is in the world or refused, the swarm holds them
+  // there this long, reports the bytes of that window alone (the crowd in play, without the
+  // joins and leaves around it), and then they all leave; the duration is only the latest end.
+  double holdSeconds = 0;
 };
 
 // What passed in the window, per bot in the world then.
 struct WindowTraffic {
-  double from = 0, to = 0;
+  double from = 0, to = 0;  // seconds from the swarm's start
   double botsInWorld = 0;              // the mean of the counts at both ends
   double inPerBot = 0, outPerBot = 0;  // bytes per second
 };
@@ -54,8 +55,10 @@ class Swarm {
   const std::optional<WindowTraffic>& window() const { return window_; }
 
  private:
-  int RunShare(int thread);
+  int RunShare(int thread, std::chrono::steady_clock::time_point start);
   void MeasureWindow(std::chrono::steady_clock::time_point start, const std::atomic<bool>& done);
+  // A bot's first session got into the world or ended on its way there.
+  void Arrived(double now);
   std::string NameOf(int index) const;
 
   SwarmOptions options_;
@@ -64,6 +67,9 @@ class Swarm {
   SwarmStats stats_;
   double elapsed_ = 0;
   std::optional<WindowTraffic> window_;
+  std::atomic<int> arrived_{0};
+  std::atomic<double> allInAt_{-1};  // seconds from the start; -1 until every bot arrived
+  std::atomic<double> leaveAt_{0};   // when every bot still in the world is told to leave
 };
 
 }  // namespace bots

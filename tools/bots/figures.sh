@@ -3,14 +3,15 @@
 # with the dev backend, each on a fresh stack, and prints what the server spent while all of a
 # swarm was in the world: CPU as a share of one core, frame time p50/p99 (the server's own
 # periodic "Frame time" lines) and KB/s per player in and out (as the bots counted it in the same
-# window, everyone in the world).
+# window, everyone in the world). The window opens once the last bot got in (or was refused):
+# "all in" says when that was, "joins/s" how fast they came.
 #   tools/bots/figures.sh [build folder] [bot counts...]
 # The server admits 499 players at most (its limit of 500 connections counts the newcomer's own,
 # and those still logging in): the 500 row's "in world" says how many were let in.
-# Environment: RAMP (20 s), HOLD (30 s of everyone in the world), TRANSPORT (kcp), THREADS (8),
-# TICK (the server's ticks per second, 30), MIX (the bots' behaviours, walk), NICE (5: the swarm
-# yields the processor to the server, whose frames would otherwise wait behind the swarm's
-# hundreds of threads on the same machine).
+# Environment: RAMP (20 s: the bots start spread over it), HOLD (30 s of everyone in the world),
+# TRANSPORT (kcp), THREADS (8), TICK (the server's ticks per second, 30), MIX (the bots'
+# behaviours, walk), NICE (5: the swarm yields the processor to the server, whose frames would
+# otherwise wait behind the swarm's hundreds of threads on the same machine).
 set -eu
 source=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$source/build/release}" && pwd)
@@ -30,24 +31,25 @@ trap 'stack_stop; [ -n "${work:-}" ] && rm -rf "$work"' EXIT INT TERM
 rows=""
 for n in $counts; do
   stack_start "$transport" --tick "$tick"
-  duration=$((ramp + hold + 5))
-  nice -n "$niceness" "$bots" --bots "$n" --ramp "$ramp" --duration "$duration" \
-    --window "$((ramp + 3)):$((ramp + 3 + hold))" --transport "$transport" \
+  # The swarm holds everyone in the world for the window once the last of them got in (or was
+  # refused), then they leave; the duration is only the latest end, for joins that never finish.
+  nice -n "$niceness" "$bots" --bots "$n" --ramp "$ramp" --duration "$((ramp + 120 + hold))" \
+    --hold "$hold" --transport "$transport" \
     --threads "$threads" --mix "$mix" --backend "$backend_url" --code bots-code --port "$game_port" \
     --client-settings "$source/content/settings/client.json" \
     --layers "$source/content/settings/layers.json" \
     --definitions "$source/content/definitions" \
     --map "$source/content/maps/sample.tmj" >"$work/bots.log" 2>&1 &
   bots_pid=$!
-  # The window: everyone in (the ramp and a little), until just before they leave.
-  sleep $((ramp + 3))
+  # The window: from the swarm's "All in" line (everyone who will get in is in) for HOLD seconds.
+  while ! grep -q "^All in:" "$work/bots.log" && kill -0 "$bots_pid" 2>/dev/null; do sleep 0.1; done
   lines_before=$(grep -c "Frame time:" "$work/server.log" || true)
   cpu_before=$(cpu_seconds "$server_pid")
-  bots_before=$(cpu_seconds "$bots_pid")
+  bots_before=$(cpu_seconds "$bots_pid" 2>/dev/null || echo 0)
   t_before=$(date +%s.%N)
   sleep "$hold"
   cpu_after=$(cpu_seconds "$server_pid")
-  bots_after=$(cpu_seconds "$bots_pid")
+  bots_after=$(cpu_seconds "$bots_pid" 2>/dev/null || echo 0)
   t_after=$(date +%s.%N)
   lines_after=$(grep -c "Frame time:" "$work/server.log" || true)
   wait "$bots_pid" || echo "the $n-bot swarm did not all log in and out; its report:" >&2
@@ -62,11 +64,14 @@ for n in $counts; do
       END { if (NR == 0) print "- -"; else printf "%.2f %.2f", p50[int((NR + 1) / 2)], p99 }')
   # The window's traffic: the crowd in play. The whole run's (joins and leaves included) is in
   # the swarm's report.
-  traffic=$(sed -n 's/^Window [0-9-]* s: in \([0-9.]*\) KB\/s, out \([0-9.]*\) KB\/s.*/\1 \2/p' \
+  traffic=$(sed -n 's/^Window [0-9.-]* s: in \([0-9.]*\) KB\/s, out \([0-9.]*\) KB\/s.*/\1 \2/p' \
     "$work/bots.log")
-  logins=$(sed -n 's/^Bots: [0-9]* asked, \([0-9]*\) logged in.*/\1/p' "$work/bots.log")
+  # Those in the world through the window (its mean), and how fast they had joined.
+  crowd=$(sed -n 's/^Window .* per bot in the world (\([0-9]*\) in the world)$/\1/p' "$work/bots.log")
+  joins=$(sed -n 's/^All in: .* at \([0-9.]*\) s (\([0-9.]*\) logins per second)$/\1 \2/p' \
+    "$work/bots.log")
   hz=$(sed -n 's/^Client frames: \([0-9.]*\) per second.*/\1/p' "$work/bots.log")
-  rows="$rows$n ${logins:-0} $cpu $frames ${traffic:-- -} $bots_cpu ${hz:--}
+  rows="$rows$n ${crowd:-0} ${joins:-- -} $cpu $frames ${traffic:-- -} $bots_cpu ${hz:--}
 "
   sed 's/^/  /' "$work/bots.log" >&2
   stack_stop
@@ -77,9 +82,9 @@ done
 # KB/s per player: down is what a player receives, up what it sends. The swarm's own CPU is
 # beside them, and the client frames per second its bots ran (of 30): a swarm short of CPU runs
 # fewer, sends fewer moves and answers late, which makes the server's load look lighter.
-printf '%6s %8s %10s %10s %10s %10s %10s %10s %8s\n' bots "in world" "CPU %core" "frame p50" \
-  "frame p99" "KB/s down" "KB/s up" "bots %core" "bot Hz"
-printf '%s' "$rows" | while read -r n in cpu p50 p99 kin kout bcpu hz; do
-  printf '%6s %8s %10s %7s ms %7s ms %10s %10s %10s %8s\n' "$n" "$in" "$cpu" "$p50" "$p99" "$kin" \
-    "$kout" "$bcpu" "$hz"
+printf '%6s %8s %8s %8s %10s %10s %10s %10s %10s %10s %8s\n' bots "in world" "all in" "joins/s" \
+  "CPU %core" "frame p50" "frame p99" "KB/s down" "KB/s up" "bots %core" "bot Hz"
+printf '%s' "$rows" | while read -r n in at rate cpu p50 p99 kin kout bcpu hz; do
+  printf '%6s %8s %6s s %8s %10s %7s ms %7s ms %10s %10s %10s %8s\n' "$n" "$in" "$at" "$rate" \
+    "$cpu" "$p50" "$p99" "$kin" "$kout" "$bcpu" "$hz"
 done

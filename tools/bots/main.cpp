@@ -31,8 +31,10 @@ constexpr const char* kUsage = R"(usage: emberveil-bots [options]
   --ramp SECONDS        bots start spread evenly over this (5)
   --duration SECONDS    from the first start until all leave (30)
   --session SECONDS     each bot leaves after about this long and comes back, over and over (0: no)
-  --window FROM:TO      also report the traffic between these seconds of the run alone, per bot
-                        in the world then (the crowd in play, without the joins around it)
+  --hold SECONDS        once every bot is in the world (or refused), keep them there this long,
+                        report that window's traffic alone, per bot in the world then (the crowd
+                        in play, without the joins around it), and leave; --duration is then only
+                        the latest end. "All in: ..." is printed when the window opens
   --transport KIND      kcp, tcp or ws (kcp; ws needs the server's native transport)
   --mix KINDS           behaviours and weights, as walk:3,fight:1,idle:1 (walk); fighters go for
                         the monsters (or, with PvP on, players) their client shows nearby
@@ -58,15 +60,6 @@ constexpr const char* kUsage = R"(usage: emberveil-bots [options]
   --verbose             the clients' log on the console
 Exits 0 when every session logged in and out (and, with --check-saves, its save was found).
 )";
-
-void ReadWindow(const std::string& text, bots::SwarmOptions& options) {
-  const auto colon = text.find(':');
-  if (colon == std::string::npos) throw std::invalid_argument("--window takes FROM:TO");
-  options.windowFrom = std::stod(text.substr(0, colon));
-  options.windowTo = std::stod(text.substr(colon + 1));
-  if (!(options.windowFrom >= 0 && options.windowTo > options.windowFrom))
-    throw std::invalid_argument("--window needs 0 <= FROM < TO");
-}
 
 }  // namespace
 
@@ -97,7 +90,7 @@ int main(int argc, char** argv) {
       else if (arg == "--io-threads") options.ioThreads = std::stoi(value());
       else if (arg == "--hz") options.ticksPerSecond = std::stoi(value());
       else if (arg == "--session") options.sessionSeconds = std::stod(value());
-      else if (arg == "--window") ReadWindow(value(), options);
+      else if (arg == "--hold") options.holdSeconds = std::stod(value());
       else if (arg == "--loss") settings.loss = std::stof(value());
       else if (arg == "--save-timeout") settings.saveCheckTimeout = std::stod(value());
       else if (arg == "--backend") settings.backend = value();
@@ -128,6 +121,7 @@ int main(int argc, char** argv) {
     if (settings.loss > 0 && settings.transport != "kcp")
       throw std::invalid_argument("--loss needs --transport kcp");
     if (options.sessionSeconds < 0) throw std::invalid_argument("--session must not be negative");
+    if (!(options.holdSeconds >= 0)) throw std::invalid_argument("--hold must not be negative");
     if (options.rampSeconds >= options.durationSeconds)
       throw std::invalid_argument("--ramp must be shorter than --duration");
     if (checkSaves) {
@@ -183,8 +177,8 @@ int main(int argc, char** argv) {
   fmt::print("Per bot: in {:.2f} KB/s, out {:.2f} KB/s\n", s.bytesIn() / botSeconds / 1024.0,
              s.bytesOut() / botSeconds / 1024.0);
   if (const auto& w = swarm.window())
-    fmt::print("Window {:g}-{:g} s: in {:.2f} KB/s, out {:.2f} KB/s per bot in the world ({:.0f} "
-               "in the world)\n",
+    fmt::print("Window {:.1f}-{:.1f} s: in {:.2f} KB/s, out {:.2f} KB/s per bot in the world "
+               "({:.0f} in the world)\n",
                w->from, w->to, w->inPerBot / 1024.0, w->outPerBot / 1024.0, w->botsInWorld);
   fmt::print("Client frames: {:.1f} per second per bot in the world (asked {})\n",
              static_cast<double>(s.frames()) / botSeconds, options.ticksPerSecond);

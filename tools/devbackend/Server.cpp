@@ -1,6 +1,7 @@
 #include "tools/devbackend/Server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <map>
@@ -24,6 +25,13 @@ namespace {
 constexpr const char* kDatabaseFile = "devbackend.sqlite3";
 constexpr const char* kJsonType = "application/json";
 constexpr std::size_t kMaxBody = 8 * 1024 * 1024;
+// The HTTP library gives each connection a worker for as long as it stays open: through its
+// calls and then, kept alive, up to a second idle after the last one. Every client of a crowd
+// signing in at once opens its own connection (and the game server one per login in flight),
+// so a pool of about one worker per core (the library's own) let the idle ones queue everyone
+// else behind them: sign-ups ran at barely more a second than there were workers. The calls
+// themselves still reach the database one at a time.
+constexpr std::size_t kWorkers = 128;
 
 Json Envelope(bool hasErrors, int32_t totalRecords, const std::string& message, Json object) {
   Json envelope = Json::object();
@@ -254,8 +262,17 @@ void Server::Start() {
   }
 
   impl.http = std::make_unique<httplib::Server>();
+  impl.http->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
   // An idle kept-alive connection holds a worker thread and delays Stop until it times out.
   impl.http->set_keep_alive_timeout(1);
+  // The library listens with a backlog of 5: a burst of connections (a crowd signing in, the
+  // game server's saves when many log out) overflowed it, and every connection dropped there
+  // waited a second or more for its retry. The listening socket is known only here.
+  auto listening = std::make_shared<socket_t>(INVALID_SOCKET);
+  impl.http->set_socket_options([listening](socket_t socket) {
+    httplib::default_socket_options(socket);
+    *listening = socket;
+  });
   impl.Routes();
   if (impl.options.Port == 0) {
     impl.port = impl.http->bind_to_any_port(impl.options.Host);
@@ -269,6 +286,8 @@ void Server::Start() {
     throw std::runtime_error("cannot listen on " + impl.options.Host + ":" +
                              std::to_string(impl.options.Port));
   }
+  // listen() on a listening socket only sets its backlog anew.
+  if (*listening != INVALID_SOCKET) ::listen(*listening, SOMAXCONN);
   // Bound before the thread starts, so connections made right after Start wait in the backlog.
   auto ended = std::make_shared<std::atomic<bool>>(false);
   impl.listener = std::thread([&impl, ended] {
