@@ -49,6 +49,64 @@ void BM_FrameWithUpdatingComponents(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithUpdatingComponents)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// What a live server's components mostly do each frame: look at the time and go back.
+struct Waiting : engine::Component {
+  double next = 1e9;
+  void Update() override {
+    if (engine().time().time >= next) next += 1;
+  }
+};
+struct LateWaiting : engine::Component {
+  double next = 1e9;
+  void LateUpdate() override {
+    if (engine().time().time >= next) next += 1;
+  }
+};
+struct FixedWaiting : engine::Component {
+  double next = 1e9;
+  void FixedUpdate() override {
+    if (engine().time().time >= next) next += 1;
+  }
+};
+
+// The per-frame walk of a crowded server: N players of 20 components (5 with an Update, one with
+// a LateUpdate, one with a FixedUpdate, the rest none) among 10 world objects per player of 3
+// components (one with an Update). The callbacks do next to nothing, so the frame is the walk;
+// "per component" divides it by every component there is.
+void BM_CrowdUpdateWalk(benchmark::State& state) {
+  BenchEngine b;
+  const int players = static_cast<int>(state.range(0));
+  int components = 0;
+  for (int i = 0; i < players; ++i) {
+    auto& o = b.engine.CreateObject("player");
+    for (int k = 0; k < 5; ++k) o.AddComponent<Waiting>();
+    o.AddComponent<LateWaiting>();
+    o.AddComponent<FixedWaiting>();
+    for (int k = 0; k < 13; ++k) o.AddComponent<Idle>();
+    components += 20;
+    for (int w = 0; w < 10; ++w) {
+      auto& thing = b.engine.CreateObject("thing");
+      thing.AddComponent<Waiting>();
+      thing.AddComponent<Idle>();
+      thing.AddComponent<Idle>();
+      components += 3;
+    }
+  }
+  b.Frame();
+  for (auto _ : state) b.Frame();
+  state.SetComplexityN(players);
+  state.counters["players"] = players;
+  state.counters["components"] = components;
+  state.counters["per component"] = benchmark::Counter(
+      components, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CrowdUpdateWalk)
+    ->Arg(100)
+    ->Arg(250)
+    ->Arg(500)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMicrosecond);
+
 enum class Destroyed { Plain, RoutineHosts, Siblings };
 
 // The frame that destroys N objects at once (monsters of a map being unloaded), each hosting a

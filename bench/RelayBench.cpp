@@ -4,8 +4,14 @@
 #include <cstddef>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TemplateRegistry.h"
 #include "engine/core/Transform.h"
@@ -14,6 +20,8 @@
 #include "engine/net/NetworkServer.h"
 #include "engine/net/NetworkTransform.h"
 #include "engine/net/NetworkWriter.h"
+#include "engine/net/SyncVar.h"
+#include "engine/net/Transport.h"
 #include "engine/net/TransformSnapshots.h"
 #include "tests/support/MessageCapture.h"
 #include "tests/support/NetTestWorld.h"
@@ -103,6 +111,148 @@ BENCHMARK(BM_RelayCrowd)
     ->ArgNames({"players", "tiered"})
     ->ArgsProduct({{50, 100, 250, 500}, {1, 0}})
     ->Iterations(90)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Takes any number of connections and drops what the server sends them: the frame is the
+// server's own work.
+class SinkTransport final : public engine::net::ServerTransport {
+ public:
+  void Open(int count) { pending_ += count; }
+  bool Start() override { return active_ = true; }
+  void Stop() override { active_ = false; }
+  bool Active() const override { return active_; }
+  void Send(int, std::span<const uint8_t> packet, int) override { sentBytes += packet.size(); }
+  void Disconnect(int) override {}
+  std::string Address(int id) const override { return "sink-" + std::to_string(id); }
+  std::size_t MaxPacketSize(int channel) const override {
+    return channel == engine::net::kReliable ? 16 * 1024 : 1200;
+  }
+  void EarlyUpdate() override {
+    for (; pending_ > 0; --pending_)
+      if (events_.connected) events_.connected(nextId_++);
+  }
+  std::string Uri() const override { return "sink://bench"; }
+  double sentBytes = 0;
+
+ private:
+  bool active_ = false;
+  int pending_ = 0;
+  int nextId_ = 1;
+};
+
+// A part of a player that rarely changes: most of a character's networked components.
+class QuietPart : public engine::net::NetworkBehaviour {
+ public:
+  engine::net::SyncVar<int32_t> A{this, 1};
+  engine::net::SyncVar<int32_t> B{this, 2};
+  engine::net::SyncVar<float> C{this, 3};
+};
+// A condition that flips for every observer, and a countdown the others follow now and then.
+class Flipping : public engine::net::NetworkBehaviour {
+ public:
+  engine::net::SyncVar<bool> Ready{this};
+};
+class Counting : public engine::net::NetworkBehaviour {
+ public:
+  Counting() { lazyInterval = 30; }
+  engine::net::SyncVar<int32_t> Left{this};
+};
+// Once a second, at its own moment: the countdown ticks, and the condition flips if asked.
+class Ticking : public engine::Component {
+ public:
+  bool flips = false;
+  double next = 0;
+ protected:
+  void Update() override {
+    const double now = engine().time().time;
+    if (now < next) return;
+    next = now + 1;
+    auto* counting = GetComponent<Counting>();
+    counting->Left.SetLazily(counting->Left.Value() - 1);
+    if (flips) {
+      auto* flipping = GetComponent<Flipping>();
+      flipping->Ready = !flipping->Ready.Value();
+    }
+  }
+};
+
+// The server's synchronisation of a crowd all in view of one another (every object observed by
+// every player), each player of ~20 components: 16 quiet parts, a countdown ticking lazily once a
+// second and, while "flipping", a condition that changes once a second for every observer (the
+// login protections of a crowd that has just joined). The frames are the server's alone, into a
+// transport that drops the bytes; "per player" shows how the cost grows with the crowd.
+void BM_SyncCrowd(benchmark::State& state) {
+  const int players = static_cast<int>(state.range(0));
+  const bool flips = state.range(1) != 0;
+  engine::ScopedLogCapture quiet;
+  engine::net::RegisterNetComponents();
+  static const bool registered = [] {
+    auto& registry = engine::ComponentRegistry::Global();
+    registry.Register<QuietPart>("BenchQuietPart");
+    registry.Register<Flipping>("BenchFlipping");
+    registry.Register<Counting>("BenchCounting");
+    registry.Register<Ticking>("BenchTicking");
+    return true;
+  }();
+  (void)registered;
+  SinkTransport transport;  // outlives the server that uses it
+  testing_support::TestEngine server("server");
+  auto& net = engine::net::NetworkServer::Of(server.engine);
+  engine::ObjectTemplate player;
+  player.name = "BenchSyncPlayer";
+  player.components = {{"NetworkIdentity", {}}, {"NetworkTransform", {}}};
+  for (int i = 0; i < 16; ++i) player.components.push_back({"BenchQuietPart", {}});
+  player.components.push_back({"BenchFlipping", {}});
+  player.components.push_back({"BenchCounting", {}});
+  player.components.push_back({"BenchTicking", {}});
+  server.engine.templates().Register(player);
+  net.Listen(transport);
+  transport.Open(players);
+  constexpr double kFrame = 1.0 / 30;
+  server.Frame(kFrame);
+  int index = 0;
+  for (auto& [id, connection] : net.connections()) {
+    engine::GameObject* object = server.engine.templates().Instantiate("BenchSyncPlayer");
+    const float angle = 6.2831853f * static_cast<float>(index) / static_cast<float>(players);
+    const float radius = 8.0f * std::sqrt(static_cast<float>(index % 97) / 97.0f);
+    object->transform().SetPosition(engine::Vector2{radius * std::cos(angle), radius * std::sin(angle)});
+    object->SetScene("Meadow");
+    auto* ticking = object->GetComponent<Ticking>();
+    ticking->flips = flips;
+    ticking->next = static_cast<double>(index) / players;  // spread over the second
+    net.AddPlayerForConnection(*connection, *object);
+    ++index;
+  }
+  for (int i = 0; i < 60; ++i) server.Frame(kFrame);  // everyone sees everyone, ticks under way
+  std::vector<double> frames;
+  const double before = transport.sentBytes;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    server.Frame(kFrame);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    frames.push_back(seconds);
+  }
+  std::sort(frames.begin(), frames.end());
+  state.SetLabel(flips ? "flipping" : "counting");
+  state.counters["players"] = players;
+  state.counters["p50_ms"] = frames[frames.size() / 2] * 1e3;
+  state.counters["p99_ms"] = frames[frames.size() * 99 / 100] * 1e3;
+  state.counters["per_player_us"] = frames[frames.size() / 2] * 1e6 / players;
+  state.counters["B/s/player"] =
+      (transport.sentBytes - before) / (static_cast<double>(frames.size()) * kFrame) / players;
+}
+// CROWD_FRAMES times more frames, so that a profile of the run is mostly the timed frames.
+int64_t TimedFrames() {
+  const char* frames = std::getenv("CROWD_FRAMES");
+  return frames && std::atoll(frames) > 0 ? std::atoll(frames) : 300;
+}
+BENCHMARK(BM_SyncCrowd)
+    ->ArgNames({"players", "flipping"})
+    ->ArgsProduct({{100, 250, 500}, {0, 1}})
+    ->Iterations(TimedFrames())
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

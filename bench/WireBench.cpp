@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -326,7 +327,8 @@ bool FillNewCharacter(engine::GameObject& object, int index) {
 }
 
 struct Crowd {
-  explicit Crowd(int players)
+  // Without the watcher every player is a walker, and the server's work is all there is.
+  explicit Crowd(int players, bool withWatcher = true)
       : network(std::make_shared<engine::net::MemoryNetwork>()),
         transport(network),
         server("server"),
@@ -344,32 +346,43 @@ struct Crowd {
     transport.Use(&classifier);
     net.Listen(transport);
     // The watcher: a whole client at the centre.
-    watcher = std::make_unique<testing_support::NetTestWorld::Client>(network, "watcher");
-    watcher->engine().templates().Register(player);
-    watcher->net.Connect(watcher->transport, "memory");
-    for (int i = 1; i < players; ++i) walkers.push_back(std::make_unique<Walker>(network));
+    if (withWatcher) {
+      watcher = std::make_unique<testing_support::NetTestWorld::Client>(network, "watcher");
+      watcher->engine().templates().Register(player);
+      watcher->net.Connect(watcher->transport, "memory");
+    }
+    for (int i = withWatcher ? 1 : 0; i < players; ++i)
+      walkers.push_back(std::make_unique<Walker>(network));
   }
 
-  void Frame() {
+  // The walkers' moves, then the server's frame; returns the seconds the server's frame took.
+  double Frame() {
     const double now = server.engine.time().unscaledTime + kFrame;
     for (auto& w : walkers) {
       w->transport.EarlyUpdate();
       w->Move(now, random);
     }
+    const auto start = std::chrono::steady_clock::now();
     server.Frame(kFrame);
-    watcher->host.Frame(kFrame);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (watcher) watcher->host.Frame(kFrame);
+    return seconds;
   }
 
   // Every player into the world at once, at a place of its own in the crowd, and on until the
   // watcher has seen them all.
   void Join() {
-    for (int i = 0; i < 30 && net.connections().size() < walkers.size() + 1; ++i) Frame();
+    const std::size_t links = walkers.size() + (watcher ? 1 : 0);
+    for (int i = 0; i < 30 && net.connections().size() < links; ++i) Frame();
+    const auto placing = std::chrono::steady_clock::now();
     std::uniform_real_distribution<float> unit(0, 1);
+    const int first = watcher ? 1 : 0;  // the first connection is the watcher's
     int placed = 0;
     for (auto& [id, connection] : net.connections()) {
       engine::GameObject* object = server.engine.templates().Instantiate(templateName);
       engine::Vector2 at{};
-      if (placed > 0) {
+      if (placed >= first) {
         const float a = unit(random) * 6.2831853f, r = kCrowdRadius * std::sqrt(unit(random));
         at = {r * std::cos(a), r * std::sin(a)};
       }
@@ -381,20 +394,28 @@ struct Crowd {
         if (!FillNewCharacter(*object, placed)) filled = false;
       }
       net.AddPlayerForConnection(*connection, *object);
-      if (placed > 0) {
-        Walker& w = *walkers[static_cast<std::size_t>(placed - 1)];
+      if (placed >= first) {
+        Walker& w = *walkers[static_cast<std::size_t>(placed - first)];
         w.sync = object->GetComponent<engine::net::NetworkTransform>();
         w.at = at;
         w.nextSend = w.lastSend = server.engine.time().unscaledTime;
       }
       ++placed;
     }
-    watcher->net.Ready();
-    for (int i = 0; i < 300 && !AllSeen(); ++i) Frame();
+    joinSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - placing).count();
+    if (watcher) {
+      watcher->net.Ready();
+      for (int i = 0; i < 300 && !AllSeen(); ++i) joinSeconds += Frame();
+    } else {
+      for (int i = 0; i < 30; ++i) joinSeconds += Frame();
+    }
   }
 
+  // The server's time spent on the join: placing every player, and its frames until all are seen.
+  double joinSeconds = 0;
+
   bool filled = true;
-  bool AllSeen() const { return watcher->net.spawned().size() >= walkers.size() + 1; }
+  bool AllSeen() const { return watcher && watcher->net.spawned().size() >= walkers.size() + 1; }
 
   std::shared_ptr<engine::net::MemoryNetwork> network;
   CountingTransport transport;
@@ -499,5 +520,46 @@ void BM_CrowdWire(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CrowdWire)->Arg(100)->Arg(250)->Arg(500)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The server's own frame in the same crowd, every player a walker: during the settling after
+// the join (each newcomer's login protection ticking) and in the steady state after it. Only the
+// server's frames are timed; "per player" shows how the cost grows with the crowd.
+void BM_CrowdServerFrame(benchmark::State& state) {
+  const int players = static_cast<int>(state.range(0));
+  const bool steady = state.range(1) != 0;
+  engine::ScopedLogCapture quiet(std::getenv("WIRE_LOG") == nullptr);
+  Crowd crowd(players, false);
+  crowd.Join();
+  if (!crowd.filled) {
+    state.SkipWithError("a character could not be filled");
+    return;
+  }
+  if (steady)
+    for (int i = 0; i < static_cast<int>(11 / kFrame); ++i) crowd.Frame();
+  std::vector<double> frames;
+  for (auto _ : state) {
+    const double seconds = crowd.Frame();
+    state.SetIterationTime(seconds);
+    frames.push_back(seconds);
+  }
+  std::sort(frames.begin(), frames.end());
+  state.SetLabel(steady ? "steady" : "settling");
+  state.counters["players"] = players;
+  state.counters["p50_ms"] = frames[frames.size() / 2] * 1e3;
+  state.counters["p99_ms"] = frames[frames.size() * 99 / 100] * 1e3;
+  state.counters["per_player_us"] = frames[frames.size() / 2] * 1e6 / players;
+  state.counters["join_s"] = crowd.joinSeconds;
+}
+// CROWD_FRAMES times more frames, so that a profile of the run is mostly the timed frames.
+int64_t TimedFrames() {
+  const char* frames = std::getenv("CROWD_FRAMES");
+  return frames && std::atoll(frames) > 0 ? std::atoll(frames) : 150;
+}
+BENCHMARK(BM_CrowdServerFrame)
+    ->ArgNames({"players", "steady"})
+    ->ArgsProduct({{100, 250, 500}, {0, 1}})
+    ->Iterations(TimedFrames())
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

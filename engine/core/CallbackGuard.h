@@ -14,6 +14,11 @@ class GameObject;
 // is not freed under its own callback. False when the callback threw.
 bool RunCallback(Component& component, const char* callback, void (*call)(void*), void* context);
 
+// The same for the frame's own walks (Update, FixedUpdate, LateUpdate), which run only inside a
+// frame and are never part of a component's end: the checks for those cases are left out.
+bool RunFrameCallback(Component& component, const char* callback, void (*call)(void*),
+                      void* context);
+
 template <typename Call>
 bool GuardCallback(Component& component, const char* callback, Call&& call) {
   using Fn = std::remove_reference_t<Call>;

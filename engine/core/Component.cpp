@@ -83,6 +83,23 @@ bool RunCallback(Component& component, const char* callback, void (*call)(void*)
   return ok;
 }
 
+bool RunFrameCallback(Component& component, const char* callback, void (*call)(void*),
+                      void* context) {
+  GameObject* object = component.gameObject_;
+  ++object->callDepth_;
+  try {
+    call(context);
+  } catch (...) {
+    Log::Error("{} of {} on '{}' threw: {}; the component is disabled", callback,
+               TypeName(component), ObjectPath(*object), CurrentExceptionText());
+    --object->callDepth_;
+    component.SetEnabled(false);
+    return false;
+  }
+  --object->callDepth_;
+  return true;
+}
+
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

@@ -81,6 +81,7 @@ class Component {
   friend class UpdateList;
   friend class RoutineScheduler;
   friend bool RunCallback(Component&, const char*, void (*)(void*), void*);
+  friend bool RunFrameCallback(Component&, const char*, void (*)(void*), void*);
 
   enum UpdateKind { kUpdate, kFixedUpdate, kLateUpdate, kUpdateKinds };
 

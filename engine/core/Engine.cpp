@@ -54,9 +54,13 @@ class UpdateList {
   void Run(const char* callback, Call&& call) {
     const size_t count = items_.size();  // added during the walk: next frame
     for (size_t i = 0; i < count; ++i) {
+      // The components lie apart in memory: the next ones are fetched while this one runs.
+      if (i + kAhead < count) __builtin_prefetch(items_[i + kAhead]);
       Component* c = items_[i];
       if (!c || !c->started_) continue;
-      GuardCallback(*c, callback, [&] { call(*c); });
+      auto one = [&] { call(*c); };
+      RunFrameCallback(
+          *c, callback, [](void* fn) { (*static_cast<decltype(one)*>(fn))(); }, &one);
       if (!c->uses_[kind_]) Remove(*c);
     }
     Compact();
@@ -76,6 +80,7 @@ class UpdateList {
     holes_ = false;
   }
 
+  static constexpr size_t kAhead = 4;
   int kind_;
   std::vector<Component*> items_;
   bool holes_ = false;

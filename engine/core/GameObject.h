@@ -117,6 +117,7 @@ class GameObject {
   friend class Component;
   friend class Transform;
   friend bool RunCallback(Component&, const char*, void (*)(void*), void*);
+  friend bool RunFrameCallback(Component&, const char*, void (*)(void*), void*);
 
   void RefreshActive(bool parentActive);
   // A child leaves a gap that is closed later, so that ending many siblings stays linear.

@@ -69,7 +69,8 @@ class NetworkBehaviour : public Component {
   float syncInterval = 0.1f;
   // Seconds the observers other than the owner may wait for a field changed lazily
   // (SyncVar::SetLazily): such a change reaches them with the behaviour's next other change, or
-  // this long after they last heard of it. The owner hears of it as of any other change.
+  // this long after they last heard of it. The owner hears of it as of any other change. Set it
+  // before the changes begin: the server reads it when it puts an owed change aside.
   float lazyInterval = 10.0f;
 
   NetworkIdentity* netIdentity() const;
@@ -126,6 +127,8 @@ class NetworkBehaviour : public Component {
   bool ObserversDue(double now) const;
   uint64_t ObserversFields() const { return syncVarDirty_ | observersOwed_; }
   bool ObserversOwed() const { return observersOwed_ != 0; }
+  // When what is owed becomes due to them, unless something else changes first.
+  double ObserversOwedDue() const { return observersSyncTime_ + lazyInterval; }
   void ObserversSent(double now);
   void ObserversWait();
 

@@ -9,6 +9,7 @@
 namespace engine::net {
 
 void NetworkIdentity::SetDirty() {
+  Wake();
   if (!isServer_ || !server_ || dirtyQueued_) return;
   dirtyQueued_ = true;
   server_->QueueDirty(*this);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -57,6 +58,7 @@ class NetworkIdentity final : public Component {
   // False, with an error logged, when the object has more networked components than can be
   // told apart.
   bool CollectBehaviours();
+  void Wake() { quietUntil_ = -std::numeric_limits<double>::infinity(); }
 
   NetId netId_ = 0;
   bool isServer_ = false;
@@ -64,6 +66,10 @@ class NetworkIdentity final : public Component {
   bool isLocalPlayer_ = false;
   bool isOwned_ = false;
   bool dirtyQueued_ = false;
+  // While queued with nothing but lazy changes owed to the observers: the game time before which
+  // the server's sync has nothing to do with it. Any change, or a change of who sees or owns it,
+  // brings it forward (Wake).
+  double quietUntil_ = -std::numeric_limits<double>::infinity();
   int32_t interestIndex_ = -1;  // its entry in the server's interest grid
   uint32_t interestPass_ = 0;   // the last view rebuild that wanted it
   uint32_t observedPass_ = 0;   // the last view rebuild that found it seen

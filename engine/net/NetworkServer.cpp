@@ -20,6 +20,8 @@ namespace {
 
 constexpr double kPingInterval = 2.0;
 constexpr float kRefusalGrace = 1.0f;  // seconds a refused client has to read why
+// Seconds before its owed changes fall due that an object set aside is looked at again.
+constexpr double kQuietMargin = 1e-6;
 
 bool SameSecret(std::string_view a, std::string_view b) {
   // Time independent of where the texts differ.
@@ -118,6 +120,7 @@ void NetworkServer::Shutdown() {
   for (auto& [netId, identity] : spawned_) {
     identity->observers_.clear();
     identity->connectionToClient_ = nullptr;
+    identity->Wake();
   }
   connections_.clear();
   relay_.Clear();
@@ -235,9 +238,18 @@ void NetworkServer::OnTransportDisconnected(int connectionId) {
   NetworkConnection& c = *it->second;
   c.closed_ = true;
   if (c.isAuthenticated && onDisconnected) onDisconnected(c);
-  for (NetworkIdentity* identity : c.observing_) identity->observers_.erase(&c);
-  for (NetworkIdentity* identity : c.owned_) identity->connectionToClient_ = nullptr;
-  if (c.identity_) c.identity_->connectionToClient_ = nullptr;
+  for (NetworkIdentity* identity : c.observing_) {
+    identity->observers_.erase(&c);
+    identity->Wake();
+  }
+  for (NetworkIdentity* identity : c.owned_) {
+    identity->connectionToClient_ = nullptr;
+    identity->Wake();
+  }
+  if (c.identity_) {
+    c.identity_->connectionToClient_ = nullptr;
+    c.identity_->Wake();
+  }
   relay_.Forget(c);
   connections_.erase(connectionId);
   interest_->MarkViewersStale();
@@ -326,6 +338,7 @@ bool NetworkServer::ReplacePlayerForConnection(NetworkConnection& connection, Ga
     return false;
   }
   if (connection.identity_ && connection.identity_ != identity) DetachPlayer(connection);
+  identity->Wake();
   connection.identity_ = identity;
   connection.owned_.insert(identity);
   connection.loggedIn_ = true;
@@ -353,6 +366,7 @@ GameObject* NetworkServer::DetachPlayer(NetworkConnection& connection) {
   connection.identity_ = nullptr;
   connection.owned_.erase(identity);
   identity->connectionToClient_ = nullptr;
+  identity->Wake();
   if (!connection.closed_ && connection.Observes(identity))
     connection.Send(ChangeOwnerMessage{identity->netId_, false, false});
   RebuildViewSoon(connection);
@@ -382,6 +396,19 @@ void NetworkServer::RebuildObservers(NetworkIdentity& identity, bool /*initial*/
   std::vector<NetworkConnection*> current(identity.observers_.begin(), identity.observers_.end());
   for (NetworkConnection* c : current)
     if (!std::binary_search(wanted.begin(), wanted.end(), c)) HideFrom(identity, *c, false);
+  // No game code runs until the last of these shows: the object's spawn is the same for every
+  // observer that does not own it, written once.
+  struct Sharing {
+    NetworkServer& server;
+    explicit Sharing(NetworkServer& s) : server(s) {
+      server.reuseSpawn_ = true;
+      server.spawnSharedFor_ = nullptr;
+    }
+    ~Sharing() {
+      server.reuseSpawn_ = false;
+      server.spawnSharedFor_ = nullptr;
+    }
+  } sharing(*this);
   for (NetworkConnection* c : wanted) ShowTo(identity, *c);
 }
 
@@ -449,11 +476,18 @@ void NetworkServer::ShowTo(NetworkIdentity& identity, NetworkConnection& connect
   identity.observers_.insert(&connection);
   connection.AddObserved(&identity);
   const bool owner = identity.connectionToClient_ == &connection;
+  const bool local = connection.identity_ == &identity;
+  const bool shareable = reuseSpawn_ && !owner && !local;
+  if (shareable && spawnSharedFor_ == &identity) {
+    connection.SendPacked(spawnForOthers_.Data(), kReliable);
+    relay_.Shown(connection, identity);
+    return;
+  }
   const Transform& t = identity.gameObject().transform();
   SpawnMessage spawn;
   spawn.netId = identity.netId_;
   spawn.isOwner = owner;
-  spawn.isLocalPlayer = connection.identity_ == &identity;
+  spawn.isLocalPlayer = local;
   spawn.templateName = identity.assetId;
   spawn.objectName = identity.gameObject().name();
   spawn.position = t.position();
@@ -469,16 +503,24 @@ void NetworkServer::ShowTo(NetworkIdentity& identity, NetworkConnection& connect
     Log::Error("Object {} ('{}') could not be shown to connection {}: {}", identity.netId_,
                spawn.objectName, connection.connectionId(), e.what());
     identity.observers_.erase(&connection);
+    identity.Wake();
     connection.RemoveObserved(&identity);
     return;
   }
-  connection.SendPacked(shared_.Data(), kReliable);
+  if (shareable) {
+    std::swap(spawnForOthers_, shared_);
+    spawnSharedFor_ = &identity;
+    connection.SendPacked(spawnForOthers_.Data(), kReliable);
+  } else {
+    connection.SendPacked(shared_.Data(), kReliable);
+  }
   relay_.Shown(connection, identity);
 }
 
 void NetworkServer::HideFrom(NetworkIdentity& identity, NetworkConnection& connection,
                              bool destroyed) {
   identity.observers_.erase(&connection);
+  identity.Wake();
   connection.RemoveObserved(&identity);
   relay_.Hidden(connection, identity);
   if (connection.closed_) return;
@@ -533,6 +575,11 @@ void NetworkServer::SyncDirty() {
     WritePackedEntityState(message, identity.netId_, statePayload_.Data());
   };
   for (NetworkIdentity* identity : syncing_) {
+    // Only owed lazy changes, not due yet: it keeps its place and costs nothing until then.
+    if (now < identity->quietUntil_) {
+      syncLater_.push_back(identity);
+      continue;
+    }
     bool due = true;
     for (auto* b : identity->behaviours_)
       if (b->IsDirty() && now - b->lastSyncTime_ < b->syncInterval) due = false;
@@ -542,40 +589,42 @@ void NetworkServer::SyncDirty() {
     }
     identity->dirtyQueued_ = false;
     NetworkConnection* owner = identity->connectionToClient_;
+    const ObserverSet& observers = identity->observers_;
+    const bool ownerSees = owner && observers.contains(owner);
+    const bool others = observers.size() > (ownerSees ? 1u : 0u);
     // The owner hears of every change; the others of what is due to them, and nothing at all
     // while the object's only changes are lazy ones that may wait. A change of owner-only state
     // still tells them, with nothing in it.
-    bool ownerTold = false, othersTold = false, others = false;
+    bool ownerTold = false, othersTold = false;
     for (auto* b : identity->behaviours_) {
       ownerTold = ownerTold || b->IsDirty();
       othersTold = othersTold || (b->syncMode == SyncMode::Owner ? b->IsDirty() : b->ObserversDue(now));
     }
-    if (!identity->observers_.empty()) try {
-        bool packedForObservers = false;
-        for (NetworkConnection* c : identity->observers_) {
-          if (c == owner) {
-            if (!ownerTold) continue;
-            pack(stateForOwner_, *identity, true);
-            c->SendPacked(stateForOwner_.Data(), kReliable);
-            continue;
-          }
-          others = true;
-          if (!othersTold) continue;
-          if (!packedForObservers) pack(stateForObservers_, *identity, false);
-          packedForObservers = true;
-          c->SendPacked(stateForObservers_.Data(), kReliable);
-        }
-      } catch (const std::exception& e) {
-        Log::Error("Changes of object {} could not be written: {}", identity->netId_, e.what());
+    try {
+      if (ownerTold && ownerSees) {
+        pack(stateForOwner_, *identity, true);
+        owner->SendPacked(stateForOwner_.Data(), kReliable);
       }
+      if (othersTold && others) {
+        pack(stateForObservers_, *identity, false);
+        for (NetworkConnection* c : observers)
+          if (c != owner) c->SendPacked(stateForObservers_.Data(), kReliable);
+      }
+    } catch (const std::exception& e) {
+      Log::Error("Changes of object {} could not be written: {}", identity->netId_, e.what());
+    }
     bool owed = false;
+    double owedDue = std::numeric_limits<double>::infinity();
     for (auto* b : identity->behaviours_) {
       // With nobody else looking, a later observer's spawn carries what was owed.
       if (!others || b->syncMode == SyncMode::Owner || b->ObserversDue(now))
         b->ObserversSent(now);
       else
         b->ObserversWait();
-      owed = owed || b->ObserversOwed();
+      if (b->ObserversOwed()) {
+        owed = true;
+        owedDue = std::min(owedDue, b->ObserversOwedDue());
+      }
       if (b->IsDirty()) {
         b->ClearAllDirtyBits();
         b->lastSyncTime_ = now;
@@ -583,6 +632,8 @@ void NetworkServer::SyncDirty() {
     }
     if (owed) {
       identity->dirtyQueued_ = true;
+      // A little early: ObserversDue's own sum decides, and it may round the other way.
+      identity->quietUntil_ = owedDue - kQuietMargin;
       syncLater_.push_back(identity);
     }
   }

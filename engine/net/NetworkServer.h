@@ -195,6 +195,10 @@ class NetworkServer final : public Subsystem {
   // of that audience copies the same bytes into its batch.
   std::vector<NetworkIdentity*> syncing_, syncLater_;
   NetworkWriter stateBlock_, statePayload_, stateForObservers_, stateForOwner_, shared_;
+  // While RebuildObservers shows one object: its spawn for those who do not own it.
+  bool reuseSpawn_ = false;
+  NetworkIdentity* spawnSharedFor_ = nullptr;
+  NetworkWriter spawnForOthers_;
   NetId nextNetId_ = 1;
   double nextPing_ = 0;
   // Interest bookkeeping: the grid, the connections to rebuild this frame, where the rotation of

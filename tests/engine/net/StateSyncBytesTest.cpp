@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/net/MessagePacking.h"
@@ -79,7 +80,9 @@ engine::ObjectTemplate PlayerTemplate() {
 }
 
 struct World : JoinedWorld {
-  World() : JoinedWorld(PlayerTemplate()) { net.Listen(recorder); }
+  explicit World(engine::ObjectTemplate player = PlayerTemplate()) : JoinedWorld(std::move(player)) {
+    net.Listen(recorder);
+  }
   ~World() { net.Shutdown(); }  // while the recorder is still there
 
   uint16_t Id(const Bytes& message) { return static_cast<uint16_t>(message[0] | message[1] << 8); }
@@ -201,6 +204,11 @@ TEST(StateSyncBytes, EachObserverGetsExactlyItsOwnViewOfAChange) {
   whole.insert(whole.end(), brave.begin(), brave.end());
   EXPECT_EQ(w.SpawnPayloads(late, id), std::vector<Bytes>{Payload(1, {whole})});
   EXPECT_TRUE(w.SpawnPayloads(watcher, id).empty());
+  // Its own object is shown to everyone at once: the owner's spawn apart, the others' shared.
+  const NetId lateId = late.GetComponent<engine::net::NetworkIdentity>()->netId();
+  EXPECT_EQ(w.SpawnPayloads(late, lateId), std::vector<Bytes>{Payload(3, {initialShown, {0}})});
+  for (const GameObject* seer : {&owner, &watcher, &other})
+    EXPECT_EQ(w.SpawnPayloads(*seer, lateId), std::vector<Bytes>{Payload(1, {initialShown})});
 
   w.Forget();
   shown->Health = 81;
@@ -275,4 +283,32 @@ TEST(StateSyncBytes, LazyChangesReachTheOthersLaterAndAlwaysTheLatest) {
   auto& lateClient = w.AddClient();
   w.Join(lateClient, {2, 0});
   EXPECT_EQ(seen(lateClient)->Left.Value(), 5);
+}
+
+// What was owed to an observer that then lost sight of the object is settled with it: a
+// newcomer's spawn holds the latest value, and nothing of the old account follows it later.
+TEST(StateSyncBytes, WhatWasOwedToObserversWhoLeftDoesNotFollowTheNextOne) {
+  World w(CountdownTemplate());
+  auto& ownerClient = w.AddClient();
+  auto& otherClient = w.AddClient();
+  auto& lateClient = w.AddClient();
+  GameObject& owner = w.Join(ownerClient, {0, 0});
+  GameObject& other = w.Join(otherClient, {1, 0});
+  auto& server = *owner.GetComponent<Countdown>();
+  auto* identity = owner.GetComponent<engine::net::NetworkIdentity>();
+  server.Left.SetLazily(10);
+  w.Frames(3);
+  server.Left.SetLazily(9);  // owed to the other
+  w.Frames(3);
+  ASSERT_EQ(JoinedWorld::Seen<Countdown>(otherClient, owner)->Left.Value(), 10);
+
+  other.transform().SetPosition(engine::Vector2{500, 0});
+  w.Frames(30);
+  ASSERT_FALSE(JoinedWorld::ConnectionOf(other).Observes(identity));
+  GameObject& late = w.Join(lateClient, {2, 0});
+  ASSERT_EQ(JoinedWorld::Seen<Countdown>(lateClient, owner)->Left.Value(), 9);
+  w.Forget();
+  w.Frames(120);  // past the lazy interval
+  EXPECT_TRUE(w.States(late, identity->netId()).empty());
+  EXPECT_TRUE(w.States(owner, identity->netId()).empty());
 }
