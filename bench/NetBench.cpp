@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/SinkTransport.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Guid.h"
 #include "engine/core/Log.h"
@@ -25,6 +26,8 @@
 #include "tests/support/TestEngine.h"
 
 namespace {
+
+using bench_net::SinkTransport;
 
 using engine::net::NetworkReader;
 using engine::net::NetworkWriter;
@@ -84,34 +87,6 @@ void BM_ReaderMixedFields(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * writer.Size()));
 }
 BENCHMARK(BM_ReaderMixedFields);
-
-// Accepts any number of connections and counts what the server sends them, so that the frame
-// measures the server's own work and not a transport's copies.
-class SinkTransport final : public engine::net::ServerTransport {
- public:
-  void Open(int count) { pending_ += count; }
-  uint64_t sentBytes = 0;
-
-  bool Start() override { return active_ = true; }
-  void Stop() override { active_ = false; }
-  bool Active() const override { return active_; }
-  void Send(int, std::span<const uint8_t> packet, int) override { sentBytes += packet.size(); }
-  void Disconnect(int) override {}
-  std::string Address(int id) const override { return "sink-" + std::to_string(id); }
-  std::size_t MaxPacketSize(int channel) const override {
-    return channel == engine::net::kReliable ? 16 * 1024 : 1200;
-  }
-  void EarlyUpdate() override {
-    for (; pending_ > 0; --pending_)
-      if (events_.connected) events_.connected(nextId_++);
-  }
-  std::string Uri() const override { return "sink://bench"; }
-
- private:
-  bool active_ = false;
-  int pending_ = 0;
-  int nextId_ = 1;
-};
 
 class BenchPlayer : public engine::net::NetworkBehaviour {
  public:

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/SinkTransport.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -27,6 +28,8 @@
 #include "tests/support/NetTestWorld.h"
 
 namespace {
+
+using bench_net::SinkTransport;
 
 // A crowd in one small place: every player within 8 units of the centre, all in view of one
 // another, each walking a circle and sending its moves as a client does. The server's frames are
@@ -113,33 +116,6 @@ BENCHMARK(BM_RelayCrowd)
     ->Iterations(90)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-
-// Takes any number of connections and drops what the server sends them: the frame is the
-// server's own work.
-class SinkTransport final : public engine::net::ServerTransport {
- public:
-  void Open(int count) { pending_ += count; }
-  bool Start() override { return active_ = true; }
-  void Stop() override { active_ = false; }
-  bool Active() const override { return active_; }
-  void Send(int, std::span<const uint8_t> packet, int) override { sentBytes += packet.size(); }
-  void Disconnect(int) override {}
-  std::string Address(int id) const override { return "sink-" + std::to_string(id); }
-  std::size_t MaxPacketSize(int channel) const override {
-    return channel == engine::net::kReliable ? 16 * 1024 : 1200;
-  }
-  void EarlyUpdate() override {
-    for (; pending_ > 0; --pending_)
-      if (events_.connected) events_.connected(nextId_++);
-  }
-  std::string Uri() const override { return "sink://bench"; }
-  double sentBytes = 0;
-
- private:
-  bool active_ = false;
-  int pending_ = 0;
-  int nextId_ = 1;
-};
 
 // A part of a player that rarely changes: most of a character's networked components.
 class QuietPart : public engine::net::NetworkBehaviour {
@@ -244,15 +220,10 @@ void BM_SyncCrowd(benchmark::State& state) {
   state.counters["B/s/player"] =
       (transport.sentBytes - before) / (static_cast<double>(frames.size()) * kFrame) / players;
 }
-// CROWD_FRAMES times more frames, so that a profile of the run is mostly the timed frames.
-int64_t TimedFrames() {
-  const char* frames = std::getenv("CROWD_FRAMES");
-  return frames && std::atoll(frames) > 0 ? std::atoll(frames) : 300;
-}
 BENCHMARK(BM_SyncCrowd)
     ->ArgNames({"players", "flipping"})
     ->ArgsProduct({{100, 250, 500}, {0, 1}})
-    ->Iterations(TimedFrames())
+    ->Iterations(bench_net::CrowdFrames(300))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -23,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/SinkTransport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TemplateRegistry.h"
@@ -550,15 +551,10 @@ void BM_CrowdServerFrame(benchmark::State& state) {
   state.counters["per_player_us"] = frames[frames.size() / 2] * 1e6 / players;
   state.counters["join_s"] = crowd.joinSeconds;
 }
-// CROWD_FRAMES times more frames, so that a profile of the run is mostly the timed frames.
-int64_t TimedFrames() {
-  const char* frames = std::getenv("CROWD_FRAMES");
-  return frames && std::atoll(frames) > 0 ? std::atoll(frames) : 150;
-}
 BENCHMARK(BM_CrowdServerFrame)
     ->ArgNames({"players", "steady"})
     ->ArgsProduct({{100, 250, 500}, {0, 1}})
-    ->Iterations(TimedFrames())
+    ->Iterations(bench_net::CrowdFrames(150))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
