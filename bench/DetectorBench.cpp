@@ -96,32 +96,19 @@ struct Crowd {
   }
 };
 
-// The looks of a crowd in one second of game.
+// The looks of a crowd in one second of game; with `reading`, every player also reads the
+// creatures around it after each look, as if the whole crowd cast area abilities ten times a
+// second: the worst case of the readers.
 void BM_PlayerLooksInACrowd(benchmark::State& state) {
   Crowd crowd(static_cast<int>(state.range(0)));
   engine::Engine::Scope scope(crowd.server);
-  for (auto _ : state) crowd.Second(false);
+  const bool reading = state.range(1) != 0;
+  for (auto _ : state) crowd.Second(reading);
   state.counters["players"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_PlayerLooksInACrowd)
-    ->Arg(100)
-    ->Arg(250)
-    ->Arg(500)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2);
-
-// The same second when every player also reads the creatures around it after each look, as if
-// the whole crowd cast area abilities ten times a second: the worst case of the readers.
-void BM_PlayerLooksInACrowdEveryoneReading(benchmark::State& state) {
-  Crowd crowd(static_cast<int>(state.range(0)));
-  engine::Engine::Scope scope(crowd.server);
-  for (auto _ : state) crowd.Second(true);
-  state.counters["players"] = static_cast<double>(state.range(0));
-}
-BENCHMARK(BM_PlayerLooksInACrowdEveryoneReading)
-    ->Arg(100)
-    ->Arg(250)
-    ->Arg(500)
+    ->ArgNames({"players", "reading"})
+    ->ArgsProduct({{100, 250, 500}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2);
 

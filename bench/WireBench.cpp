@@ -52,6 +52,7 @@
 #include "game/economy/PlayerQuestModule.h"
 #include "game/player/GameComponents.h"
 #include "game/player/PlayerParts.h"
+#include "tests/support/ForwardingServerTransport.h"
 #include "tests/support/NetTestWorld.h"
 
 namespace {
@@ -163,11 +164,10 @@ class Classifier {
   engine::net::MessageRegistry registry_;
 };
 
-// The memory transport, with every packet the server sends or receives taken apart and counted.
-class CountingTransport final : public engine::net::ServerTransport {
+// Every packet the server sends or receives taken apart and counted on its way.
+class CountingTransport final : public testing_support::ForwardingServerTransport {
  public:
-  explicit CountingTransport(std::shared_ptr<engine::net::MemoryNetwork> network)
-      : inner_(std::move(network)) {}
+  using ForwardingServerTransport::ForwardingServerTransport;
 
   void Use(Classifier* classifier) { classifier_ = classifier; }
   // Counting starts over into these.
@@ -186,20 +186,12 @@ class CountingTransport final : public engine::net::ServerTransport {
     inner_.SetEvents(passed);
     return inner_.Start();
   }
-  void Stop() override { inner_.Stop(); }
-  bool Active() const override { return inner_.Active(); }
   void Send(int connectionId, std::span<const uint8_t> packet, int channel) override {
     auto& reassembly = fragments_.try_emplace(connectionId, engine::net::Batcher::kMaxFragmentedSize)
                            .first->second;
     if (down_) Count(packet, *down_, detail_, channel == engine::net::kReliable ? &reassembly : nullptr);
-    inner_.Send(connectionId, packet, channel);
+    ForwardingServerTransport::Send(connectionId, packet, channel);
   }
-  void Disconnect(int connectionId) override { inner_.Disconnect(connectionId); }
-  std::string Address(int connectionId) const override { return inner_.Address(connectionId); }
-  std::size_t MaxPacketSize(int channel) const override { return inner_.MaxPacketSize(channel); }
-  void EarlyUpdate() override { inner_.EarlyUpdate(); }
-  void LateUpdate() override { inner_.LateUpdate(); }
-  std::string Uri() const override { return inner_.Uri(); }
 
  private:
   void Count(std::span<const uint8_t> packet, Tally& tally, Tally* detail,
@@ -216,7 +208,6 @@ class CountingTransport final : public engine::net::ServerTransport {
     tally["Packet headers"] += static_cast<double>(packet.size()) - messages;
   }
 
-  engine::net::MemoryServerTransport inner_;
   Classifier* classifier_ = nullptr;
   Tally* down_ = nullptr;
   Tally* up_ = nullptr;
@@ -331,7 +322,8 @@ struct Crowd {
   // Without the watcher every player is a walker, and the server's work is all there is.
   explicit Crowd(int players, bool withWatcher = true)
       : network(std::make_shared<engine::net::MemoryNetwork>()),
-        transport(network),
+        memory(network),
+        transport(memory),
         server("server"),
         net(engine::net::NetworkServer::Of(server.engine)),
         classifier(net) {
@@ -419,6 +411,7 @@ struct Crowd {
   bool AllSeen() const { return watcher && watcher->net.spawned().size() >= walkers.size() + 1; }
 
   std::shared_ptr<engine::net::MemoryNetwork> network;
+  engine::net::MemoryServerTransport memory;
   CountingTransport transport;
   testing_support::TestEngine server;
   engine::net::NetworkServer& net;

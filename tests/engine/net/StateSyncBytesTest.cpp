@@ -10,9 +10,9 @@
 #include "engine/net/NetworkMessages.h"
 #include "engine/net/SyncList.h"
 #include "engine/net/SyncVar.h"
-#include "engine/net/Transport.h"
 #include "engine/net/Unbatcher.h"
 #include "tests/engine/net/JoinedWorld.h"
+#include "tests/support/ForwardingServerTransport.h"
 
 namespace {
 
@@ -41,33 +41,18 @@ class Purse : public engine::net::NetworkBehaviour {
 
 // Passes everything through to the memory transport and keeps each message the server sends,
 // by connection.
-class RecordingTransport final : public engine::net::ServerTransport {
+class RecordingTransport final : public testing_support::ForwardingServerTransport {
  public:
-  explicit RecordingTransport(engine::net::ServerTransport& inner) : inner_(inner) {}
+  using ForwardingServerTransport::ForwardingServerTransport;
 
-  bool Start() override {
-    inner_.SetEvents(events_);
-    return inner_.Start();
-  }
-  void Stop() override { inner_.Stop(); }
-  bool Active() const override { return inner_.Active(); }
   void Send(int connectionId, std::span<const uint8_t> packet, int channel) override {
     engine::net::Unbatcher batch(packet);
     while (auto message = batch.Next())
       sent[connectionId].emplace_back(message->begin(), message->end());
-    inner_.Send(connectionId, packet, channel);
+    ForwardingServerTransport::Send(connectionId, packet, channel);
   }
-  void Disconnect(int connectionId) override { inner_.Disconnect(connectionId); }
-  std::string Address(int connectionId) const override { return inner_.Address(connectionId); }
-  std::size_t MaxPacketSize(int channel) const override { return inner_.MaxPacketSize(channel); }
-  void EarlyUpdate() override { inner_.EarlyUpdate(); }
-  void LateUpdate() override { inner_.LateUpdate(); }
-  std::string Uri() const override { return inner_.Uri(); }
 
   std::map<int, std::vector<Bytes>> sent;
-
- private:
-  engine::net::ServerTransport& inner_;
 };
 
 engine::ObjectTemplate PlayerTemplate() {
