@@ -12,6 +12,8 @@ b2AABB BoxOf(const b2Fixture& fixture) {
   return box;
 }
 
+constexpr float kRoom = 0.4f;  // world units, beyond Box2D's own margin
+
 }  // namespace
 
 int32_t LayerIndex::Insert(b2Fixture& fixture, int layer) {
@@ -27,7 +29,13 @@ void LayerIndex::Remove(int layer, int32_t proxy) {
 }
 
 void LayerIndex::Move(int layer, int32_t proxy, const b2Fixture& fixture, b2Vec2 displacement) {
-  trees_[layer].MoveProxy(proxy, BoxOf(fixture), displacement);
+  b2DynamicTree& tree = trees_[layer];
+  const b2AABB box = BoxOf(fixture);
+  if (tree.GetFatAABB(proxy).Contains(box)) return;
+  // Re-filed with room to walk: a character crossing a map is re-filed every few steps instead
+  // of nearly every one, for boxes a little larger to the queries that meet them.
+  const b2Vec2 room(kRoom, kRoom);
+  tree.MoveProxy(proxy, {box.lowerBound - room, box.upperBound + room}, displacement);
 }
 
 }  // namespace engine::physics

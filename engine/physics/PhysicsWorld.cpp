@@ -861,6 +861,7 @@ void PhysicsWorld::WriteBack() {
     const b2Vec2 p = body->GetPosition();
     const float angle = body->GetAngle();
     if (FromB2(p) == rb->syncedPosition_ && angle == rb->syncedAngle_) continue;
+    BodyMoved(*rb);
     Transform& t = rb->transform();
     t.SetPosition({p.x, p.y, t.position().z});
     if (angle != rb->syncedAngle_) t.SetRotation(angle * math::kRad2Deg);
@@ -878,7 +879,6 @@ void PhysicsWorld::FixedStep(float fixedDeltaTime) {
   // Only clears what its broad phase noted of new and moved shapes: static bodies pair with none.
   if (impl_->untouchable.GetBodyCount() > 0)
     impl_->untouchable.Step(fixedDeltaTime, kVelocityIterations, kPositionIterations);
-  for (Rigidbody2D* rb : impl_->bodies) BodyMoved(*rb);
   WriteBack();
   RaiseContacts();
 }
