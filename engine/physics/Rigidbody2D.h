@@ -61,6 +61,8 @@ class Rigidbody2D final : public Component {
   uint64_t syncedVersion_ = 0;
   Vector2 syncedPosition_{};
   float syncedAngle_ = 0;
+  Vector2 indexedPosition_{};  // where its colliders' boxes stand in the world's index
+  float indexedAngle_ = 0;
   bool movePending_ = false;
   bool moveActive_ = false;
   Vector2 moveTarget_{};
