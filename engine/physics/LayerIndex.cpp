@@ -5,19 +5,19 @@
 namespace engine::physics {
 namespace {
 
-// Every shape the world makes has a single child.
-b2AABB BoxOf(const b2Fixture& fixture) {
+// Where the fixture stands now, with the room it is filed with. Every shape the world makes has
+// a single child.
+b2AABB FiledBox(const b2Fixture& fixture) {
   b2AABB box;
   fixture.GetShape()->ComputeAABB(&box, fixture.GetBody()->GetTransform(), 0);
-  return box;
+  const b2Vec2 room(LayerIndex::kRoom, LayerIndex::kRoom);
+  return {box.lowerBound - room, box.upperBound + room};
 }
-
-constexpr float kRoom = 0.4f;  // world units, beyond Box2D's own margin
 
 }  // namespace
 
 int32_t LayerIndex::Insert(b2Fixture& fixture, int layer) {
-  const int32_t proxy = trees_[layer].CreateProxy(BoxOf(fixture), &fixture);
+  const int32_t proxy = trees_[layer].CreateProxy(FiledBox(fixture), &fixture);
   ++counts_[layer];
   occupied_ |= 1u << layer;
   return proxy;
@@ -28,14 +28,8 @@ void LayerIndex::Remove(int layer, int32_t proxy) {
   if (--counts_[layer] == 0) occupied_ &= ~(1u << layer);
 }
 
-void LayerIndex::Move(int layer, int32_t proxy, const b2Fixture& fixture, b2Vec2 displacement) {
-  b2DynamicTree& tree = trees_[layer];
-  const b2AABB box = BoxOf(fixture);
-  if (tree.GetFatAABB(proxy).Contains(box)) return;
-  // Re-filed with room to walk: a character crossing a map is re-filed every few steps instead
-  // of nearly every one, for boxes a little larger to the queries that meet them.
-  const b2Vec2 room(kRoom, kRoom);
-  tree.MoveProxy(proxy, {box.lowerBound - room, box.upperBound + room}, displacement);
+void LayerIndex::Refile(int layer, int32_t proxy, const b2Fixture& fixture) {
+  trees_[layer].MoveProxy(proxy, FiledBox(fixture), b2Vec2_zero);
 }
 
 }  // namespace engine::physics

@@ -18,12 +18,16 @@ namespace engine::physics {
 class LayerIndex {
  public:
   static constexpr int kLayers = 32;
+  // A fixture is filed with this much room all round (world units): a body that has gone less
+  // far than this since, without turning, still lies inside its boxes, and a character crossing a
+  // map is re-filed every few steps instead of every one.
+  static constexpr float kRoom = 0.4f;
 
   // The fixture's proxy, in `layer`'s tree, at where its body stands now.
   int32_t Insert(b2Fixture& fixture, int layer);
   void Remove(int layer, int32_t proxy);
-  // After the fixture's body moved by `displacement`.
-  void Move(int layer, int32_t proxy, const b2Fixture& fixture, b2Vec2 displacement);
+  // Files the fixture anew where its body stands now (unless it has barely moved).
+  void Refile(int layer, int32_t proxy, const b2Fixture& fixture);
 
   // Calls visit(b2Fixture&) for each fixture on a layer of `mask` whose box meets `box`, until
   // it returns false.

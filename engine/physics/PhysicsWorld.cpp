@@ -657,8 +657,6 @@ void PhysicsWorld::Add(Rigidbody2D& rb) {
   rb.syncedVersion_ = t.version();
   rb.syncedPosition_ = {def.position.x, def.position.y};
   rb.syncedAngle_ = def.angle;
-  rb.indexedPosition_ = rb.syncedPosition_;
-  rb.indexedAngle_ = def.angle;
   Watch(rb.gameObject());
   ReattachBelow(rb.gameObject());
 }
@@ -722,6 +720,9 @@ void PhysicsWorld::Index(Collider2D& collider) {
   collider.proxies_.clear();
   for (b2Fixture* f : collider.fixtures_)
     collider.proxies_.push_back(impl_->index.Insert(*f, layer));
+  // Filed where the body is now, not where it was when the others were: all are filed anew at
+  // its next move.
+  if (collider.attached_) collider.attached_->filed_ = false;
 }
 
 void PhysicsWorld::Unindex(Collider2D& collider) {
@@ -732,13 +733,16 @@ void PhysicsWorld::Unindex(Collider2D& collider) {
 void PhysicsWorld::BodyMoved(Rigidbody2D& rb) {
   const b2Body& body = *rb.body_;
   const Vector2 at = FromB2(body.GetPosition());
-  if (at == rb.indexedPosition_ && body.GetAngle() == rb.indexedAngle_) return;
-  const b2Vec2 displacement = ToB2(at - rb.indexedPosition_);
-  rb.indexedPosition_ = at;
-  rb.indexedAngle_ = body.GetAngle();
+  const Vector2 gone = at - rb.filedPosition_;
+  if (rb.filed_ && body.GetAngle() == rb.filedAngle_ && std::abs(gone.x) < LayerIndex::kRoom &&
+      std::abs(gone.y) < LayerIndex::kRoom)
+    return;
+  rb.filed_ = true;
+  rb.filedPosition_ = at;
+  rb.filedAngle_ = body.GetAngle();
   for (const Collider2D* c : rb.riders_)
     for (size_t i = 0; i < c->proxies_.size(); ++i)
-      impl_->index.Move(c->indexedLayer_, c->proxies_[i], *c->fixtures_[i], displacement);
+      impl_->index.Refile(c->indexedLayer_, c->proxies_[i], *c->fixtures_[i]);
 }
 
 // ---- The step
@@ -791,11 +795,9 @@ void PhysicsWorld::SyncCollider(Collider2D& c, std::vector<Collider2D*>& reseat)
     const Vector3 p = t.position();
     const float angle = t.rotation() * math::kDeg2Rad;
     if (c.body_->GetPosition() != b2Vec2(p.x, p.y) || c.body_->GetAngle() != angle) {
-      const b2Vec2 before = c.body_->GetPosition();
       c.body_->SetTransform({p.x, p.y}, angle);
       for (size_t i = 0; i < c.proxies_.size(); ++i)
-        impl_->index.Move(c.indexedLayer_, c.proxies_[i], *c.fixtures_[i],
-                          c.body_->GetPosition() - before);
+        impl_->index.Refile(c.indexedLayer_, c.proxies_[i], *c.fixtures_[i]);
     }
   }
   if (FrameChanged(c)) Rebuild(c);

@@ -233,6 +233,8 @@ TEST(QueryIndex, FollowsBodiesWhereverTheyGo) {
       {"stepped at speed", &dynamic, [](Rigidbody2D& b) { b.SetVelocity({300, 0}); }},
       {"stepped kinematic", &kinematic, [](Rigidbody2D& b) { b.SetVelocity({0, -200}); }},
       {"set", &dynamic, [](Rigidbody2D& b) { b.SetPosition({-30, 5}); }},
+      {"crept, less than a box's room at a time", &dynamic,
+       [](Rigidbody2D& b) { for (int i = 0; i < 8; ++i) b.SetPosition(b.position() + Vector2{0.3f, 0}); }},
       {"moved to", &kinematic, [](Rigidbody2D& b) { b.MovePosition(b.position() + Vector2{1.9f, 0}); }},
       {"static moved to", &still, [](Rigidbody2D& b) { b.MovePosition({-40, -40}); }},
       {"transform", &dynamic, [](Rigidbody2D& b) { b.transform().SetPosition(Vector2{70, -70}); }},
