@@ -200,10 +200,20 @@ struct KcpServerTransport::Worker {
       running.bytes.swap(outbox.bytes);
     }
     const uint32_t now = thread.NowMs();
+    // A peer's packets come one after another: it is looked up once for them.
+    int lastId = 0;
+    Peer* peer = nullptr;
     for (const Command& command : running.commands) {
       if (command.disconnect) {
         Disconnect(command.connectionId);
-      } else if (Peer* peer = Find(command.connectionId)) {
+        lastId = 0;
+        continue;
+      }
+      if (command.connectionId != lastId) {
+        lastId = command.connectionId;
+        peer = Find(lastId);
+      }
+      if (peer) {
         if (!peer->outboxHolds) {
           peer->outboxHolds = true;
           peer->connection->Hold();
@@ -269,7 +279,7 @@ struct KcpServerTransport::Worker {
   uint16_t boundPort = 0;
   std::string boundAddress;
   Peers peers;
-  std::map<int, udp::endpoint> byId;
+  std::unordered_map<int, udp::endpoint> byId;
   std::size_t handshaking = 0;
   std::map<asio::ip::address, int> handshakesFrom;
   std::deque<int> handshakeOrder;  // ids in the order their handshakes began
