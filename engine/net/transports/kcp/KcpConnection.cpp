@@ -102,8 +102,9 @@ void KcpConnection::WriteHeader(uint8_t channel, std::vector<uint8_t>& out) cons
 
 bool KcpConnection::IsWellFormedBundle(std::span<const uint8_t> parts) {
   if (parts.empty()) return false;
+  std::size_t count = 0;
   for (std::size_t at = 0; at < parts.size();) {
-    if (parts.size() - at < kPartHeaderSize) return false;
+    if (parts.size() - at < kPartHeaderSize || ++count > kMaxBundleParts) return false;
     const uint8_t channel = parts[at];
     const std::size_t length = Read16(parts, at + 1);
     if (channel != kChannelReliable && channel != kChannelUnreliable) return false;
@@ -250,7 +251,8 @@ void KcpConnection::Emit(uint8_t channel, std::span<const uint8_t> payload) {
     SendNow(outgoing_);
     return;
   }
-  if (!held_.empty() && kHeaderSize + held_.size() + kPartHeaderSize + payload.size() > mtu_)
+  if (heldParts_ == kMaxBundleParts ||
+      (!held_.empty() && kHeaderSize + held_.size() + kPartHeaderSize + payload.size() > mtu_))
     SendHeld();
   held_.push_back(channel);
   held_.push_back(static_cast<uint8_t>(payload.size()));

@@ -21,9 +21,10 @@ namespace engine::net {
 //                  client that has not been given one yet
 //   offset 5       reliable: KCP segments of conversation 0 (layout in Kcp.h)
 //                  unreliable: u8 message kind, then the message's payload
-//                  bundle: parts back to back, each a u8 channel (1 or 2), a u16 length (at
-//                  least 1) and that many bytes: what would follow the header of a datagram of
-//                  its own on that channel. Read part by part in order, or refused whole.
+//                  bundle: parts back to back (kMaxBundleParts at most), each a u8 channel (1 or
+//                  2), a u16 length (at least 1) and that many bytes: what would follow the
+//                  header of a datagram of its own on that channel. Read part by part in order,
+//                  or refused whole.
 // While a connection is held (Hold), what it sends collects and leaves at Release in as few
 // datagrams as the MTU allows: one frame's reliable flush, unreliable packets and acks to one peer
 // share a datagram instead of paying the system's cost for each. A datagram of one part leaves as
@@ -48,6 +49,8 @@ class KcpConnection {
   static constexpr uint8_t kChannelBundle = 3;
   // A bundle's part: its channel and its length.
   static constexpr std::size_t kPartHeaderSize = 3;
+  // What one datagram can make the receiver do is bounded: a frame to one peer has a few parts.
+  static constexpr std::size_t kMaxBundleParts = 64;
   static constexpr uint8_t kHello = 1;
   static constexpr uint8_t kPing = 2;
   static constexpr uint8_t kData = 3;

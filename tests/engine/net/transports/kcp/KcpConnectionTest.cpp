@@ -210,6 +210,19 @@ TEST(KcpConnection, WhatAHeldConnectionSendsLeavesBundledAndArrivesWhole) {
   EXPECT_EQ(pair.fromServer[3][0], KcpConnection::kChannelBundle);
   for (const auto& d : pair.fromServer) EXPECT_LE(d.size(), mtu);
 
+  // Nor does a bundle carry more parts than its receiver takes, however small they are.
+  pair.clientSeen.data.clear();
+  pair.fromServer.clear();
+  const std::vector<uint8_t> tiny = {1};
+  const std::size_t many = KcpConnection::kMaxBundleParts + 1;
+  pair.server.Hold();
+  for (std::size_t i = 0; i < many; ++i)
+    ASSERT_TRUE(pair.server.Send(tiny, engine::net::kUnreliable));
+  pair.server.Release();
+  pair.Step(1);
+  EXPECT_EQ(pair.clientSeen.data.size(), many);
+  EXPECT_EQ(pair.fromServer.size(), 2u);
+
   // A goodbye's repeats stay apart, or one lost datagram would lose them all.
   pair.fromServer.clear();
   pair.server.Hold();
@@ -233,6 +246,9 @@ TEST(KcpConnection, AMalformedBundleIsRefusedWholeAndChangesNothing) {
   };
   auto noParts = bundle({});
   noParts.resize(KcpConnection::kHeaderSize);
+  std::vector<uint8_t> pings;
+  for (std::size_t i = 0; i < KcpConnection::kMaxBundleParts; ++i)
+    pings.insert(pings.end(), {KcpConnection::kChannelUnreliable, 1, 0, KcpConnection::kPing});
   struct Case {
     const char* name;
     std::vector<uint8_t> datagram;
@@ -245,6 +261,7 @@ TEST(KcpConnection, AMalformedBundleIsRefusedWholeAndChangesNothing) {
       {"an empty part", bundle({KcpConnection::kChannelUnreliable, 0, 0})},
       {"an unknown channel", bundle({9, 1, 0, 3})},
       {"a bundle in a bundle", bundle({KcpConnection::kChannelBundle, 5, 0, 2, 2, 0, 3, 1})},
+      {"more parts than a bundle holds", bundle(pings)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
