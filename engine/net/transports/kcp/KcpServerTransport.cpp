@@ -324,6 +324,8 @@ bool KcpServerTransport::Start() {
 
 void KcpServerTransport::Stop() {
   if (!worker_) return;
+  // What was sent before still leaves, as it would have at the frame's end.
+  worker_->thread.RequestFlush();
   worker_->thread.Stop();
   worker_.reset();
   addresses_.clear();
