@@ -15,6 +15,7 @@
 #include "engine/physics/LayerIndex.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/SensorTouches.h"
+#include "engine/physics/ShapeOverlap.h"
 
 namespace engine::physics {
 namespace {
@@ -161,20 +162,6 @@ class LayerFilter final : public b2ContactFilter {
  private:
   const LayerSettings& layers_;
 };
-
-// Every shape we make has a single child.
-bool Overlaps(const b2Shape& query, const b2Fixture& fixture) {
-  const b2Shape& shape = *fixture.GetShape();
-  const b2Transform& at = fixture.GetBody()->GetTransform();
-  // Circles against circles, the common look around a character, without the general test.
-  if (query.m_type == b2Shape::e_circle && shape.m_type == b2Shape::e_circle) {
-    const b2Vec2 a = static_cast<const b2CircleShape&>(query).m_p;
-    const b2Vec2 b = b2Mul(at, static_cast<const b2CircleShape&>(shape).m_p);
-    const float reach = query.m_radius + shape.m_radius + 10.0f * b2_epsilon;
-    return b2DistanceSquared(a, b) < reach * reach;
-  }
-  return b2TestOverlap(&query, 0, &shape, 0, b2Transform(b2Vec2_zero, b2Rot(0)), at);
-}
 
 bool WarnIfNotFinite(bool finite, const char* query) {
   if (!finite) Log::Warning("Physics2D.{}: the arguments are not finite numbers", query);
@@ -1050,7 +1037,9 @@ void OverlapShape(const LayerIndex& index, const b2Shape& shape, int32_t layerMa
     // The index files a collider under its layer as of the last sync; one moved off the mask's
     // layers since is not found.
     if (layerMask != kAllLayers && !LayerInMask(c->gameObject().layer(), layerMask)) return true;
-    if (!Overlaps(shape, fixture)) return true;
+    if (!ShapesOverlap(shape, b2Transform(b2Vec2_zero, b2Rot(0)), *fixture.GetShape(),
+                       fixture.GetBody()->GetTransform()))
+      return true;
     return found(c);
   });
 }

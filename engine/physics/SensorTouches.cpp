@@ -9,6 +9,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/LayerIndex.h"
 #include "engine/physics/LayerSettings.h"
+#include "engine/physics/ShapeOverlap.h"
 
 namespace engine::physics {
 namespace {
@@ -26,17 +27,6 @@ bool LayersTouch(const LayerSettings& layers, const Collider2D& a, const Collide
 // As Box2D: two bodies that are not dynamic never touch (the world makes no joints).
 bool OneMoves(const b2Body& a, const b2Body& b) {
   return a.GetType() == b2_dynamicBody || b.GetType() == b2_dynamicBody;
-}
-
-// Box2D's test, with circles against circles (most touches in a crowd) worked out directly.
-bool Overlap(const b2Shape& a, const b2Transform& at, const b2Shape& b, const b2Transform& bt) {
-  if (a.m_type == b2Shape::e_circle && b.m_type == b2Shape::e_circle) {
-    const b2Vec2 ca = b2Mul(at, static_cast<const b2CircleShape&>(a).m_p);
-    const b2Vec2 cb = b2Mul(bt, static_cast<const b2CircleShape&>(b).m_p);
-    const float reach = a.m_radius + b.m_radius + 10.0f * b2_epsilon;
-    return b2DistanceSquared(ca, cb) < reach * reach;
-  }
-  return b2TestOverlap(&a, 0, &b, 0, at, bt);
 }
 
 void Unlist(std::vector<b2Fixture*>& list, const b2Fixture* fixture) {
@@ -84,7 +74,7 @@ void SensorTouches::Update(const LayerIndex& index, const LayerSettings& layers,
         b2Body& otherBody = *other.GetBody();
         if (&otherBody == &body || (other.IsSensor() && std::less<>()(&other, sensor))) return true;
         if (OneMoves(body, otherBody) &&
-            Overlap(shape, at, *other.GetShape(), otherBody.GetTransform()) &&
+            ShapesOverlap(shape, at, *other.GetShape(), otherBody.GetTransform()) &&
             LayersTouch(layers, own, ColliderOf(other)))
           found_.push_back(&other);
         return true;
