@@ -52,7 +52,8 @@ void SensorTouches::Remove(b2Fixture& fixture, std::vector<Change>& changes) {
     for (b2Fixture* sensor : by->second) {
       changes.push_back({sensor, &fixture, false});
       auto& touching = sensors_.at(sensor);
-      touching.erase(std::lower_bound(touching.begin(), touching.end(), &fixture, std::less<>()));
+      const auto at = std::lower_bound(touching.begin(), touching.end(), &fixture, std::less<>());
+      if (at != touching.end() && *at == &fixture) touching.erase(at);
     }
     touchedBy_.erase(by);
   }
