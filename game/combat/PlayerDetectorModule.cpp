@@ -1,6 +1,7 @@
 #include "game/combat/PlayerDetectorModule.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/core/Engine.h"
@@ -80,7 +81,10 @@ void PlayerDetectorModule::Update() {
   if (!isServer() && !isLocalPlayer()) return;
   const double now = engine().time().time;
   if (now < nextUpdate_) return;
-  nextUpdate_ = now + updateInterval;
+  // The next look keeps this one's place in the interval, counted from the first: a late frame
+  // would otherwise pull every look it held onto one frame, and a crowd's looks would stay
+  // together from then on.
+  nextUpdate_ += updateInterval * (std::floor((now - nextUpdate_) / updateInterval) + 1);
   Refresh();
   if (isServer()) UpdateTargets();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,25 @@ TEST_F(Detector, TheCreaturesAreLookedAtWhenReadAndTheLookLastsAnInterval) {
   EXPECT_TRUE(detector.NearbyMonsterObjects().empty()) << "the same look, the destroyed left out";
   world.Frames(4);
   EXPECT_EQ(detector.NearbyMonsterObjects(), std::vector<engine::GameObject*>{&far});
+}
+
+// The looks keep their cadence from the first: a late frame delays the look it holds, not every
+// one after it, so that the looks of a crowd that came in apart stay apart.
+TEST_F(Detector, ALateFrameDoesNotMoveTheLooksCadence) {
+  Look();
+  auto nextLookListing = [&](engine::Vector2 at) {
+    auto& item = Place("GroundItem", at);
+    for (int i = 0; i < 30 && detector.NearbyGroundItems.empty(); ++i) world.Frames(1, 0.01);
+    const double listed = world.server.engine.time().time;
+    world.server.engine.Destroy(item);
+    return listed;
+  };
+  const double first = nextLookListing({0, 2});
+  world.Frames(1, 0.25);  // holds the look due 0.1 s after the first
+  for (int i = 0; i < 30 && !detector.NearbyGroundItems.empty(); ++i) world.Frames(1, 0.01);
+  const double later = nextLookListing({0, 3});
+  const double phase = std::fmod(later - first + 1e-6, PlayerDetectorModule::updateInterval);
+  EXPECT_LT(phase, 0.011) << "the looks moved " << phase << " s in their interval";
 }
 
 TEST_F(Detector, ComingIntoTheAreaKeepsTheMainTarget) {
