@@ -61,7 +61,9 @@ void SensorTouches::Remove(b2Fixture& fixture, std::vector<Change>& changes) {
 
 void SensorTouches::Update(const LayerIndex& index, const LayerSettings& layers,
                            std::vector<Change>& changes) {
-  for (auto& [sensor, touching] : sensors_) {
+  for (auto& entry : sensors_) {
+    b2Fixture* sensor = entry.first;  // named: lambdas cannot capture a structured binding
+    std::vector<b2Fixture*>& touching = entry.second;
     found_.clear();
     b2Body& body = *sensor->GetBody();
     const Collider2D& own = ColliderOf(*sensor);
