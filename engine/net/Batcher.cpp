@@ -7,11 +7,11 @@
 namespace engine::net {
 namespace {
 
-std::size_t VarUIntSize(std::size_t value) {
-  NetworkWriter prefix;
-  prefix.WriteVarUInt(value);
-  return prefix.Size();
-}
+constexpr std::size_t VarUIntSize(std::size_t value) { return NetworkWriter::VarUIntSize(value); }
+
+// Packets whose memory a batcher keeps from frame to frame: a frame's usual sends fit, and a
+// burst's many packets are given back.
+constexpr std::size_t kKeptPackets = 2;
 
 // The smallest piece worth starting in what is left of a packet rather than in a new one.
 constexpr std::size_t kMinPiece = 16;
@@ -29,9 +29,18 @@ Batcher::Batcher(std::size_t maxPacketSize, bool fragment)
 }
 
 NetworkWriter& Batcher::NewPacket() {
-  packets_.emplace_back();
-  packets_.back().WriteDouble(0);  // the time is stamped at Flush
-  return packets_.back();
+  if (used_ == packets_.size()) packets_.emplace_back();
+  NetworkWriter& packet = packets_[used_++];
+  packet.Clear();
+  packet.WriteDouble(0);  // the time is stamped at Flush
+  return packet;
+}
+
+void Batcher::Recycle(std::vector<NetworkWriter>& flushed) {
+  if (used_ == 0) std::swap(packets_, flushed);
+  if (packets_.size() > kKeptPackets) packets_.resize(kKeptPackets);
+  spare_ = std::move(flushed);
+  spare_.clear();
 }
 
 bool Batcher::Add(std::span<const uint8_t> message) {
@@ -41,8 +50,8 @@ bool Batcher::Add(std::span<const uint8_t> message) {
     AddFragments(message);
     return true;
   }
-  const bool fits = !packets_.empty() && packets_.back().Size() + framedSize <= maxPacketSize_;
-  NetworkWriter& packet = fits ? packets_.back() : NewPacket();
+  const bool fits = used_ != 0 && LastPacket().Size() + framedSize <= maxPacketSize_;
+  NetworkWriter& packet = fits ? LastPacket() : NewPacket();
   packet.WriteVarUInt(message.size());
   packet.WriteBytes(message);
   return true;
@@ -53,7 +62,7 @@ void Batcher::AddFragments(std::span<const uint8_t> message) {
   const std::size_t lead = 1 + VarUIntSize(total);
   for (std::size_t at = 0; at < total;) {
     const std::size_t left = total - at;
-    std::size_t room = packets_.empty() ? 0 : maxPacketSize_ - packets_.back().Size();
+    std::size_t room = used_ == 0 ? 0 : maxPacketSize_ - LastPacket().Size();
     // The piece's own size is counted at its largest possible width.
     auto pieceFor = [&](std::size_t space) -> std::size_t {
       const std::size_t overhead = lead + VarUIntSize(std::min(left, space));
@@ -65,7 +74,7 @@ void Batcher::AddFragments(std::span<const uint8_t> message) {
       room = maxPacketSize_ - kHeaderSize;
       piece = pieceFor(room);
     }
-    NetworkWriter& packet = packets_.back();
+    NetworkWriter& packet = LastPacket();
     packet.WriteVarUInt(0);
     packet.WriteVarUInt(total);
     packet.WriteVarUInt(piece);
@@ -75,15 +84,11 @@ void Batcher::AddFragments(std::span<const uint8_t> message) {
 }
 
 std::vector<std::vector<uint8_t>> Batcher::Flush(double timestamp) {
-  NetworkWriter header;
-  header.WriteDouble(timestamp);
   std::vector<std::vector<uint8_t>> packets;
-  packets.reserve(packets_.size());
-  for (NetworkWriter& packet : packets_) {
-    packets.push_back(packet.Take());
-    std::ranges::copy(header.Data(), packets.back().begin());
-  }
-  packets_.clear();
+  packets.reserve(used_);
+  Flush(timestamp, [&](std::span<const uint8_t> packet) {
+    packets.emplace_back(packet.begin(), packet.end());
+  });
   return packets;
 }
 
