@@ -107,10 +107,8 @@ TransformRelay::View& TransformRelay::ViewOf(NetworkConnection& connection,
   auto [it, added] = views_.try_emplace(&connection);
   View& view = it->second;
   if (added) {
-    // The first sort is at once; the second comes within an interval, at the connection's phase.
-    const double phase = Phase(connection);
-    view.nextFlush = now + tiers.sendInterval * phase;
-    view.firstRetier = tiers.retierInterval * phase;
+    view.phase = Phase(connection);
+    view.nextFlush = now + tiers.sendInterval * view.phase;
   }
   return view;
 }
@@ -119,8 +117,9 @@ void TransformRelay::Retier(NetworkConnection& connection, const RelayTiers& tie
   View& view = ViewOf(connection, tiers, now);
   // Newly seen objects wait in the far tier only until the next view rebuild.
   if (now < view.nextRetier && !view.shown) return;
-  view.nextRetier = now + (view.firstRetier >= 0 ? view.firstRetier : tiers.retierInterval);
-  view.firstRetier = -1;
+  // The next sort is due at the connection's phase of the interval, whenever this one came.
+  const double every = tiers.retierInterval, offset = every * view.phase;
+  view.nextRetier = every > 0 ? offset + (std::floor((now - offset) / every) + 1) * every : now;
   view.shown = false;
   Sort(connection, view, tiers);
 }

@@ -27,7 +27,8 @@ struct RelayTiers {
   float farInterval = 2.0f;
   // An observer's places leave at most this often, all of them in one message.
   float sendInterval = 0.05f;
-  // How often the tiers are sorted again; an object shown in between goes to the far tier.
+  // How often the tiers are sorted again, each connection's at its own moment of the interval;
+  // an object shown in between goes to the far tier.
   float retierInterval = 1.0f;
 };
 
@@ -39,8 +40,9 @@ class TransformRelay {
  public:
   enum Tier : uint8_t { kNear, kMid, kFar, kTiers };
 
-  // Sorts what the connection sees into tiers by distance to its player, unless it did less
-  // than the retier interval ago and has been shown nothing new since.
+  // Sorts what the connection sees into tiers by distance to its player, unless its next sort
+  // (once per retier interval, at the connection's phase) is not due and it has been shown
+  // nothing new since.
   void Retier(NetworkConnection& connection, const RelayTiers& tiers, double now);
   // The connection began to see the object (the spawn told it where it stood): it is relayed
   // from now on, in the far tier until the next retier (at the connection's next view rebuild).
@@ -87,7 +89,7 @@ class TransformRelay {
     double lastFlush = -1;
     double nextFlush = 0;
     double nextRetier = 0;
-    double firstRetier = -1;  // after the first sort: the wait before the second
+    double phase = 0;  // where in their intervals its sends and sorts fall, in [0, 1)
     bool shown = false;  // objects were taken up since the last sort
     // What was hidden from the connection since the last sort. Every other slot names an object
     // the connection still sees, so a visit reads it without looking it up among those: in a
