@@ -74,6 +74,8 @@ class Collider2D : public Component {
   physics::StaticGroup* group_ = nullptr;  // or a place on its root's shared static bodies
   int32_t chunk_ = -1;
   std::vector<b2Fixture*> fixtures_;
+  std::vector<int32_t> proxies_;  // each fixture's place in the world's index of its layer
+  int indexedLayer_ = 0;
   int32_t slot_ = -1;
   uint64_t syncedVersion_ = 0;
   int syncedLayer_ = 0;

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/LayerIndex.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine::physics {
@@ -155,20 +156,6 @@ class LayerFilter final : public b2ContactFilter {
   const LayerSettings& layers_;
 };
 
-// Looks in the contact world, then in the world of colliders that touch nothing, until `visit`
-// returns false.
-template <typename Visit>
-void QueryBox(const b2World& world, const b2World& untouchable, const b2AABB& box, Visit&& visit) {
-  struct Callback final : b2QueryCallback {
-    Visit& visit;
-    bool more = true;
-    explicit Callback(Visit& v) : visit(v) {}
-    bool ReportFixture(b2Fixture* fixture) override { return more = visit(*fixture); }
-  } callback(visit);
-  world.QueryAABB(&callback, box);
-  if (callback.more) untouchable.QueryAABB(&callback, box);
-}
-
 // Every shape we make has a single child.
 bool Overlaps(const b2Shape& query, const b2Fixture& fixture) {
   const b2Shape& shape = *fixture.GetShape();
@@ -231,8 +218,8 @@ struct PhysicsWorld::Impl {
 
   b2World world{b2Vec2(0, 0)};
   // Static colliders on a layer that collides with no layer (a map's confiners, each over a
-  // whole map) can have no contact, so they are kept out of the contact world and only queries
-  // look for them here. In the contact world every moving body's pair search would meet them,
+  // whole map) can have no contact, so they are kept out of the contact world; queries find
+  // them through the index. In the contact world every moving body's pair search would meet them,
   // and Box2D's tree, balanced by height alone, spreads such a box over the boxes of a crowd
   // below it: every search of the crowd then walked most of the tree. Never stepped for
   // contacts: it holds static bodies only.
@@ -254,6 +241,7 @@ struct PhysicsWorld::Impl {
   std::vector<const Collider2D*> removed;  // whose exits the running RaiseContacts owes
   bool raising = false;
   std::vector<Collider2D*> piecedHits;  // a query's colliders of several pieces, reused
+  LayerIndex index;                     // what queries walk, both worlds' fixtures by layer
 };
 
 PhysicsWorld::PhysicsWorld(Engine& engine, LayerSettings layers)
@@ -270,6 +258,7 @@ PhysicsWorld::~PhysicsWorld() {
     c->group_ = nullptr;
     c->chunk_ = -1;
     c->fixtures_.clear();
+    c->proxies_.clear();
     c->slot_ = -1;
   }
   for (Rigidbody2D* rb : impl_->bodies) {
@@ -408,6 +397,10 @@ void PhysicsWorld::Rebuild(Collider2D& collider) {
 }
 
 void PhysicsWorld::Refilter(Collider2D& collider) {
+  if (collider.indexedLayer_ != collider.gameObject().layer()) {
+    Unindex(collider);
+    Index(collider);
+  }
   // With no contacts to filter, a touch there would only wait for a pair search never made.
   if (collider.body_ && collider.body_->GetWorld() == &impl_->untouchable) return;
   for (b2Fixture* f : collider.fixtures_) f->Refilter();
@@ -603,6 +596,7 @@ void PhysicsWorld::Attach(Collider2D& collider) {
   if (collider.group_)
     collider.group_->chunks[collider.chunk_].fixtures +=
         static_cast<int>(collider.fixtures_.size());
+  Index(collider);
   if (skipped > 0)
     Log::Warning(
         "collider on '{}': {} of its {} shape pieces are too small or not finite, left out",
@@ -611,6 +605,7 @@ void PhysicsWorld::Attach(Collider2D& collider) {
 
 void PhysicsWorld::Detach(Collider2D& collider, bool keepBodyName) {
   if (!collider.body_) return;
+  Unindex(collider);
   // Box2D reports the lost contacts from here: the collider still names its body meanwhile.
   if (collider.ownsBody_) {
     collider.body_->GetWorld()->DestroyBody(collider.body_);  // with its fixtures and contacts
@@ -717,6 +712,39 @@ void PhysicsWorld::BodyChanged(Rigidbody2D& rb) {
   body->SetEnabled(rb.simulated_);
 }
 
+// ---- The query index
+
+void PhysicsWorld::Index(Collider2D& collider) {
+  const int layer = collider.gameObject().layer();
+  collider.indexedLayer_ = layer;
+  collider.proxies_.clear();
+  for (b2Fixture* f : collider.fixtures_)
+    collider.proxies_.push_back(impl_->index.Insert(*f, layer));
+  // Filed where the body is now, not where it was when the others were: all are filed anew at
+  // its next move.
+  if (collider.attached_) collider.attached_->filed_ = false;
+}
+
+void PhysicsWorld::Unindex(Collider2D& collider) {
+  for (int32_t proxy : collider.proxies_) impl_->index.Remove(collider.indexedLayer_, proxy);
+  collider.proxies_.clear();
+}
+
+void PhysicsWorld::BodyMoved(Rigidbody2D& rb) {
+  const b2Body& body = *rb.body_;
+  const Vector2 at = FromB2(body.GetPosition());
+  const Vector2 gone = at - rb.filedPosition_;
+  if (rb.filed_ && body.GetAngle() == rb.filedAngle_ && std::abs(gone.x) < LayerIndex::kRoom &&
+      std::abs(gone.y) < LayerIndex::kRoom)
+    return;
+  rb.filed_ = true;
+  rb.filedPosition_ = at;
+  rb.filedAngle_ = body.GetAngle();
+  for (const Collider2D* c : rb.riders_)
+    for (size_t i = 0; i < c->proxies_.size(); ++i)
+      impl_->index.Refile(c->indexedLayer_, c->proxies_[i], *c->fixtures_[i]);
+}
+
 // ---- The step
 
 void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
@@ -729,6 +757,7 @@ void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
   if (body->GetPosition() != b2Vec2(p.x, p.y) || body->GetAngle() != angle) {
     body->SetTransform({p.x, p.y}, angle);
     if (rb.bodyType_ != RigidbodyType2D::Static) body->SetAwake(true);
+    BodyMoved(rb);
   }
   rb.syncedPosition_ = {p.x, p.y};
   rb.syncedAngle_ = angle;
@@ -765,8 +794,11 @@ void PhysicsWorld::SyncCollider(Collider2D& c, std::vector<Collider2D*>& reseat)
   if (c.ownsBody_) {
     const Vector3 p = t.position();
     const float angle = t.rotation() * math::kDeg2Rad;
-    if (c.body_->GetPosition() != b2Vec2(p.x, p.y) || c.body_->GetAngle() != angle)
+    if (c.body_->GetPosition() != b2Vec2(p.x, p.y) || c.body_->GetAngle() != angle) {
       c.body_->SetTransform({p.x, p.y}, angle);
+      for (size_t i = 0; i < c.proxies_.size(); ++i)
+        impl_->index.Refile(c.indexedLayer_, c.proxies_[i], *c.fixtures_[i]);
+    }
   }
   if (FrameChanged(c)) Rebuild(c);
 }
@@ -809,6 +841,7 @@ void PhysicsWorld::ApplyMoves(float dt) {
     b2Body* body = rb->body_;
     if (rb->bodyType_ == RigidbodyType2D::Static) {
       body->SetTransform(ToB2(rb->moveTarget_), body->GetAngle());
+      BodyMoved(*rb);
       continue;
     }
     // The move is a velocity for one step, so the body meets what lies on its way.
@@ -830,6 +863,7 @@ void PhysicsWorld::WriteBack() {
     const b2Vec2 p = body->GetPosition();
     const float angle = body->GetAngle();
     if (FromB2(p) == rb->syncedPosition_ && angle == rb->syncedAngle_) continue;
+    BodyMoved(*rb);
     Transform& t = rb->transform();
     t.SetPosition({p.x, p.y, t.position().z});
     if (angle != rb->syncedAngle_) t.SetRotation(angle * math::kRad2Deg);
@@ -976,7 +1010,7 @@ Collider2D* PhysicsWorld::OverlapPoint(Vector2 point, int32_t layerMask) const {
   const b2Vec2 p = ToB2(point);
   const b2Vec2 pad(b2_linearSlop, b2_linearSlop);
   Collider2D* found = nullptr;
-  QueryBox(impl_->world, impl_->untouchable, {p - pad, p + pad}, [&](b2Fixture& fixture) {
+  impl_->index.Query({p - pad, p + pad}, layerMask, [&](b2Fixture& fixture) {
     Collider2D* c = ColliderOf(&fixture);
     if (LayerInMask(c->gameObject().layer(), layerMask) && fixture.TestPoint(p)) found = c;
     return found == nullptr;
@@ -987,13 +1021,13 @@ Collider2D* PhysicsWorld::OverlapPoint(Vector2 point, int32_t layerMask) const {
 namespace {
 
 template <typename Found>
-void OverlapShape(const b2World& world, const b2World& untouchable, const b2Shape& shape,
-                  int32_t layerMask, Found&& found) {
+void OverlapShape(const LayerIndex& index, const b2Shape& shape, int32_t layerMask, Found&& found) {
   b2AABB box;
   shape.ComputeAABB(&box, b2Transform(b2Vec2_zero, b2Rot(0)), 0);
-  QueryBox(world, untouchable, box, [&](b2Fixture& fixture) {
+  index.Query(box, layerMask, [&](b2Fixture& fixture) {
     Collider2D* c = ColliderOf(&fixture);
-    // Every object's layer is in the full mask: a crowd's objects are not visited for it.
+    // The index files a collider under its layer as of the last sync; one moved off the mask's
+    // layers since is not found.
     if (layerMask != kAllLayers && !LayerInMask(c->gameObject().layer(), layerMask)) return true;
     if (!Overlaps(shape, fixture)) return true;
     return found(c);
@@ -1012,11 +1046,10 @@ b2CircleShape Circle(Vector2 center, float radius) {
 Collider2D* PhysicsWorld::OverlapCircle(Vector2 center, float radius, int32_t layerMask) const {
   if (WarnIfNotFinite(Finite(center) && std::isfinite(radius), "OverlapCircle")) return nullptr;
   Collider2D* hit = nullptr;
-  OverlapShape(impl_->world, impl_->untouchable, Circle(center, radius), layerMask,
-               [&](Collider2D* c) {
-                 hit = c;
-                 return false;
-               });
+  OverlapShape(impl_->index, Circle(center, radius), layerMask, [&](Collider2D* c) {
+    hit = c;
+    return false;
+  });
   return hit;
 }
 
@@ -1035,15 +1068,14 @@ void PhysicsWorld::OverlapCircleAll(Vector2 center, float radius, std::vector<Co
   // few beside the one-piece bodies of a crowd, so only they are looked up among those found.
   std::vector<Collider2D*>& pieced = impl_->piecedHits;
   pieced.clear();
-  OverlapShape(impl_->world, impl_->untouchable, Circle(center, radius), layerMask,
-               [&](Collider2D* c) {
-                 if (c->fixtures_.size() > 1) {
-                   if (std::find(pieced.begin(), pieced.end(), c) != pieced.end()) return true;
-                   pieced.push_back(c);
-                 }
-                 hits.push_back(c);
-                 return true;
-               });
+  OverlapShape(impl_->index, Circle(center, radius), layerMask, [&](Collider2D* c) {
+    if (c->fixtures_.size() > 1) {
+      if (std::find(pieced.begin(), pieced.end(), c) != pieced.end()) return true;
+      pieced.push_back(c);
+    }
+    hits.push_back(c);
+    return true;
+  });
 }
 
 Collider2D* PhysicsWorld::OverlapBox(Vector2 center, Vector2 size, float angleDegrees,
@@ -1055,7 +1087,7 @@ Collider2D* PhysicsWorld::OverlapBox(Vector2 center, Vector2 size, float angleDe
   box.SetAsBox(std::max(std::abs(size.x) / 2, minHalf), std::max(std::abs(size.y) / 2, minHalf),
                ToB2(center), angleDegrees * math::kDeg2Rad);
   Collider2D* hit = nullptr;
-  OverlapShape(impl_->world, impl_->untouchable, box, layerMask, [&](Collider2D* c) {
+  OverlapShape(impl_->index, box, layerMask, [&](Collider2D* c) {
     hit = c;
     return false;
   });
@@ -1071,26 +1103,21 @@ RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float dist
   const float length = std::clamp(distance, 0.0f, kMaxRayDistance);
   if (length <= 0 || dir == Vector2{}) return {};
 
-  struct Callback final : b2RayCastCallback {
-    int32_t mask;
-    bool second = false;  // the same ray through the colliders that touch nothing
-    RaycastHit2D hit;
-    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
-                        float fraction) override {
-      Collider2D* c = ColliderOf(fixture);
-      if (!LayerInMask(c->gameObject().layer(), mask)) return -1;  // look through it
-      if (second && hit.collider && fraction >= hit.fraction) return hit.fraction;
-      hit = {c, FromB2(point), FromB2(normal), 0, fraction};
-      return fraction;  // only nearer hits from now on
-    }
-  } callback;
-  callback.mask = layerMask;
-  const b2Vec2 from = ToB2(origin), to = ToB2(origin + dir * length);
-  impl_->world.RayCast(&callback, from, to);
-  callback.second = true;
-  impl_->untouchable.RayCast(&callback, from, to);
-  if (callback.hit.collider) callback.hit.distance = callback.hit.fraction * length;
-  return callback.hit;
+  b2RayCastInput ray;
+  ray.p1 = ToB2(origin);
+  ray.p2 = ToB2(origin + dir * length);
+  ray.maxFraction = 1;
+  RaycastHit2D hit;
+  impl_->index.RayCast(ray, layerMask, [&](b2Fixture& fixture, const b2RayCastOutput& output) {
+    Collider2D* c = ColliderOf(&fixture);
+    if (!LayerInMask(c->gameObject().layer(), layerMask)) return -1.0f;  // look through it
+    if (hit.collider && output.fraction >= hit.fraction) return hit.fraction;
+    const b2Vec2 point = (1.0f - output.fraction) * ray.p1 + output.fraction * ray.p2;
+    hit = {c, FromB2(point), FromB2(output.normal), 0, output.fraction};
+    return output.fraction;  // only nearer hits from now on
+  });
+  if (hit.collider) hit.distance = hit.fraction * length;
+  return hit;
 }
 
 RaycastHit2D PhysicsWorld::Linecast(Vector2 start, Vector2 end, int32_t layerMask) const {

@@ -35,7 +35,8 @@ class Rigidbody2D;
 // a trigger exits on the step after the one that moved it.
 // Queries see the world as of the last step (SyncTransforms brings it up to date sooner); they
 // find triggers too, and the static colliders on layers that collide with nothing, which are
-// kept apart from the contacts.
+// kept apart from the contacts. They walk an index of their own, one tree per layer, so that a
+// look for a few layers does not walk the crowd on the others.
 class PhysicsWorld final : public Subsystem, private TransformWatcher {
  public:
   explicit PhysicsWorld(Engine& engine, LayerSettings layers = {});
@@ -101,6 +102,10 @@ class PhysicsWorld final : public Subsystem, private TransformWatcher {
   // Takes the body out of the world; returns its colliders, left without a body.
   std::vector<Collider2D*> Drop(Rigidbody2D& body, bool keepBodyName);
   void BodyChanged(Rigidbody2D& body);
+  // Wherever the body went, by a step or by code: its colliders' boxes in the index follow.
+  void BodyMoved(Rigidbody2D& body);
+  void Index(Collider2D& collider);
+  void Unindex(Collider2D& collider);
 
   void Attach(Collider2D& collider);
   // keepBodyName: attachedRigidbody() still names the body it left, for the exits still owed.

@@ -52,6 +52,7 @@ void Rigidbody2D::SetPosition(Vector2 position) {
   if (bodyType_ != RigidbodyType2D::Static) body_->SetAwake(true);
   syncedVersion_ = transform().version();
   syncedPosition_ = position;
+  world_->BodyMoved(*this);
 }
 
 void Rigidbody2D::MovePosition(Vector2 position) {

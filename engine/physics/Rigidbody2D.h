@@ -61,6 +61,10 @@ class Rigidbody2D final : public Component {
   uint64_t syncedVersion_ = 0;
   Vector2 syncedPosition_{};
   float syncedAngle_ = 0;
+  // Where the body stood when its colliders were last filed in the world's query index.
+  Vector2 filedPosition_{};
+  float filedAngle_ = 0;
+  bool filed_ = false;  // all of them, at that place
   bool movePending_ = false;
   bool moveActive_ = false;
   Vector2 moveTarget_{};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/Log.h"
 #include "engine/physics/EdgeCollider2D.h"
@@ -209,6 +210,68 @@ TEST(UntouchableColliders, QueriesFindThemBesideTheOthers) {
   scene.engine().Destroy(confiner);
   scene.Step();
   EXPECT_EQ(NameOf(world.OverlapPoint({-20, 0})), "none");
+}
+
+// Queries walk an index of their own beside Box2D's: it must follow a body however it moves,
+// and a collider onto another layer. Each move goes far enough that a stale box would still
+// answer where the body was, or miss it where it is.
+TEST(QueryIndex, FollowsBodiesWhereverTheyGo) {
+  PhysicsScene scene;
+  PhysicsWorld& world = scene.world();
+  Rigidbody2D& dynamic = scene.Body("Dynamic", {0, 0}, 0.5f);
+  Rigidbody2D& kinematic = scene.Body("Kinematic", {0, 20}, 0.5f, RigidbodyType2D::Kinematic);
+  Rigidbody2D& still = scene.Body("Static", {0, 40}, 0.5f, RigidbodyType2D::Static);
+  auto& rod = scene.Box("Rod", {0, 60}, {8, 0.2f});
+  scene.Step();
+  struct Move {
+    const char* how;
+    Rigidbody2D* body;
+    std::function<void(Rigidbody2D&)> move;
+  };
+  // clang-format off
+  const Move moves[] = {
+      {"stepped at speed", &dynamic, [](Rigidbody2D& b) { b.SetVelocity({300, 0}); }},
+      {"stepped kinematic", &kinematic, [](Rigidbody2D& b) { b.SetVelocity({0, -200}); }},
+      {"set", &dynamic, [](Rigidbody2D& b) { b.SetPosition({-30, 5}); }},
+      {"crept, less than a box's room at a time", &dynamic,
+       [](Rigidbody2D& b) { for (int i = 0; i < 8; ++i) b.SetPosition(b.position() + Vector2{0.3f, 0}); }},
+      {"moved to", &kinematic, [](Rigidbody2D& b) { b.MovePosition(b.position() + Vector2{1.9f, 0}); }},
+      {"static moved to", &still, [](Rigidbody2D& b) { b.MovePosition({-40, -40}); }},
+      {"transform", &dynamic, [](Rigidbody2D& b) { b.transform().SetPosition(Vector2{70, -70}); }},
+  };
+  // clang-format on
+  for (const Move& m : moves) {
+    const Vector2 before = m.body->position();
+    m.move(*m.body);
+    scene.Step(3);  // a step moves a body 2 units at most
+    m.body->SetVelocity({});
+    const Vector2 after = m.body->position();
+    ASSERT_GT((after - before).Magnitude(), 1.5f) << m.how;
+    const std::string name = m.body->gameObject().name();
+    EXPECT_EQ(NameOf(world.OverlapPoint(after)), name) << m.how;
+    EXPECT_EQ(NameOf(world.OverlapPoint(before)), "none") << m.how;
+    EXPECT_EQ(NameOf(world.Raycast(after - Vector2{5, 0}, {1, 0}, 10).collider), name) << m.how;
+  }
+
+  // Turned a quarter: its ends are elsewhere.
+  rod.transform().SetRotation(90);
+  scene.Step();
+  EXPECT_EQ(NameOf(world.OverlapPoint({0, 63.5f})), "Rod");
+  EXPECT_EQ(NameOf(world.OverlapPoint({3.5f, 60})), "none");
+
+  // A body left out of the simulation is not found, moved meanwhile or not.
+  dynamic.SetSimulated(false);
+  dynamic.SetPosition({0, -90});
+  EXPECT_EQ(NameOf(world.OverlapPoint({0, -90})), "none");
+  dynamic.SetSimulated(true);
+  EXPECT_EQ(NameOf(world.OverlapPoint({0, -90})), "Dynamic");
+
+  // Onto another layer: found by the new layer's mask, no longer by the old one's.
+  const int32_t monsters = world.layers().GetMask({"Monster"});
+  dynamic.gameObject().SetLayer(scene.Layer("Monster"));
+  scene.Step();
+  EXPECT_EQ(NameOf(world.OverlapPoint({0, -90}, monsters)), "Dynamic");
+  EXPECT_EQ(NameOf(world.OverlapPoint({0, -90}, ~monsters)), "none");
 }
 
 TEST(Physics2D, QueriesTheCurrentEngine) {
