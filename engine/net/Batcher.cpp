@@ -9,10 +9,6 @@ namespace {
 
 constexpr std::size_t VarUIntSize(std::size_t value) { return NetworkWriter::VarUIntSize(value); }
 
-// Packets whose memory a batcher keeps from frame to frame: a frame's usual sends fit, and a
-// burst's many packets are given back.
-constexpr std::size_t kKeptPackets = 2;
-
 // The smallest piece worth starting in what is left of a packet rather than in a new one.
 constexpr std::size_t kMinPiece = 16;
 
@@ -29,18 +25,11 @@ Batcher::Batcher(std::size_t maxPacketSize, bool fragment)
 }
 
 NetworkWriter& Batcher::NewPacket() {
-  if (used_ == packets_.size()) packets_.emplace_back();
-  NetworkWriter& packet = packets_[used_++];
-  packet.Clear();
-  packet.WriteDouble(0);  // the time is stamped at Flush
-  return packet;
-}
-
-void Batcher::Recycle(std::vector<NetworkWriter>& flushed) {
-  if (used_ == 0) std::swap(packets_, flushed);
-  if (packets_.size() > kKeptPackets) packets_.resize(kKeptPackets);
-  spare_ = std::move(flushed);
-  spare_.clear();
+  // Each packet's memory is given back when it leaves: a batcher kept with room for its next
+  // frame would hold a crowd's worth of buffers that are cold by the time they are written.
+  packets_.emplace_back();
+  packets_.back().WriteDouble(0);  // the time is stamped at Flush
+  return packets_.back();
 }
 
 bool Batcher::Add(std::span<const uint8_t> message) {
@@ -50,8 +39,8 @@ bool Batcher::Add(std::span<const uint8_t> message) {
     AddFragments(message);
     return true;
   }
-  const bool fits = used_ != 0 && LastPacket().Size() + framedSize <= maxPacketSize_;
-  NetworkWriter& packet = fits ? LastPacket() : NewPacket();
+  const bool fits = !packets_.empty() && packets_.back().Size() + framedSize <= maxPacketSize_;
+  NetworkWriter& packet = fits ? packets_.back() : NewPacket();
   packet.WriteVarUInt(message.size());
   packet.WriteBytes(message);
   return true;
@@ -62,7 +51,7 @@ void Batcher::AddFragments(std::span<const uint8_t> message) {
   const std::size_t lead = 1 + VarUIntSize(total);
   for (std::size_t at = 0; at < total;) {
     const std::size_t left = total - at;
-    std::size_t room = used_ == 0 ? 0 : maxPacketSize_ - LastPacket().Size();
+    std::size_t room = packets_.empty() ? 0 : maxPacketSize_ - packets_.back().Size();
     // The piece's own size is counted at its largest possible width.
     auto pieceFor = [&](std::size_t space) -> std::size_t {
       const std::size_t overhead = lead + VarUIntSize(std::min(left, space));
@@ -74,7 +63,7 @@ void Batcher::AddFragments(std::span<const uint8_t> message) {
       room = maxPacketSize_ - kHeaderSize;
       piece = pieceFor(room);
     }
-    NetworkWriter& packet = LastPacket();
+    NetworkWriter& packet = packets_.back();
     packet.WriteVarUInt(0);
     packet.WriteVarUInt(total);
     packet.WriteVarUInt(piece);
@@ -85,7 +74,7 @@ void Batcher::AddFragments(std::span<const uint8_t> message) {
 
 std::vector<std::vector<uint8_t>> Batcher::Flush(double timestamp) {
   std::vector<std::vector<uint8_t>> packets;
-  packets.reserve(used_);
+  packets.reserve(packets_.size());
   Flush(timestamp, [&](std::span<const uint8_t> packet) {
     packets.emplace_back(packet.begin(), packet.end());
   });

@@ -31,37 +31,29 @@ class Batcher {
 
   // False, and nothing added, for a message over kMaxFragmentedSize on a fragmenting batcher.
   bool Add(std::span<const uint8_t> message);
-  bool Empty() const { return used_ == 0; }
+  bool Empty() const { return packets_.empty(); }
   // The frame's packets in order, each stamped with the time; leaves the batcher empty.
   std::vector<std::vector<uint8_t>> Flush(double timestamp);
-  // The same, each handed to send(std::span<const uint8_t>) in turn; the memory of the first
-  // few stays with the batcher for the next frame's packets.
+  // The same, each handed to send(std::span<const uint8_t>) in turn instead of copied out.
   template <typename Send>
   void Flush(double timestamp, Send&& send) {
     NetworkWriter header;
     header.WriteDouble(timestamp);
     // Taken out first: what a send adds meanwhile waits for the next flush.
-    std::vector<NetworkWriter> out = std::exchange(packets_, std::move(spare_));
-    packets_.clear();
-    const std::size_t count = std::exchange(used_, 0);
-    for (std::size_t i = 0; i < count; ++i) {
-      out[i].Overwrite(0, header.Data());
-      send(out[i].Data());
+    std::vector<NetworkWriter> out = std::exchange(packets_, {});
+    for (NetworkWriter& packet : out) {
+      packet.Overwrite(0, header.Data());
+      send(packet.Data());
     }
-    Recycle(out);
   }
 
  private:
   void AddFragments(std::span<const uint8_t> message);
   NetworkWriter& NewPacket();
-  NetworkWriter& LastPacket() { return packets_[used_ - 1]; }
-  void Recycle(std::vector<NetworkWriter>& flushed);
 
   std::size_t maxPacketSize_;
   bool fragment_;
-  // The packets in use come first; the rest are kept for reuse.
-  std::vector<NetworkWriter> packets_, spare_;
-  std::size_t used_ = 0;
+  std::vector<NetworkWriter> packets_;
 };
 
 }  // namespace engine::net

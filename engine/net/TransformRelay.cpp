@@ -62,7 +62,7 @@ bool TransformRelay::RecordOf(NetworkIdentity& identity, uint32_t& record) {
   return true;
 }
 
-const TransformRelay::Record& TransformRelay::Read(uint32_t index) {
+TransformRelay::Record& TransformRelay::Read(uint32_t index) {
   Record& r = records_[index];
   if (r.frame == frame_) return r;
   const NetworkTransform& sync = *r.transform;
@@ -71,9 +71,15 @@ const TransformRelay::Record& TransformRelay::Read(uint32_t index) {
   r.moves = sync.moves();
   r.teleportMove = sync.teleportMove();
   r.atRest = sync.atRest();
-  r.placed = sync.placed();
-  r.rotation = sync.transform().rotation();
   return r;
+}
+
+void TransformRelay::ReadPlace(Record& r) {
+  // Only for an object someone is told of: a still one's place is not looked at.
+  if (r.placeFrame == frame_) return;
+  r.placeFrame = frame_;
+  r.placed = r.transform->placed();
+  r.rotation = r.transform->transform().rotation();
 }
 
 void TransformRelay::Destroyed(const NetworkIdentity& identity) {
@@ -224,7 +230,7 @@ void TransformRelay::Flush(NetworkConnection& connection, double now, const Rela
 void TransformRelay::Visit(NetworkConnection& connection, const View& view, Slot& slot,
                            Vector2 anchor) {
   if (!Live(connection, view, slot)) return;
-  const Record& sync = Read(slot.record);
+  Record& sync = Read(slot.record);
   if (sync.owner == &connection) return;
   const uint32_t move = sync.moves;
   if (move == slot.sentMove) return;
@@ -233,6 +239,7 @@ void TransformRelay::Visit(NetworkConnection& connection, const View& view, Slot
   const bool atRest = sync.atRest;
   NetworkWriter& writer = atRest ? resting_ : moving_;
   NetId& previous = atRest ? lastResting_ : lastMoving_;
+  ReadPlace(sync);
   if (writer.Size() == 0) {
     BeginTransformSnapshots(writer, anchor, atRest);
     previous = 0;

@@ -68,7 +68,8 @@ class TransformRelay {
     NetworkIdentity* identity = nullptr;  // null while the record is free
     NetworkTransform* transform = nullptr;
     NetId netId = 0;
-    uint64_t frame = 0;  // the frame the rest was read in
+    uint64_t frame = 0;       // the frame the owner and moves were read in
+    uint64_t placeFrame = 0;  // the frame the place was read in
     const NetworkConnection* owner = nullptr;
     uint32_t moves = 0, teleportMove = 0;
     bool atRest = false;
@@ -104,7 +105,8 @@ class TransformRelay {
   bool Valid(const NetworkConnection& connection, const Slot& slot) const;
   // The object's record, made on first use; none for an object without a NetworkTransform.
   bool RecordOf(NetworkIdentity& identity, uint32_t& record);
-  const Record& Read(uint32_t record);
+  Record& Read(uint32_t record);
+  void ReadPlace(Record& record);
   // The connection's view, made on first use with the connection's phase of sends and sorts.
   View& ViewOf(NetworkConnection& connection, const RelayTiers& tiers, double now);
   void Sort(NetworkConnection& connection, View& view, const RelayTiers& tiers);

@@ -123,10 +123,10 @@ TEST(Batcher, APieceMayStartInTheRoomLeftByEarlierMessages) {
   EXPECT_EQ(Unbatch(packets, &fragments).messages, sent);
 }
 
-// A batcher keeps its packets' memory from flush to flush: a frame after a bigger one holds only
-// its own messages, byte for byte what a new batcher makes; what is added while the packets are
-// handed over waits for the next flush.
-TEST(Batcher, AReusedBatcherMakesWhatANewOneMakes) {
+// Packets handed over one by one: a frame after a bigger one holds only its own messages, byte
+// for byte what a new batcher makes; what is added while the packets are handed over waits for
+// the next flush.
+TEST(Batcher, HandedOverPacketsAreWhatANewBatcherMakesAndWhatIsAddedMeanwhileWaits) {
   constexpr std::size_t kMax = 100;
   const std::vector<std::vector<Bytes>> frames = {
       {Message(60, 1), Message(60, 2), Message(60, 3), Message(60, 4)},
