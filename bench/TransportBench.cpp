@@ -141,7 +141,8 @@ double CpuSeconds(clockid_t clock) {
 }
 
 // Many KCP clients on this thread, each a plain UDP socket and a connection, so that the
-// process's only other busy thread is the server's I/O thread.
+// process's only other busy thread is the server's I/O thread. It counts the datagrams each way:
+// what the server sends and what it receives.
 class ClientCrowd {
  public:
   ClientCrowd(const engine::net::KcpOptions& options, uint16_t port, int count)
@@ -160,12 +161,12 @@ class ClientCrowd {
       event.data.ptr = client.get();
       epoll_ctl(epoll_, EPOLL_CTL_ADD, client->socket, &event);
       engine::net::KcpConnection::Callbacks callbacks;
-      callbacks.send = [fd = client->socket](std::span<const uint8_t> datagram) {
+      callbacks.send = [this, fd = client->socket](std::span<const uint8_t> datagram) {
+        ++datagramsSent_;
         (void)send(fd, datagram.data(), datagram.size(), 0);
       };
-      callbacks.data = [this, raw = client.get()](std::span<const uint8_t>, int) {
-        ++raw->received;
-        ++received_;
+      callbacks.data = [this](std::span<const uint8_t>, int channel) {
+        if (channel == kReliable) ++received_;
       };
       client->connection = std::make_unique<engine::net::KcpConnection>(
           engine::net::KcpConnection::Role::Client, options_, 0, std::move(callbacks), NowMs(),
@@ -197,10 +198,22 @@ class ClientCrowd {
         for (;;) {
           const ssize_t size = recv(client->socket, buffer_, sizeof buffer_, 0);
           if (size < 0) break;
+          ++datagramsReceived_;
           client->connection->OnDatagram(
               std::span<const uint8_t>(buffer_, static_cast<std::size_t>(size)), NowMs());
         }
       }
+    }
+  }
+
+  // Each client's frame, as the client transport sends it: its packets held for the flush.
+  void Frame(std::span<const uint8_t> packet, int channel) {
+    const uint32_t ms = NowMs();
+    for (auto& client : clients_) {
+      client->connection->Hold();
+      client->connection->Send(packet, channel);
+      client->connection->Flush(ms);
+      client->connection->Release();
     }
   }
 
@@ -210,12 +223,13 @@ class ClientCrowd {
     return true;
   }
   std::size_t received() const { return received_; }
+  std::size_t datagramsSent() const { return datagramsSent_; }
+  std::size_t datagramsReceived() const { return datagramsReceived_; }
 
  private:
   struct Client {
     int socket = -1;
     std::unique_ptr<engine::net::KcpConnection> connection;
-    std::size_t received = 0;
   };
   uint32_t NowMs() const {
     return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -228,14 +242,17 @@ class ClientCrowd {
   std::chrono::steady_clock::time_point origin_;
   std::chrono::steady_clock::time_point nextTick_{};
   std::vector<std::unique_ptr<Client>> clients_;
-  std::size_t received_ = 0;
+  std::size_t received_ = 0;  // reliable packets
+  std::size_t datagramsSent_ = 0, datagramsReceived_ = 0;
   uint8_t buffer_[65536];
 };
 
-// The server's I/O thread with state(0) connected clients, each sent one small reliable message
-// per 30 Hz frame. Each iteration is one second of traffic; its time is the CPU the I/O thread
-// spent in it (the process's CPU less this thread's, which runs the server's frames and every
-// client).
+// The server's I/O thread with state(0) connected clients in one crowd. Every 30 Hz frame the
+// server sends each client a reliable packet (state) and an unreliable one (movement), and each
+// client sends an unreliable one (its move): the kinds a crowd's frame carries. Each iteration is
+// one second of traffic; its time is the CPU the I/O thread spent in it (the process's CPU less
+// this thread's, which runs the server's frames and every client). The counters give what each
+// connection costs the server per second: datagrams sent and received, and I/O-thread CPU.
 void KcpServerIo(benchmark::State& state) {
   constexpr int kFrameRate = 30;
   const int count = static_cast<int>(state.range(0));
@@ -256,22 +273,30 @@ void KcpServerIo(benchmark::State& state) {
     crowd.Run(std::chrono::steady_clock::now() + std::chrono::milliseconds(5));
   }
 
-  const std::vector<uint8_t> message(24, 0x3c);
+  const std::vector<uint8_t> stateMessage(24, 0x3c);
+  const std::vector<uint8_t> movement(60, 0x4d);
+  const std::vector<uint8_t> move(20, 0x5e);
   const auto frame = std::chrono::microseconds(1000000 / kFrameRate);
   auto nextFrame = std::chrono::steady_clock::now();
   std::size_t sent = 0;
-  // One frame's send, as a server frame does it: every connection's message, then the flush.
+  // One frame, as a server frame does it: every connection's packets, then the flush; the
+  // clients' frames follow.
   const auto serverFrame = [&] {
     server.EarlyUpdate();
-    for (int id : ids) server.Send(id, message, kReliable);
+    for (int id : ids) {
+      server.Send(id, stateMessage, kReliable);
+      server.Send(id, movement, engine::net::kUnreliable);
+    }
     server.LateUpdate();
     sent += ids.size();
+    crowd.Frame(move, engine::net::kUnreliable);
     nextFrame += frame;
     crowd.Run(nextFrame);
   };
   for (int i = 0; i < kFrameRate; ++i) serverFrame();  // settles the round-trip times
 
   double ioSeconds = 0;
+  const std::size_t outBefore = crowd.datagramsReceived(), inBefore = crowd.datagramsSent();
   for (auto _ : state) {
     const double process = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     const double here = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
@@ -281,13 +306,21 @@ void KcpServerIo(benchmark::State& state) {
     ioSeconds += io;
     state.SetIterationTime(io);
   }
+  const double connectionSeconds =
+      static_cast<double>(count) * static_cast<double>(state.iterations());
+  const auto perConnection = [&](double total) {
+    return benchmark::Counter(total / connectionSeconds);
+  };
+  state.counters["server_datagrams_out"] =
+      perConnection(static_cast<double>(crowd.datagramsReceived() - outBefore));
+  state.counters["server_datagrams_in"] =
+      perConnection(static_cast<double>(crowd.datagramsSent() - inBefore));
+  state.counters["io_us_per_connection"] = perConnection(1e6 * ioSeconds);
+  state.counters["io_core_percent"] =
+      benchmark::Counter(100 * ioSeconds / static_cast<double>(state.iterations()));
   // The last frame's messages need a round trip more.
   crowd.Run(std::chrono::steady_clock::now() + std::chrono::milliseconds(200));
   if (crowd.received() < sent) state.SkipWithError("messages went missing");
-  state.counters["io_core_percent"] =
-      benchmark::Counter(100 * ioSeconds / static_cast<double>(state.iterations()));
-  state.counters["messages_per_second"] =
-      benchmark::Counter(static_cast<double>(count * kFrameRate));
 }
 
 const bool registered = [] {

@@ -122,6 +122,10 @@ void LayerSettings::IgnoreCollisions(std::string_view layerA, std::string_view l
   if (a >= 0 && b >= 0) SetCollides(a, b, false);
 }
 
+uint32_t LayerSettings::CollisionMask(int layer) const {
+  return layer >= 0 && layer < kMaxLayers ? collides_[layer] : 0;
+}
+
 bool LayerSettings::CollidesWithAny(int layer) const {
   return layer >= 0 && layer < kMaxLayers && collides_[layer] != 0;
 }

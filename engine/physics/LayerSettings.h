@@ -48,6 +48,8 @@ class LayerSettings {
   int32_t GetMask(std::initializer_list<std::string_view> names) const;
 
   bool Collides(int layerA, int layerB) const;
+  // Bit b set: the layer collides with layer b. 0 out of range.
+  uint32_t CollisionMask(int layer) const;
   // False for a layer that collides with no layer at all (a map's confiners): only queries
   // look for what is on it.
   bool CollidesWithAny(int layer) const;

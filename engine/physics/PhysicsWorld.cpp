@@ -14,6 +14,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/LayerIndex.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/SensorTouches.h"
 
 namespace engine::physics {
 namespace {
@@ -100,42 +101,46 @@ PairKey KeyOf(const ContactEvent& e) {
   return {swap ? e.objectB : e.objectA, swap ? e.objectA : e.objectB, e.trigger};
 }
 
-// Box2D reports contacts from inside the step; they are only written down here and raised
-// once the step is over.
+// A contact is only written down when it begins or ends, and raised once the step is over. Solid
+// contacts come with their manifold; a touch of a trigger has none.
+void Record(std::vector<ContactEvent>& events, b2Fixture* fa, b2Fixture* fb, bool begin,
+            b2Contact* contact) {
+  ContactEvent e;
+  e.a = ColliderOf(fa);
+  e.b = ColliderOf(fb);
+  if (!e.a || !e.b) return;
+  e.objectA = &BodyObject(*e.a);
+  e.objectB = &BodyObject(*e.b);
+  e.trigger = fa->IsSensor() || fb->IsSensor();
+  e.begin = begin;
+  e.alive[0] = e.a->AliveToken();
+  e.alive[1] = e.b->AliveToken();
+  e.alive[2] = e.objectA->AliveToken();
+  e.alive[3] = e.objectB->AliveToken();
+  e.velocityA = FromB2(fa->GetBody()->GetLinearVelocity());
+  e.velocityB = FromB2(fb->GetBody()->GetLinearVelocity());
+  if (begin && !e.trigger && contact) {
+    b2WorldManifold manifold;
+    contact->GetWorldManifold(&manifold);
+    e.normal = FromB2(manifold.normal);
+    e.pointCount = contact->GetManifold()->pointCount;
+    for (int32 i = 0; i < e.pointCount; ++i) e.points[i] = FromB2(manifold.points[i]);
+  }
+  events.push_back(e);
+}
+
+// Box2D reports its contacts from inside the step.
 class ContactRecorder final : public b2ContactListener {
  public:
   explicit ContactRecorder(std::vector<ContactEvent>& events) : events_(events) {}
-  void BeginContact(b2Contact* contact) override { Record(*contact, true); }
-  void EndContact(b2Contact* contact) override { Record(*contact, false); }
-
- private:
-  void Record(b2Contact& contact, bool begin) {
-    b2Fixture* fa = contact.GetFixtureA();
-    b2Fixture* fb = contact.GetFixtureB();
-    ContactEvent e;
-    e.a = ColliderOf(fa);
-    e.b = ColliderOf(fb);
-    if (!e.a || !e.b) return;
-    e.objectA = &BodyObject(*e.a);
-    e.objectB = &BodyObject(*e.b);
-    e.trigger = fa->IsSensor() || fb->IsSensor();
-    e.begin = begin;
-    e.alive[0] = e.a->AliveToken();
-    e.alive[1] = e.b->AliveToken();
-    e.alive[2] = e.objectA->AliveToken();
-    e.alive[3] = e.objectB->AliveToken();
-    e.velocityA = FromB2(fa->GetBody()->GetLinearVelocity());
-    e.velocityB = FromB2(fb->GetBody()->GetLinearVelocity());
-    if (begin && !e.trigger) {
-      b2WorldManifold manifold;
-      contact.GetWorldManifold(&manifold);
-      e.normal = FromB2(manifold.normal);
-      e.pointCount = contact.GetManifold()->pointCount;
-      for (int32 i = 0; i < e.pointCount; ++i) e.points[i] = FromB2(manifold.points[i]);
-    }
-    events_.push_back(e);
+  void BeginContact(b2Contact* contact) override {
+    Record(events_, contact->GetFixtureA(), contact->GetFixtureB(), true, contact);
+  }
+  void EndContact(b2Contact* contact) override {
+    Record(events_, contact->GetFixtureA(), contact->GetFixtureB(), false, contact);
   }
 
+ private:
   std::vector<ContactEvent>& events_;
 };
 
@@ -144,6 +149,7 @@ class LayerFilter final : public b2ContactFilter {
  public:
   explicit LayerFilter(const LayerSettings& layers) : layers_(layers) {}
   bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+    if (fa->IsSensor() || fb->IsSensor()) return false;  // the world keeps those touches itself
     const Collider2D* a = ColliderOf(fa);
     const Collider2D* b = ColliderOf(fb);
     if (!a || !b) return false;
@@ -242,6 +248,8 @@ struct PhysicsWorld::Impl {
   bool raising = false;
   std::vector<Collider2D*> piecedHits;  // a query's colliders of several pieces, reused
   LayerIndex index;                     // what queries walk, both worlds' fixtures by layer
+  SensorTouches sensors;                // what the triggers touch
+  std::vector<SensorTouches::Change> touches;
 };
 
 PhysicsWorld::PhysicsWorld(Engine& engine, LayerSettings layers)
@@ -597,6 +605,8 @@ void PhysicsWorld::Attach(Collider2D& collider) {
     collider.group_->chunks[collider.chunk_].fixtures +=
         static_cast<int>(collider.fixtures_.size());
   Index(collider);
+  for (b2Fixture* f : collider.fixtures_)
+    if (f->IsSensor()) impl_->sensors.Add(*f);
   if (skipped > 0)
     Log::Warning(
         "collider on '{}': {} of its {} shape pieces are too small or not finite, left out",
@@ -606,6 +616,8 @@ void PhysicsWorld::Attach(Collider2D& collider) {
 void PhysicsWorld::Detach(Collider2D& collider, bool keepBodyName) {
   if (!collider.body_) return;
   Unindex(collider);
+  for (b2Fixture* f : collider.fixtures_) impl_->sensors.Remove(*f, impl_->touches);
+  RecordTouches();
   // Box2D reports the lost contacts from here: the collider still names its body meanwhile.
   if (collider.ownsBody_) {
     collider.body_->GetWorld()->DestroyBody(collider.body_);  // with its fixtures and contacts
@@ -728,6 +740,12 @@ void PhysicsWorld::Index(Collider2D& collider) {
 void PhysicsWorld::Unindex(Collider2D& collider) {
   for (int32_t proxy : collider.proxies_) impl_->index.Remove(collider.indexedLayer_, proxy);
   collider.proxies_.clear();
+}
+
+void PhysicsWorld::RecordTouches() {
+  for (const SensorTouches::Change& t : impl_->touches)
+    Record(impl_->events, t.sensor, t.other, t.begin, nullptr);
+  impl_->touches.clear();
 }
 
 void PhysicsWorld::BodyMoved(Rigidbody2D& rb) {
@@ -877,6 +895,9 @@ void PhysicsWorld::FixedStep(float fixedDeltaTime) {
   if (!(fixedDeltaTime > 0) || !std::isfinite(fixedDeltaTime)) return;
   SyncTransforms();
   ApplyMoves(fixedDeltaTime);
+  // Where Box2D brings its contacts up to date: from where the last step left the bodies.
+  impl_->sensors.Update(impl_->index, layers_, impl_->touches);
+  RecordTouches();
   impl_->world.Step(fixedDeltaTime, kVelocityIterations, kPositionIterations);
   // Only clears what its broad phase noted of new and moved shapes: static bodies pair with none.
   if (impl_->untouchable.GetBodyCount() > 0)

@@ -105,6 +105,7 @@ class PhysicsWorld final : public Subsystem, private TransformWatcher {
   // Wherever the body went, by a step or by code: its colliders' boxes in the index follow.
   void BodyMoved(Rigidbody2D& body);
   void Index(Collider2D& collider);
+  void RecordTouches();  // the triggers' touches that began or ended, as contact events
   void Unindex(Collider2D& collider);
 
   void Attach(Collider2D& collider);

@@ -70,7 +70,8 @@ void Swarm::Arrived(double now) {
   // The crowd stays for the window, and a moment more: whoever samples the server over the
   // window (figures.sh) ends its sampling before the first bot stops.
   if (options_.holdSeconds > 0)
-    leaveAt_ = std::min(leaveAt_.load(), now + options_.holdSeconds + kHoldMarginSeconds);
+    leaveAt_ = std::min(leaveAt_.load(), now + options_.settleSeconds + options_.holdSeconds +
+                                             kHoldMarginSeconds);
 }
 
 void Swarm::MeasureWindow(Clock::time_point start, const std::atomic<bool>& done) {
@@ -81,12 +82,13 @@ void Swarm::MeasureWindow(Clock::time_point start, const std::atomic<bool>& done
   };
   const auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
   if (!wait([&] { return allInAt_ >= 0; })) return;
+  if (!wait([&] { return seconds() >= allInAt_ + options_.settleSeconds; })) return;
   const uint64_t in = stats_.liveIn(), out = stats_.liveOut();
   const int64_t bots = stats_.inWorldNow();
   const double from = seconds();
   // Read by figures.sh to start its own window on the server: now, not when the swarm ends.
   fmt::print("All in: {} of {} bots in the world at {:.1f} s ({:.1f} logins per second)\n", bots,
-             options_.bots, from, stats_.LoginsPerSecond());
+             options_.bots, allInAt_.load(), stats_.LoginsPerSecond());
   std::fflush(stdout);
   if (!wait([&] { return seconds() >= from + options_.holdSeconds; })) return;
   WindowTraffic w;

@@ -33,6 +33,9 @@ struct SwarmOptions {
   // there this long, reports the bytes of that window alone (the crowd in play, without the
   // joins and leaves around it), and then they all leave; the duration is only the latest end.
   double holdSeconds = 0;
+  // The window opens this long after the last bot came in, so that it holds the crowd in play
+  // rather than the last arrivals' first seconds (a login's protection ticks to every observer).
+  double settleSeconds = 0;
 };
 
 // What passed in the window, per bot in the world then.

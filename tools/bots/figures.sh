@@ -3,12 +3,14 @@
 # with the dev backend, each on a fresh stack, and prints what the server spent while all of a
 # swarm was in the world: CPU as a share of one core, frame time p50/p99 (the server's own
 # periodic "Frame time" lines) and KB/s per player in and out (as the bots counted it in the same
-# window, everyone in the world). The window opens once the last bot got in (or was refused):
-# "all in" says when that was, "joins/s" how fast they came.
+# window, everyone in the world). The window opens SETTLE seconds after the last bot got in (or
+# was refused): "all in" says when that was, "joins/s" how fast they came.
 #   tools/bots/figures.sh [build folder] [bot counts...]
 # The server admits 499 players at most (its limit of 500 connections counts the newcomer's own,
 # and those still logging in): the 500 row's "in world" says how many were let in.
 # Environment: RAMP (20 s: the bots start spread over it), HOLD (30 s of everyone in the world),
+# SETTLE (10 s: a login's protection lasts 10 s and ticks to every observer each second, so the
+# window holds the crowd in play, not its last arrivals' first seconds; 0 takes them in),
 # TRANSPORT (kcp), THREADS (8), TICK (the server's ticks per second, 30), MIX (the bots'
 # behaviours, walk), NICE (5: the swarm yields the processor to the server, whose frames would
 # otherwise wait behind the swarm's hundreds of threads on the same machine).
@@ -20,7 +22,7 @@ counts=${*:-100 250 500}
 server=$build/app/emberveil
 backend=$build/tools/devbackend/emberveil-devbackend
 bots=$build/tools/bots/emberveil-bots
-ramp=${RAMP:-20} hold=${HOLD:-30} transport=${TRANSPORT:-kcp} threads=${THREADS:-8} tick=${TICK:-30} mix=${MIX:-walk}
+ramp=${RAMP:-20} hold=${HOLD:-30} settle=${SETTLE:-10} transport=${TRANSPORT:-kcp} threads=${THREADS:-8} tick=${TICK:-30} mix=${MIX:-walk}
 niceness=${NICE:-5}
 for program in "$server" "$backend" "$bots"; do
   [ -x "$program" ] || { echo "missing $program (build the release preset first)" >&2; exit 1; }
@@ -33,8 +35,8 @@ for n in $counts; do
   stack_start "$transport" --tick "$tick"
   # The swarm holds everyone in the world for the window once the last of them got in (or was
   # refused), then they leave; the duration is only the latest end, for joins that never finish.
-  nice -n "$niceness" "$bots" --bots "$n" --ramp "$ramp" --duration "$((ramp + 120 + hold))" \
-    --hold "$hold" --transport "$transport" \
+  nice -n "$niceness" "$bots" --bots "$n" --ramp "$ramp" --duration "$((ramp + 120 + settle + hold))" \
+    --hold "$hold" --settle "$settle" --transport "$transport" \
     --threads "$threads" --mix "$mix" --backend "$backend_url" --code bots-code --port "$game_port" \
     --client-settings "$source/content/settings/client.json" \
     --layers "$source/content/settings/layers.json" \

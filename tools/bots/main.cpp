@@ -35,6 +35,7 @@ constexpr const char* kUsage = R"(usage: emberveil-bots [options]
                         report that window's traffic alone, per bot in the world then (the crowd
                         in play, without the joins around it), and leave; --duration is then only
                         the latest end. "All in: ..." is printed when the window opens
+  --settle SECONDS      with --hold: the window opens this long after the last bot came in (0)
   --transport KIND      kcp, tcp or ws (kcp; ws needs the server's native transport)
   --mix KINDS           behaviours and weights, as walk:3,fight:1,idle:1 (walk); fighters go for
                         the monsters (or, with PvP on, players) their client shows nearby
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
       else if (arg == "--hz") options.ticksPerSecond = std::stoi(value());
       else if (arg == "--session") options.sessionSeconds = std::stod(value());
       else if (arg == "--hold") options.holdSeconds = std::stod(value());
+      else if (arg == "--settle") options.settleSeconds = std::stod(value());
       else if (arg == "--loss") settings.loss = std::stof(value());
       else if (arg == "--save-timeout") settings.saveCheckTimeout = std::stod(value());
       else if (arg == "--backend") settings.backend = value();
@@ -122,6 +124,8 @@ int main(int argc, char** argv) {
       throw std::invalid_argument("--loss needs --transport kcp");
     if (options.sessionSeconds < 0) throw std::invalid_argument("--session must not be negative");
     if (!(options.holdSeconds >= 0)) throw std::invalid_argument("--hold must not be negative");
+    if (!(options.settleSeconds >= 0))
+      throw std::invalid_argument("--settle must not be negative");
     if (options.rampSeconds >= options.durationSeconds)
       throw std::invalid_argument("--ramp must be shorter than --duration");
     if (checkSaves) {

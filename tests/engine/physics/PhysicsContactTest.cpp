@@ -294,6 +294,68 @@ TEST(ZoneTrigger, ACallbackMayDestroyWhatEnteredAtOnce) {
   EXPECT_EQ(scene.world().OverlapPoint({0, 0}), zone.gameObject().GetComponent<BoxCollider2D>());
 }
 
+// Which pairs a trigger touches: the layers collide both ways, one of the two bodies is
+// dynamic. Each case overlaps a trigger with another collider from the start.
+TEST(ZoneTrigger, TouchesFollowTheBodiesAndTheLayers) {
+  struct Side {
+    const char* layer;
+    const char* body;  // "static" (no Rigidbody2D), "dynamic", "kinematic"
+    bool trigger;
+  };
+  struct Case {
+    const char* name;
+    Side zone, other;
+    bool touches;
+  };
+  const Case cases[] = {
+      {"a player in a static zone",
+       {"ProtectionZone", "static", true},
+       {"Player", "dynamic", false},
+       true},
+      {"a kinematic body in a static zone",
+       {"ProtectionZone", "static", true},
+       {"Player", "kinematic", false},
+       false},
+      {"a moving area over a player",
+       {"Trigger", "kinematic", true},
+       {"Player", "dynamic", false},
+       true},
+      {"a moving area over a wall",
+       {"Trigger", "kinematic", true},
+       {"Default", "static", false},
+       false},
+      {"two static zones", {"ProtectionZone", "static", true}, {"Trigger", "static", true}, false},
+      {"a player's trigger in a zone",
+       {"ProtectionZone", "static", true},
+       {"Player", "dynamic", true},
+       true},
+      {"two players' triggers", {"Player", "dynamic", true}, {"Player", "dynamic", true}, false},
+      {"the map confiner", {"MapConfiner", "static", true}, {"Player", "dynamic", false}, false},
+  };
+  for (const Case& c : cases) {
+    PhysicsScene scene;
+    auto make = [&](const char* name, const Side& side) -> Recorder& {
+      Collider2D& collider = scene.Circle(name, {0, 0}, 1, side.layer, side.trigger);
+      GameObject& object = collider.gameObject();
+      if (std::string(side.body) != "static")
+        object.AddComponent<Rigidbody2D>().SetBodyType(std::string(side.body) == "dynamic"
+                                                           ? RigidbodyType2D::Dynamic
+                                                           : RigidbodyType2D::Kinematic);
+      return object.AddComponent<Recorder>();
+    };
+    Recorder& zone = make("Zone", c.zone);
+    Recorder& other = make("Other", c.other);
+    scene.Step(2);
+    EXPECT_EQ(zone.log, c.touches ? Log{"trigger enter Other"} : Log{}) << c.name;
+    EXPECT_EQ(other.log, c.touches ? Log{"trigger enter Zone"} : Log{}) << c.name;
+    if (!c.touches) continue;
+    // And the touch ends when the other goes: its exit on both sides, at once.
+    scene.engine().Destroy(other.gameObject());
+    scene.Step();
+    EXPECT_EQ(zone.log.back(), "trigger exit Other") << c.name;
+  }
+}
+
 TEST(PhysicsContact, SolidBodiesCollideAndPart) {
   PhysicsScene scene;
   auto& wall =

@@ -119,10 +119,14 @@ struct KcpClientTransport::Worker {
         [this](uint32_t now) {
           if (!connection || done) return;
           connection->Tick(now);
+          // Nothing sent waits for a flush longer than an interval.
+          ReleaseSends();
           CheckClosed();
         },
         [this](uint32_t now) {
-          if (connection && !done) connection->Flush(now);
+          if (!connection || done) return;
+          connection->Flush(now);
+          ReleaseSends();
         });
   }
 
@@ -198,14 +202,28 @@ struct KcpClientTransport::Worker {
     return finished;
   }
 
+  // A frame's packets wait for its flush, to leave with the reliable data and the acks due in
+  // as few datagrams as they fit.
   void Send(const std::vector<uint8_t>& packet, int channel) {
-    if (connection && !done) connection->Send(packet, channel);
+    if (!connection || done) return;
+    if (!holdingSends) {
+      holdingSends = true;
+      connection->Hold();
+    }
+    connection->Send(packet, channel);
+  }
+
+  void ReleaseSends() {
+    if (!holdingSends) return;
+    holdingSends = false;
+    connection->Release();
   }
 
   // The connection may linger to deliver what it sent; the I/O thread ends by itself after it.
   void Disconnect() {
     if (done) return;
     if (!connection) return Finish();
+    ReleaseSends();
     connection->Disconnect(thread.NowMs());
     CheckClosed();
   }
@@ -215,6 +233,7 @@ struct KcpClientTransport::Worker {
   KcpEventQueue events;
   std::unique_ptr<KcpConnection> connection;
   bool done = false;
+  bool holdingSends = false;
   std::mutex finishing;
   std::condition_variable finishedChanged;
   bool finished = false;

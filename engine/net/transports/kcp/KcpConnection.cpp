@@ -1,6 +1,7 @@
 #include "engine/net/transports/kcp/KcpConnection.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/net/Transport.h"
@@ -10,6 +11,10 @@ namespace {
 
 constexpr uint32_t kConversation = 0;
 constexpr uint32_t kMaxPingIntervalMs = 1000;
+
+uint16_t Read16(std::span<const uint8_t> bytes, std::size_t at) {
+  return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
+}
 
 uint32_t Read32(std::span<const uint8_t> bytes, std::size_t at) {
   return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
@@ -42,9 +47,11 @@ KcpConnection::KcpConnection(Role role, const KcpOptions& options, uint32_t cook
       timeoutMs_(std::max<uint32_t>(options.timeoutMs, 1)),
       // Several pings per time-out, so that one lost ping does not close the connection.
       pingIntervalMs_(std::clamp<uint32_t>(options.timeoutMs / 4, 1, kMaxPingIntervalMs)),
+      mtu_(EffectiveMtu(options)),
       createdMs_(nowMs),
+      now_(nowMs),
       lastReceived_(nowMs),
-      lastPing_(nowMs) {
+      lastSent_(nowMs) {
   if (role_ == Role::Client) {
     SendReliable(kHello, {});
     kcp_.Flush(nowMs);
@@ -52,12 +59,8 @@ KcpConnection::KcpConnection(Role role, const KcpOptions& options, uint32_t cook
 }
 
 Kcp KcpConnection::NewKcp(uint32_t nowMs) {
-  Kcp kcp(kConversation, [this](std::span<const uint8_t> segments) {
-    outgoing_.clear();
-    WriteHeader(kChannelReliable, outgoing_);
-    outgoing_.insert(outgoing_.end(), segments.begin(), segments.end());
-    callbacks_.send(outgoing_);
-  });
+  Kcp kcp(kConversation,
+          [this](std::span<const uint8_t> segments) { Emit(kChannelReliable, segments); });
   kcp.SetNoDelay(options_.noDelay, options_.intervalMs,
                  static_cast<uint32_t>(std::max(options_.fastResend, 0)),
                  options_.congestionWindow);
@@ -97,10 +100,28 @@ void KcpConnection::WriteHeader(uint8_t channel, std::vector<uint8_t>& out) cons
   Put32(out, cookie_);
 }
 
+bool KcpConnection::IsWellFormedBundle(std::span<const uint8_t> parts) {
+  if (parts.empty()) return false;
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < parts.size();) {
+    if (parts.size() - at < kPartHeaderSize || ++count > kMaxBundleParts) return false;
+    const uint8_t channel = parts[at];
+    const std::size_t length = Read16(parts, at + 1);
+    if (channel != kChannelReliable && channel != kChannelUnreliable) return false;
+    if (length == 0 || length > parts.size() - at - kPartHeaderSize) return false;
+    at += kPartHeaderSize + length;
+  }
+  return true;
+}
+
 void KcpConnection::OnDatagram(std::span<const uint8_t> datagram, uint32_t nowMs) {
   if (state_ == State::Closed || datagram.size() < kHeaderSize) return;
+  now_ = nowMs;
   const uint8_t channel = datagram[0];
-  if (channel != kChannelReliable && channel != kChannelUnreliable) return;
+  if (channel != kChannelReliable && channel != kChannelUnreliable && channel != kChannelBundle)
+    return;
+  // A bundle is refused whole: none of its parts is applied unless all of them are sound.
+  if (channel == kChannelBundle && !IsWellFormedBundle(datagram.subspan(kHeaderSize))) return;
   const uint32_t cookie = Read32(datagram, 1);
   if (role_ == Role::Server) {
     if (cookie == cookie_ && helloReplies_ > 0) {
@@ -121,6 +142,15 @@ void KcpConnection::OnDatagram(std::span<const uint8_t> datagram, uint32_t nowMs
   // Only datagrams that passed the cookie keep the connection alive.
   lastReceived_ = nowMs;
   const auto payload = datagram.subspan(kHeaderSize);
+  if (channel != kChannelBundle) return OnPayload(channel, payload, cookie);
+  for (std::size_t at = 0; at < payload.size() && state_ != State::Closed;) {
+    const std::size_t length = Read16(payload, at + 1);
+    OnPayload(payload[at], payload.subspan(at + kPartHeaderSize, length), cookie);
+    at += kPartHeaderSize + length;
+  }
+}
+
+void KcpConnection::OnPayload(uint8_t channel, std::span<const uint8_t> payload, uint32_t cookie) {
   if (channel == kChannelUnreliable) return OnUnreliable(payload, cookie);
 
   if (!kcp_.Input(payload)) return;
@@ -203,15 +233,68 @@ void KcpConnection::SendReliable(uint8_t kind, std::span<const uint8_t> payload)
 }
 
 void KcpConnection::SendUnreliable(uint8_t kind, std::span<const uint8_t> payload) {
+  payload_.clear();
+  payload_.push_back(kind);
+  payload_.insert(payload_.end(), payload.begin(), payload.end());
+  Emit(kChannelUnreliable, payload_);
+}
+
+void KcpConnection::Emit(uint8_t channel, std::span<const uint8_t> payload) {
+  // Before the peer has the cookie a datagram must stand alone: the server reads a hello only
+  // from a reliable datagram of its own.
+  const bool bundles = state_ == State::Connected || state_ == State::Closing;
+  if (holds_ == 0 || !bundles || payload.size() > 0xFFFF) {
+    SendHeld();  // whatever waits goes first
+    outgoing_.clear();
+    WriteHeader(channel, outgoing_);
+    outgoing_.insert(outgoing_.end(), payload.begin(), payload.end());
+    SendNow(outgoing_);
+    return;
+  }
+  if (heldParts_ == kMaxBundleParts ||
+      (!held_.empty() && kHeaderSize + held_.size() + kPartHeaderSize + payload.size() > mtu_))
+    SendHeld();
+  held_.push_back(channel);
+  held_.push_back(static_cast<uint8_t>(payload.size()));
+  held_.push_back(static_cast<uint8_t>(payload.size() >> 8));
+  held_.insert(held_.end(), payload.begin(), payload.end());
+  ++heldParts_;
+}
+
+void KcpConnection::SendHeld() {
+  if (heldParts_ == 0) return;
   outgoing_.clear();
-  WriteHeader(kChannelUnreliable, outgoing_);
-  outgoing_.push_back(kind);
-  outgoing_.insert(outgoing_.end(), payload.begin(), payload.end());
-  callbacks_.send(outgoing_);
+  if (heldParts_ == 1) {
+    WriteHeader(held_[0], outgoing_);
+    outgoing_.insert(outgoing_.end(), held_.begin() + kPartHeaderSize, held_.end());
+  } else {
+    WriteHeader(kChannelBundle, outgoing_);
+    outgoing_.insert(outgoing_.end(), held_.begin(), held_.end());
+  }
+  held_.clear();
+  heldParts_ = 0;
+  SendNow(outgoing_);
+}
+
+void KcpConnection::SendNow(std::span<const uint8_t> datagram) {
+  lastSent_ = now_;
+  callbacks_.send(datagram);
+}
+
+void KcpConnection::Release() {
+  if (holds_ > 0 && --holds_ == 0) SendHeld();
 }
 
 void KcpConnection::Tick(uint32_t nowMs) {
   if (state_ == State::Closed) return;
+  now_ = nowMs;
+  // A tick's acks, resends and ping leave together.
+  Hold();
+  TickHeld(nowMs);
+  Release();
+}
+
+void KcpConnection::TickHeld(uint32_t nowMs) {
   if (state_ == State::Closing) {
     kcp_.Update(nowMs);
     if (kcp_.WaitingToSend() == 0 || kcp_.Dead() ||
@@ -231,17 +314,18 @@ void KcpConnection::Tick(uint32_t nowMs) {
     return Fail("send queue over " + std::to_string(options_.sendQueueLimit) + " segments");
   if (Elapsed(nowMs, lastReceived_, timeoutMs_))
     return Close("timed out after " + std::to_string(timeoutMs_) + " ms without a datagram");
-  if (state_ == State::Connected && Elapsed(nowMs, lastPing_, pingIntervalMs_)) {
-    lastPing_ = nowMs;
+  // Any datagram keeps the peer's time-out away; a ping is only for a link with nothing to say.
+  if (state_ == State::Connected && heldParts_ == 0 && Elapsed(nowMs, lastSent_, pingIntervalMs_))
     SendUnreliable(kPing, {});
-  }
 }
 
 void KcpConnection::Flush(uint32_t nowMs) {
+  now_ = nowMs;
   if (state_ != State::Closed) kcp_.Flush(nowMs);
 }
 
 void KcpConnection::Disconnect(uint32_t nowMs) {
+  now_ = nowMs;
   if (state_ != State::Connected) {
     if (state_ == State::Handshake) state_ = State::Closed;
     return;
@@ -253,7 +337,10 @@ void KcpConnection::Disconnect(uint32_t nowMs) {
 }
 
 void KcpConnection::SayGoodbye() {
+  // The repeats are against loss: each leaves in a datagram of its own, after what waits.
+  const int holds = std::exchange(holds_, 0);
   for (int i = 0; i < kDisconnectRepeats; ++i) SendUnreliable(kDisconnect, {});
+  holds_ = holds;
   state_ = State::Closed;
 }
 

@@ -16,11 +16,19 @@ namespace engine::net {
 // clean close, over datagrams that someone else sends and receives.
 //
 // Datagram layout, integers little-endian:
-//   offset 0  u8   channel: 1 reliable, 2 unreliable
+//   offset 0  u8   channel: 1 reliable, 2 unreliable, 3 bundle
 //   offset 1  u32  cookie: the connection's cookie, which the server picks at random; 0 from a
 //                  client that has not been given one yet
 //   offset 5       reliable: KCP segments of conversation 0 (layout in Kcp.h)
 //                  unreliable: u8 message kind, then the message's payload
+//                  bundle: parts back to back (kMaxBundleParts at most), each a u8 channel (1 or
+//                  2), a u16 length (at least 1) and that many bytes: what would follow the
+//                  header of a datagram of its own on that channel. Read part by part in order,
+//                  or refused whole.
+// While a connection is held (Hold), what it sends collects and leaves at Release in as few
+// datagrams as the MTU allows: one frame's reliable flush, unreliable packets and acks to one peer
+// share a datagram instead of paying the system's cost for each. A datagram of one part leaves as
+// it would unheld; bundles are only built once the peer has the cookie.
 // Message kinds, the first byte of a reliable KCP message or of an unreliable payload:
 //   1 hello       client to server reliable and empty; server to client unreliable and empty,
 //                 its datagram's header carrying the cookie
@@ -38,6 +46,11 @@ class KcpConnection {
  public:
   static constexpr uint8_t kChannelReliable = 1;
   static constexpr uint8_t kChannelUnreliable = 2;
+  static constexpr uint8_t kChannelBundle = 3;
+  // A bundle's part: its channel and its length.
+  static constexpr std::size_t kPartHeaderSize = 3;
+  // What one datagram can make the receiver do is bounded: a frame to one peer has a few parts.
+  static constexpr std::size_t kMaxBundleParts = 64;
   static constexpr uint8_t kHello = 1;
   static constexpr uint8_t kPing = 2;
   static constexpr uint8_t kData = 3;
@@ -77,6 +90,9 @@ class KcpConnection {
   void Flush(uint32_t nowMs);
   // Closes cleanly, telling the peer once what was sent has arrived; raises no callback.
   void Disconnect(uint32_t nowMs);
+  // Datagrams sent from here to the matching Release wait and then leave bundled. Holds nest.
+  void Hold() { ++holds_; }
+  void Release();
 
   State state() const { return state_; }
   uint32_t cookie() const { return cookie_; }
@@ -96,6 +112,13 @@ class KcpConnection {
   void Close(std::string_view reason);
   void SayGoodbye();  // the end of a clean close
   void WriteHeader(uint8_t channel, std::vector<uint8_t>& out) const;
+  void OnPayload(uint8_t channel, std::span<const uint8_t> payload, uint32_t cookie);
+  // `payload` follows the header of a datagram on `channel`, which may wait in a bundle.
+  void Emit(uint8_t channel, std::span<const uint8_t> payload);
+  void SendHeld();
+  void SendNow(std::span<const uint8_t> datagram);
+  void TickHeld(uint32_t nowMs);
+  static bool IsWellFormedBundle(std::span<const uint8_t> parts);
 
   Role role_;
   KcpOptions options_;
@@ -107,13 +130,19 @@ class KcpConnection {
   int helloReplies_ = 0;  // server: hellos answered during the handshake
   uint32_t timeoutMs_;
   uint32_t pingIntervalMs_;
+  uint32_t mtu_;
   uint32_t createdMs_;
+  uint32_t now_;  // the latest time any call brought
   uint32_t lastReceived_;
-  uint32_t lastPing_;
+  uint32_t lastSent_;
   uint32_t closingSince_ = 0;
   std::vector<uint8_t> outgoing_;  // reused for every datagram this side builds
-  std::vector<uint8_t> sending_;   // reused for every reliable message sent
-  std::vector<uint8_t> message_;   // reused for every reliable message received
+  std::vector<uint8_t> payload_;   // reused for every payload this side builds
+  int holds_ = 0;
+  std::vector<uint8_t> held_;  // parts waiting for Release, in a bundle's layout
+  std::size_t heldParts_ = 0;
+  std::vector<uint8_t> sending_;  // reused for every reliable message sent
+  std::vector<uint8_t> message_;  // reused for every reliable message received
 };
 
 }  // namespace engine::net

@@ -39,6 +39,7 @@ struct KcpServerTransport::Worker {
     std::unique_ptr<KcpConnection> connection;
     bool announced = false;  // the main thread has been told of it
     bool handshaking = true;
+    bool outboxHolds = false;  // held for the frame's packets still on their way
   };
 
   // Looked up for every datagram; a peer's place stays put while others come and go, which the
@@ -162,6 +163,8 @@ struct KcpServerTransport::Worker {
   }
 
   void Tick(uint32_t now) {
+    // Nothing waits for the rest of a frame longer than an interval.
+    ReleaseOutboxHolds(now, 0);
     for (auto it = peers.begin(); it != peers.end();) {
       auto current = it++;
       current->second.connection->Tick(now);
@@ -175,31 +178,56 @@ struct KcpServerTransport::Worker {
   }
 
   // Main thread: queues a packet, or a disconnect when `packet` is null, for the I/O thread. A
-  // frame's worth of them crosses in one task instead of waking the thread for each.
+  // frame's worth of them crosses in a few tasks instead of waking the thread for each: one
+  // starts once enough have gathered, and LateUpdate's flush takes the rest.
   void Post(int id, std::span<const uint8_t> packet, int channel, bool disconnect) {
     std::lock_guard lock(outbox.mutex);
     outbox.commands.push_back({id, channel, disconnect, outbox.bytes.size(), packet.size()});
     outbox.bytes.insert(outbox.bytes.end(), packet.begin(), packet.end());
-    if (outbox.posted) return;
+    if (outbox.posted || (!disconnect && outbox.commands.size() < kRunAfter)) return;
     outbox.posted = true;
-    asio::post(thread.io(), [this] { RunOutbox(); });
+    asio::post(thread.io(), [this] { RunOutbox(false); });
   }
 
-  void RunOutbox() {
+  // Sends the outbox's packets; each peer's, with the reliable data they queued and any acks
+  // due, leave bundled. `last`: no more packets come this frame. Otherwise the peer of the last
+  // packet stays held, as the main thread may still be sending to it.
+  void RunOutbox(bool last) {
     {
       std::lock_guard lock(outbox.mutex);
       outbox.posted = false;
       running.commands.swap(outbox.commands);
       running.bytes.swap(outbox.bytes);
     }
+    const uint32_t now = thread.NowMs();
+    // A peer's packets come one after another: it is looked up once for them.
+    int lastId = 0;
+    Peer* peer = nullptr;
     for (const Command& command : running.commands) {
-      if (command.disconnect)
+      if (command.disconnect) {
         Disconnect(command.connectionId);
-      else if (Peer* peer = Find(command.connectionId))
+        lastId = 0;
+        continue;
+      }
+      if (command.connectionId != lastId) {
+        lastId = command.connectionId;
+        peer = Find(lastId);
+      }
+      if (peer) {
+        if (!peer->outboxHolds) {
+          peer->outboxHolds = true;
+          peer->connection->Hold();
+          outboxHeld.push_back(command.connectionId);
+        }
         peer->connection->Send(
             std::span<const uint8_t>(running.bytes.data() + command.offset, command.size),
             command.channel);
+      }
     }
+    const int stillSending = last || running.commands.empty() || running.commands.back().disconnect
+                                 ? 0
+                                 : running.commands.back().connectionId;
+    ReleaseOutboxHolds(now, stillSending);
     running.commands.clear();
     running.bytes.clear();
     // A burst's buffers are not kept: megabytes queued for a peer about to be dropped, while this
@@ -210,15 +238,38 @@ struct KcpServerTransport::Worker {
     }
   }
 
+  // Flushes and releases the peers the outbox holds, all but `keep` (0: none kept).
+  void ReleaseOutboxHolds(uint32_t now, int keep) {
+    bool kept = false;
+    for (int id : outboxHeld) {
+      Peer* peer = Find(id);
+      if (!peer || !peer->outboxHolds) continue;
+      if (id == keep) {
+        kept = true;
+        continue;
+      }
+      peer->outboxHolds = false;
+      peer->connection->Flush(now);
+      peer->connection->Release();
+    }
+    outboxHeld.clear();
+    if (kept) outboxHeld.push_back(keep);
+  }
+
   void Disconnect(int id) {
     auto found = byId.find(id);
     if (found == byId.end()) return;
     auto it = peers.find(found->second);
+    if (it->second.outboxHolds) {
+      it->second.outboxHolds = false;
+      it->second.connection->Release();
+    }
     it->second.connection->Disconnect(thread.NowMs());
     Sweep(it);
   }
 
   void Flush(uint32_t now) {
+    RunOutbox(true);
     for (auto& [endpoint, peer] : peers) peer.connection->Flush(now);
   }
 
@@ -228,13 +279,17 @@ struct KcpServerTransport::Worker {
   uint16_t boundPort = 0;
   std::string boundAddress;
   Peers peers;
-  std::map<int, udp::endpoint> byId;
+  std::unordered_map<int, udp::endpoint> byId;
   std::size_t handshaking = 0;
   std::map<asio::ip::address, int> handshakesFrom;
   std::deque<int> handshakeOrder;  // ids in the order their handshakes began
   int nextId = 1;
 
   static constexpr std::size_t kKeptBytes = 1 << 20;
+  // Packets gathered before a task takes them ahead of LateUpdate: a crowd's frame is sent while
+  // the main thread still writes it, in a few tasks.
+  static constexpr std::size_t kRunAfter = 64;
+  std::vector<int> outboxHeld;  // ids of the peers the outbox holds
   struct Command {
     int connectionId;
     int channel;
@@ -269,6 +324,8 @@ bool KcpServerTransport::Start() {
 
 void KcpServerTransport::Stop() {
   if (!worker_) return;
+  // What was sent before still leaves, as it would have at the frame's end.
+  worker_->thread.RequestFlush();
   worker_->thread.Stop();
   worker_.reset();
   addresses_.clear();

@@ -28,7 +28,9 @@ class KcpServerTransport final : public ServerTransport {
   std::string Address(int connectionId) const override;
   std::size_t MaxPacketSize(int channel) const override;
   void EarlyUpdate() override;
-  // Sends the reliable data queued this frame without waiting for the next interval.
+  // Sends what this frame queued, both channels, without waiting for the next interval; each
+  // peer's packets leave together in as few datagrams as they fit. Until then a crowd's packets
+  // go out in runs, as they gather.
   void LateUpdate() override;
   std::string Uri() const override;
   std::string BoundAddress() const override;

@@ -149,6 +149,135 @@ TEST(KcpConnection, PingsKeepAnIdleConnectionAliveAndSilenceClosesIt) {
   EXPECT_EQ(pair.server.state(), KcpConnection::State::Closed);
   EXPECT_EQ(pair.client.state(), KcpConnection::State::Closed);
   EXPECT_NE(pair.serverSeen.closed.find("timed out"), std::string::npos);
+
+  // A link with something to say needs no pings: its datagrams keep the time-out away.
+  Pair busy;
+  busy.Step(100);
+  busy.fromServer.clear();
+  const uint8_t packet[] = {7};
+  for (int i = 0; i < 100; ++i) {
+    ASSERT_TRUE(busy.server.Send(packet, engine::net::kUnreliable));
+    busy.Step(50);
+  }
+  EXPECT_EQ(busy.server.state(), KcpConnection::State::Connected);
+  EXPECT_EQ(busy.fromServer.size(), 100u);
+}
+
+// Steps the pair through its handshake: both ends connected, the client holding the cookie.
+void Connect(Pair& pair) {
+  pair.Step(100);
+  EXPECT_TRUE(pair.serverSeen.connected && pair.clientSeen.connected);
+  pair.fromServer.clear();
+}
+
+TEST(KcpConnection, WhatAHeldConnectionSendsLeavesBundledAndArrivesWhole) {
+  Pair pair;
+  Connect(pair);
+  const std::vector<uint8_t> state = {1, 2, 3};
+  const std::vector<uint8_t> first(40, 0xa1), second(50, 0xa2);
+  pair.server.Hold();
+  ASSERT_TRUE(pair.server.Send(state, engine::net::kReliable));
+  ASSERT_TRUE(pair.server.Send(first, engine::net::kUnreliable));
+  ASSERT_TRUE(pair.server.Send(second, engine::net::kUnreliable));
+  pair.server.Flush(pair.now);
+  EXPECT_TRUE(pair.toClient.empty());
+  pair.server.Release();
+  ASSERT_EQ(pair.toClient.size(), 1u);
+  EXPECT_EQ(pair.toClient.front()[0], KcpConnection::kChannelBundle);
+  pair.Step(1);
+  const decltype(pair.clientSeen.data) expected = {
+      {first, engine::net::kUnreliable},
+      {second, engine::net::kUnreliable},
+      {state, engine::net::kReliable},
+  };
+  EXPECT_EQ(pair.clientSeen.data, expected);
+
+  // More than a datagram holds is cut at part boundaries, never past the MTU, and a lone part
+  // leaves as a datagram of its own channel.
+  pair.clientSeen.data.clear();
+  pair.fromServer.clear();
+  const std::size_t mtu = KcpOptions{}.mtu;
+  const std::vector<uint8_t> big(KcpConnection::MaxPacketSize({}, engine::net::kUnreliable), 0xb0);
+  pair.server.Hold();
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(pair.server.Send(big, engine::net::kUnreliable));
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(pair.server.Send(first, engine::net::kUnreliable));
+  pair.server.Release();
+  pair.Step(1);
+  ASSERT_EQ(pair.clientSeen.data.size(), 23u);
+  for (int i = 0; i < 23; ++i) EXPECT_EQ(pair.clientSeen.data[i].first, i < 3 ? big : first) << i;
+  ASSERT_EQ(pair.fromServer.size(), 4u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(pair.fromServer[i][0], KcpConnection::kChannelUnreliable);
+  EXPECT_EQ(pair.fromServer[3][0], KcpConnection::kChannelBundle);
+  for (const auto& d : pair.fromServer) EXPECT_LE(d.size(), mtu);
+
+  // Nor does a bundle carry more parts than its receiver takes, however small they are.
+  pair.clientSeen.data.clear();
+  pair.fromServer.clear();
+  const std::vector<uint8_t> tiny = {1};
+  const std::size_t many = KcpConnection::kMaxBundleParts + 1;
+  pair.server.Hold();
+  for (std::size_t i = 0; i < many; ++i)
+    ASSERT_TRUE(pair.server.Send(tiny, engine::net::kUnreliable));
+  pair.server.Release();
+  pair.Step(1);
+  EXPECT_EQ(pair.clientSeen.data.size(), many);
+  EXPECT_EQ(pair.fromServer.size(), 2u);
+
+  // A goodbye's repeats stay apart, or one lost datagram would lose them all.
+  pair.fromServer.clear();
+  pair.server.Hold();
+  pair.server.Disconnect(pair.now);
+  pair.server.Release();
+  EXPECT_EQ(pair.toClient.size(), static_cast<std::size_t>(KcpConnection::kDisconnectRepeats));
+}
+
+TEST(KcpConnection, AMalformedBundleIsRefusedWholeAndChangesNothing) {
+  // A sound unreliable part first: a bundle that is refused must not deliver it either.
+  const std::vector<uint8_t> sound = {KcpConnection::kChannelUnreliable, 2, 0, KcpConnection::kData,
+                                      42};
+  const auto bundle = [&](std::vector<uint8_t> tail) {
+    std::vector<uint8_t> d = {KcpConnection::kChannelBundle, static_cast<uint8_t>(kCookie),
+                              static_cast<uint8_t>(kCookie >> 8),
+                              static_cast<uint8_t>(kCookie >> 16),
+                              static_cast<uint8_t>(kCookie >> 24)};
+    d.insert(d.end(), sound.begin(), sound.end());
+    d.insert(d.end(), tail.begin(), tail.end());
+    return d;
+  };
+  auto noParts = bundle({});
+  noParts.resize(KcpConnection::kHeaderSize);
+  std::vector<uint8_t> pings;
+  for (std::size_t i = 0; i < KcpConnection::kMaxBundleParts; ++i)
+    pings.insert(pings.end(), {KcpConnection::kChannelUnreliable, 1, 0, KcpConnection::kPing});
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> datagram;
+  };
+  const Case cases[] = {
+      {"no parts", noParts},
+      {"a cut part header", bundle({KcpConnection::kChannelUnreliable, 1})},
+      {"a length past the end", bundle({KcpConnection::kChannelUnreliable, 9, 0, 3})},
+      {"a huge length", bundle({KcpConnection::kChannelUnreliable, 0xff, 0xff, 3})},
+      {"an empty part", bundle({KcpConnection::kChannelUnreliable, 0, 0})},
+      {"an unknown channel", bundle({9, 1, 0, 3})},
+      {"a bundle in a bundle", bundle({KcpConnection::kChannelBundle, 5, 0, 2, 2, 0, 3, 1})},
+      {"more parts than a bundle holds", bundle(pings)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pair pair;
+    Connect(pair);
+    pair.client.OnDatagram(c.datagram, pair.now);
+    pair.server.OnDatagram(c.datagram, pair.now);
+    EXPECT_TRUE(pair.clientSeen.data.empty());
+    EXPECT_TRUE(pair.serverSeen.data.empty());
+    EXPECT_EQ(pair.client.state(), KcpConnection::State::Connected);
+    EXPECT_EQ(pair.server.state(), KcpConnection::State::Connected);
+    // The same parts, soundly framed, are read.
+    pair.client.OnDatagram(bundle({}), pair.now);
+    ASSERT_EQ(pair.clientSeen.data.size(), 1u);
+    EXPECT_EQ(pair.clientSeen.data[0].first, std::vector<uint8_t>{42});
+  }
 }
 
 TEST(KcpConnection, ACleanDisconnectReachesThePeerAfterTheLastReliableData) {

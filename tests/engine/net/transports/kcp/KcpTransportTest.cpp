@@ -422,23 +422,36 @@ TEST(KcpTransport, ACrowdSentToInOneFrameGetsEveryMessageInOrderEvenOnALossyLink
     for (const Packet& p : log.data) clientOf[p.connectionId] = p.bytes.at(0);
     ASSERT_EQ(clientOf.size(), static_cast<std::size_t>(kClients));
 
+    // Each frame also carries an unreliable packet per client, which shares the reliable one's
+    // datagram; lost with it, it is not resent.
+    const auto reliableOf = [](const RawClient& client) {
+      std::vector<Bytes> reliable;
+      for (const Packet& p : client.data)
+        if (p.channel == kReliable) reliable.push_back(p.bytes);
+      return reliable;
+    };
     for (int frame = 0; frame < kFrames; ++frame) {
-      for (auto [id, client] : clientOf)
-        server.Send(id, Bytes{static_cast<uint8_t>(client), static_cast<uint8_t>(frame)},
-                    kReliable);
+      for (auto [id, client] : clientOf) {
+        const Bytes packet{static_cast<uint8_t>(client), static_cast<uint8_t>(frame)};
+        server.Send(id, packet, kReliable);
+        server.Send(id, packet, kUnreliable);
+      }
       server.LateUpdate();
     }
     ASSERT_TRUE(PollUntil(poll, [&] {
       for (auto& client : clients)
-        if (client->data.size() < kFrames) return false;
+        if (reliableOf(*client).size() < kFrames) return false;
       return true;
     }, kLimit));
     for (int i = 0; i < kClients; ++i) {
-      ASSERT_EQ(clients[i]->data.size(), static_cast<std::size_t>(kFrames)) << "client " << i;
+      const std::vector<Bytes> reliable = reliableOf(*clients[i]);
+      ASSERT_EQ(reliable.size(), static_cast<std::size_t>(kFrames)) << "client " << i;
       for (int frame = 0; frame < kFrames; ++frame)
-        ASSERT_EQ(clients[i]->data[frame].bytes,
-                  (Bytes{static_cast<uint8_t>(i), static_cast<uint8_t>(frame)}))
+        ASSERT_EQ(reliable[frame], (Bytes{static_cast<uint8_t>(i), static_cast<uint8_t>(frame)}))
             << "client " << i;
+      if (loss == 0) EXPECT_EQ(clients[i]->data.size(), 2u * kFrames) << "client " << i;
+      for (const Packet& p : clients[i]->data)
+        EXPECT_EQ(p.bytes.at(0), static_cast<uint8_t>(i)) << "client " << i;
     }
     EXPECT_TRUE(log.disconnected.empty());
   }

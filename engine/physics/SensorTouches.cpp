@@ -1,0 +1,123 @@
+#include "engine/physics/SensorTouches.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/LayerIndex.h"
+#include "engine/physics/LayerSettings.h"
+
+namespace engine::physics {
+namespace {
+
+const Collider2D& ColliderOf(const b2Fixture& fixture) {
+  return *reinterpret_cast<const Collider2D*>(
+      const_cast<b2Fixture&>(fixture).GetUserData().pointer);
+}
+
+bool LayersTouch(const LayerSettings& layers, const Collider2D& a, const Collider2D& b) {
+  const int la = a.gameObject().layer(), lb = b.gameObject().layer();
+  return layers.Collides(la, lb) && !a.IsIgnoringLayer(lb) && !b.IsIgnoringLayer(la);
+}
+
+// As Box2D: two bodies that are not dynamic never touch (the world makes no joints).
+bool OneMoves(const b2Body& a, const b2Body& b) {
+  return a.GetType() == b2_dynamicBody || b.GetType() == b2_dynamicBody;
+}
+
+// Box2D's test, with circles against circles (most touches in a crowd) worked out directly.
+bool Overlap(const b2Shape& a, const b2Transform& at, const b2Shape& b, const b2Transform& bt) {
+  if (a.m_type == b2Shape::e_circle && b.m_type == b2Shape::e_circle) {
+    const b2Vec2 ca = b2Mul(at, static_cast<const b2CircleShape&>(a).m_p);
+    const b2Vec2 cb = b2Mul(bt, static_cast<const b2CircleShape&>(b).m_p);
+    const float reach = a.m_radius + b.m_radius + 10.0f * b2_epsilon;
+    return b2DistanceSquared(ca, cb) < reach * reach;
+  }
+  return b2TestOverlap(&a, 0, &b, 0, at, bt);
+}
+
+void Unlist(std::vector<b2Fixture*>& list, const b2Fixture* fixture) {
+  const auto at = std::find(list.begin(), list.end(), fixture);
+  if (at != list.end()) list.erase(at);
+}
+
+}  // namespace
+
+void SensorTouches::Add(b2Fixture& sensor) { sensors_.try_emplace(&sensor); }
+
+void SensorTouches::Remove(b2Fixture& fixture, std::vector<Change>& changes) {
+  if (auto own = sensors_.find(&fixture); own != sensors_.end()) {
+    for (b2Fixture* other : own->second) {
+      changes.push_back({&fixture, other, false});
+      auto by = touchedBy_.find(other);
+      Unlist(by->second, &fixture);
+      if (by->second.empty()) touchedBy_.erase(by);
+    }
+    sensors_.erase(own);
+  }
+  if (auto by = touchedBy_.find(&fixture); by != touchedBy_.end()) {
+    for (b2Fixture* sensor : by->second) {
+      changes.push_back({sensor, &fixture, false});
+      auto& touching = sensors_.at(sensor);
+      touching.erase(std::lower_bound(touching.begin(), touching.end(), &fixture, std::less<>()));
+    }
+    touchedBy_.erase(by);
+  }
+}
+
+void SensorTouches::Update(const LayerIndex& index, const LayerSettings& layers,
+                           std::vector<Change>& changes) {
+  for (auto& [sensor, touching] : sensors_) {
+    found_.clear();
+    b2Body& body = *sensor->GetBody();
+    const Collider2D& own = ColliderOf(*sensor);
+    const uint32_t mask = layers.CollisionMask(own.gameObject().layer()) & ~own.ignoredLayers();
+    if (body.IsEnabled() && mask != 0) {
+      const b2Shape& shape = *sensor->GetShape();
+      const b2Transform& at = body.GetTransform();
+      b2AABB box;
+      shape.ComputeAABB(&box, at, 0);
+      index.Query(box, static_cast<int32_t>(mask), [&](b2Fixture& other) {
+        b2Body& otherBody = *other.GetBody();
+        if (&otherBody == &body || (other.IsSensor() && std::less<>()(&other, sensor))) return true;
+        if (OneMoves(body, otherBody) &&
+            Overlap(shape, at, *other.GetShape(), otherBody.GetTransform()) &&
+            LayersTouch(layers, own, ColliderOf(other)))
+          found_.push_back(&other);
+        return true;
+      });
+      std::sort(found_.begin(), found_.end(), std::less<>());
+    }
+    Touched(*sensor, touching, changes);
+  }
+}
+
+// Merges the look's finds into the trigger's touches.
+void SensorTouches::Touched(b2Fixture& sensor, std::vector<b2Fixture*>& touching,
+                            std::vector<Change>& changes) {
+  if (touching == found_) return;
+  auto was = touching.begin();
+  auto is = found_.begin();
+  while (was != touching.end() || is != found_.end()) {
+    if (is == found_.end() || (was != touching.end() && std::less<>()(*was, *is))) {
+      changes.push_back({&sensor, *was, false});
+      auto by = touchedBy_.find(*was);
+      Unlist(by->second, &sensor);
+      if (by->second.empty()) touchedBy_.erase(by);
+      ++was;
+    } else if (was == touching.end() || std::less<>()(*is, *was)) {
+      changes.push_back({&sensor, *is, true});
+      touchedBy_[*is].push_back(&sensor);
+      ++is;
+    } else {
+      ++was;
+      ++is;
+    }
+  }
+  touching.assign(found_.begin(), found_.end());
+}
+
+}  // namespace engine::physics
