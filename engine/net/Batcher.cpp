@@ -7,11 +7,7 @@
 namespace engine::net {
 namespace {
 
-std::size_t VarUIntSize(std::size_t value) {
-  NetworkWriter prefix;
-  prefix.WriteVarUInt(value);
-  return prefix.Size();
-}
+constexpr std::size_t VarUIntSize(std::size_t value) { return NetworkWriter::VarUIntSize(value); }
 
 // The smallest piece worth starting in what is left of a packet rather than in a new one.
 constexpr std::size_t kMinPiece = 16;
@@ -29,6 +25,8 @@ Batcher::Batcher(std::size_t maxPacketSize, bool fragment)
 }
 
 NetworkWriter& Batcher::NewPacket() {
+  // Each packet's memory is given back when it leaves: a batcher kept with room for its next
+  // frame would hold a crowd's worth of buffers that are cold by the time they are written.
   packets_.emplace_back();
   packets_.back().WriteDouble(0);  // the time is stamped at Flush
   return packets_.back();
@@ -75,15 +73,11 @@ void Batcher::AddFragments(std::span<const uint8_t> message) {
 }
 
 std::vector<std::vector<uint8_t>> Batcher::Flush(double timestamp) {
-  NetworkWriter header;
-  header.WriteDouble(timestamp);
   std::vector<std::vector<uint8_t>> packets;
   packets.reserve(packets_.size());
-  for (NetworkWriter& packet : packets_) {
-    packets.push_back(packet.Take());
-    std::ranges::copy(header.Data(), packets.back().begin());
-  }
-  packets_.clear();
+  Flush(timestamp, [&](std::span<const uint8_t> packet) {
+    packets.emplace_back(packet.begin(), packet.end());
+  });
   return packets;
 }
 

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/net/NetworkWriter.h"
@@ -33,6 +34,18 @@ class Batcher {
   bool Empty() const { return packets_.empty(); }
   // The frame's packets in order, each stamped with the time; leaves the batcher empty.
   std::vector<std::vector<uint8_t>> Flush(double timestamp);
+  // The same, each handed to send(std::span<const uint8_t>) in turn instead of copied out.
+  template <typename Send>
+  void Flush(double timestamp, Send&& send) {
+    NetworkWriter header;
+    header.WriteDouble(timestamp);
+    // Taken out first: what a send adds meanwhile waits for the next flush.
+    std::vector<NetworkWriter> out = std::exchange(packets_, {});
+    for (NetworkWriter& packet : out) {
+      packet.Overwrite(0, header.Data());
+      send(packet.Data());
+    }
+  }
 
  private:
   void AddFragments(std::span<const uint8_t> message);

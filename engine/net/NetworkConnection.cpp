@@ -28,14 +28,14 @@ void NetworkConnection::Flush(double networkTime) {
   for (int c = 0; c < 2; ++c) {
     if (!batchers_[c] || batchers_[c]->Empty()) continue;
     const std::size_t limit = maxPacket_(c);
-    for (auto& packet : batchers_[c]->Flush(networkTime)) {
+    batchers_[c]->Flush(networkTime, [&](std::span<const uint8_t> packet) {
       if (c == kUnreliable && packet.size() > limit) {
         Log::Warning("Dropped an unreliable message of {} bytes for connection {}: the limit is {}",
                      packet.size(), connectionId_, limit);
-        continue;
+        return;
       }
       if (!closed_) send_(packet, c);
-    }
+    });
   }
 }
 

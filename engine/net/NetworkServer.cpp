@@ -313,6 +313,7 @@ void NetworkServer::OnIdentityDestroyed(NetworkIdentity& identity) {
     identity.connectionToClient_ = nullptr;
   }
   spawned_.erase(identity.netId_);
+  relay_.Destroyed(identity);
   interest_->Remove(identity);
   std::erase(dirty_, &identity);
   identity.server_ = nullptr;
@@ -674,11 +675,16 @@ void NetworkServer::LateUpdate() {
   SyncDirty();
   RebuildViewsDue();
   const bool ping = now >= nextPing_;
-  if (ping) nextPing_ = now + kPingInterval;
+  NetworkWriter pingMessage;  // the same for everyone: written once
+  if (ping) {
+    nextPing_ = now + kPingInterval;
+    WriteMessage(pingMessage, NetworkPingMessage{now});
+  }
   std::vector<int> closing;
   CloseOverdue(now, closing);
+  relay_.BeginFrame();
   for (auto& [id, c] : connections_) {
-    if (ping && c->isAuthenticated) c->Send(NetworkPingMessage{now}, kUnreliable);
+    if (ping && c->isAuthenticated) c->SendPacked(pingMessage.Data(), kUnreliable);
     if (InterestGrid::Eligible(*c)) relay_.Flush(*c, now, relayTiers);
     c->Flush(now);
     if (c->disconnectAt_ >= 0 && now >= c->disconnectAt_) closing.push_back(id);

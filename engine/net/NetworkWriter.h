@@ -95,6 +95,10 @@ class NetworkWriter {
   }
   // Hands the bytes over and leaves the writer empty.
   std::vector<uint8_t> Take();
+  // Writes over bytes already written (a header filled in last).
+  void Overwrite(std::size_t at, std::span<const uint8_t> bytes) {
+    if (at <= size_ && bytes.size() <= size_ - at) std::memcpy(data_ + at, bytes.data(), bytes.size());
+  }
 
  private:
   // Short messages and the many writers made for one fit here and never allocate.

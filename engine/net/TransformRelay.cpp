@@ -1,6 +1,7 @@
 #include "engine/net/TransformRelay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/core/GameObject.h"
@@ -17,28 +18,83 @@ namespace {
 constexpr std::size_t kHiddenListed = 16;
 // A message is cut here, well inside any transport's unreliable packet.
 constexpr std::size_t kMaxMessageBytes = 960;
-// Connections start their sends at different points of the interval, so that they spread over
-// the frames.
-constexpr int kPhases = 8;
-
 Vector2 Flat(const Vector3& v) { return {v.x, v.y}; }
+
+// Where in an interval the connection's periodic work falls, evenly spread over [0, 1) by id:
+// the sends and sorts of a crowd that came together then land on different frames.
+double Phase(const NetworkConnection& connection) {
+  const double turn = static_cast<double>(static_cast<uint32_t>(connection.connectionId())) *
+                      0.6180339887498949;
+  return turn - std::floor(turn);
+}
 
 }  // namespace
 
-bool TransformRelay::Relayed(const NetworkConnection& connection, const Slot& slot) {
-  return slot.identity->netId() == slot.netId && slot.identity->connectionToClient() != &connection;
+bool TransformRelay::Valid(const NetworkConnection& connection, const Slot& slot) const {
+  // A freed or reused record is found out before its object is touched.
+  return records_[slot.record].netId == slot.netId && connection.Observes(slot.identity) &&
+         slot.identity->connectionToClient() != &connection;
 }
 
-bool TransformRelay::Valid(const NetworkConnection& connection, const Slot& slot) {
-  // The lookup reads no object: a slot whose object went is found out before it is touched.
-  return connection.Observes(slot.identity) && Relayed(connection, slot);
+bool TransformRelay::Live(const NetworkConnection& connection, const View& view,
+                          const Slot& slot) const {
+  if (records_[slot.record].netId != slot.netId) return false;
+  if (view.manyHidden) return connection.Observes(slot.identity);
+  return std::find(view.hidden.begin(), view.hidden.end(), slot.identity) == view.hidden.end();
 }
 
-bool TransformRelay::Readable(const NetworkConnection& connection, const View& view,
-                              const Slot& slot) {
-  if (view.manyHidden) return Valid(connection, slot);
-  return std::find(view.hidden.begin(), view.hidden.end(), slot.identity) == view.hidden.end() &&
-         Relayed(connection, slot);
+bool TransformRelay::RecordOf(NetworkIdentity& identity, uint32_t& record) {
+  if (auto it = recordOf_.find(&identity); it != recordOf_.end()) {
+    record = it->second;
+    return true;
+  }
+  auto* transform = identity.GetComponent<NetworkTransform>();
+  if (!transform) return false;
+  if (freeRecords_.empty()) {
+    record = static_cast<uint32_t>(records_.size());
+    records_.emplace_back();
+  } else {
+    record = freeRecords_.back();
+    freeRecords_.pop_back();
+  }
+  records_[record] = {.identity = &identity, .transform = transform, .netId = identity.netId()};
+  recordOf_.emplace(&identity, record);
+  return true;
+}
+
+TransformRelay::Record& TransformRelay::Read(uint32_t index) {
+  Record& r = records_[index];
+  if (r.frame == frame_) return r;
+  const NetworkTransform& sync = *r.transform;
+  r.frame = frame_;
+  r.owner = r.identity->connectionToClient();
+  r.moves = sync.moves();
+  r.teleportMove = sync.teleportMove();
+  r.atRest = sync.atRest();
+  return r;
+}
+
+void TransformRelay::ReadPlace(Record& r) {
+  // Only for an object someone is told of: a still one's place is not looked at.
+  if (r.placeFrame == frame_) return;
+  r.placeFrame = frame_;
+  r.placed = r.transform->placed();
+  r.rotation = r.transform->transform().rotation();
+}
+
+void TransformRelay::Destroyed(const NetworkIdentity& identity) {
+  auto it = recordOf_.find(&identity);
+  if (it == recordOf_.end()) return;
+  records_[it->second] = {};
+  freeRecords_.push_back(it->second);
+  recordOf_.erase(it);
+}
+
+void TransformRelay::Clear() {
+  views_.clear();
+  records_.clear();
+  freeRecords_.clear();
+  recordOf_.clear();
 }
 
 void TransformRelay::Hidden(const NetworkConnection& connection, const NetworkIdentity& identity) {
@@ -52,11 +108,24 @@ void TransformRelay::Hidden(const NetworkConnection& connection, const NetworkId
     view.manyHidden = true;
 }
 
+TransformRelay::View& TransformRelay::ViewOf(NetworkConnection& connection,
+                                             const RelayTiers& tiers, double now) {
+  auto [it, added] = views_.try_emplace(&connection);
+  View& view = it->second;
+  if (added) {
+    view.phase = Phase(connection);
+    view.nextFlush = now + tiers.sendInterval * view.phase;
+  }
+  return view;
+}
+
 void TransformRelay::Retier(NetworkConnection& connection, const RelayTiers& tiers, double now) {
-  View& view = views_[&connection];
+  View& view = ViewOf(connection, tiers, now);
   // Newly seen objects wait in the far tier only until the next view rebuild.
   if (now < view.nextRetier && !view.shown) return;
-  view.nextRetier = now + tiers.retierInterval;
+  // The next sort is due at the connection's phase of the interval, whenever this one came.
+  const double every = tiers.retierInterval, offset = every * view.phase;
+  view.nextRetier = every > 0 ? offset + (std::floor((now - offset) / every) + 1) * every : now;
   view.shown = false;
   Sort(connection, view, tiers);
 }
@@ -64,9 +133,9 @@ void TransformRelay::Retier(NetworkConnection& connection, const RelayTiers& tie
 void TransformRelay::Shown(NetworkConnection& connection, NetworkIdentity& identity) {
   auto it = views_.find(&connection);
   if (it == views_.end() || identity.connectionToClient() == &connection) return;
-  if (auto* transform = identity.GetComponent<NetworkTransform>()) {
+  if (uint32_t record; RecordOf(identity, record)) {
     it->second.tiers[kFar].push_back(
-        {&identity, transform, identity.netId(), transform->moves(), 0});
+        {&identity, record, identity.netId(), records_[record].transform->moves(), 0});
     it->second.shown = true;
   }
 }
@@ -76,7 +145,8 @@ void TransformRelay::Sort(NetworkConnection& connection, View& view, const Relay
   gathered_.clear();
   for (auto& tier : view.tiers) {
     for (Slot& slot : tier)
-      if (Readable(connection, view, slot) && slot.identity->relayPass_ != pass_) {
+      if (Live(connection, view, slot) && slot.identity->connectionToClient() != &connection &&
+          slot.identity->relayPass_ != pass_) {
         slot.identity->relayPass_ = pass_;
         gathered_.push_back(slot);
       }
@@ -87,10 +157,11 @@ void TransformRelay::Sort(NetworkConnection& connection, View& view, const Relay
   for (NetworkIdentity* identity : connection.observing()) {
     if (identity->relayPass_ == pass_ || identity->connectionToClient() == &connection) continue;
     identity->relayPass_ = pass_;
-    auto* transform = identity->GetComponent<NetworkTransform>();
-    if (!transform) continue;
+    uint32_t record;
+    if (!RecordOf(*identity, record)) continue;
     // What it was shown with stands for the moves made so far.
-    gathered_.push_back({identity, transform, identity->netId(), transform->moves(), 0});
+    gathered_.push_back(
+        {identity, record, identity->netId(), records_[record].transform->moves(), 0});
   }
   const NetworkIdentity* player = connection.identity();
   const Vector2 at = player ? Flat(player->gameObject().transform().position()) : Vector2{};
@@ -123,10 +194,8 @@ void TransformRelay::Sort(NetworkConnection& connection, View& view, const Relay
 void TransformRelay::Flush(NetworkConnection& connection, double now, const RelayTiers& tiers) {
   auto it = views_.find(&connection);
   if (it == views_.end()) {
-    it = views_.try_emplace(&connection).first;
-    it->second.nextFlush =
-        now + tiers.sendInterval * (connection.connectionId() % kPhases) / kPhases;
     Retier(connection, tiers, now);
+    it = views_.find(&connection);
   }
   View& view = it->second;
   if (now < view.nextFlush) return;
@@ -160,21 +229,23 @@ void TransformRelay::Flush(NetworkConnection& connection, double now, const Rela
 
 void TransformRelay::Visit(NetworkConnection& connection, const View& view, Slot& slot,
                            Vector2 anchor) {
-  if (!Readable(connection, view, slot)) return;
-  const NetworkTransform& sync = *slot.transform;
-  const uint32_t move = sync.moves();
+  if (!Live(connection, view, slot)) return;
+  Record& sync = Read(slot.record);
+  if (sync.owner == &connection) return;
+  const uint32_t move = sync.moves;
   if (move == slot.sentMove) return;
   slot.sentMove = move;
-  if (move == sync.teleportMove()) return;  // the teleport itself told every observer
-  const bool atRest = sync.atRest();
+  if (move == sync.teleportMove) return;  // the teleport itself told every observer
+  const bool atRest = sync.atRest;
   NetworkWriter& writer = atRest ? resting_ : moving_;
   NetId& previous = atRest ? lastResting_ : lastMoving_;
+  ReadPlace(sync);
   if (writer.Size() == 0) {
     BeginTransformSnapshots(writer, anchor, atRest);
     previous = 0;
   }
   WriteTransformSnapshot(writer, anchor, atRest,
-                         {slot.netId, sync.placed(), sync.transform().rotation()}, previous);
+                         {slot.netId, sync.placed, sync.rotation}, previous);
   if (writer.Size() >= kMaxMessageBytes) Send(connection, writer, atRest);
 }
 

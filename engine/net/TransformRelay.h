@@ -27,7 +27,8 @@ struct RelayTiers {
   float farInterval = 2.0f;
   // An observer's places leave at most this often, all of them in one message.
   float sendInterval = 0.05f;
-  // How often the tiers are sorted again; an object shown in between goes to the far tier.
+  // How often the tiers are sorted again, each connection's at its own moment of the interval;
+  // an object shown in between goes to the far tier.
   float retierInterval = 1.0f;
 };
 
@@ -39,26 +40,45 @@ class TransformRelay {
  public:
   enum Tier : uint8_t { kNear, kMid, kFar, kTiers };
 
-  // Sorts what the connection sees into tiers by distance to its player, unless it did less
-  // than the retier interval ago and has been shown nothing new since.
+  // Sorts what the connection sees into tiers by distance to its player, unless its next sort
+  // (once per retier interval, at the connection's phase) is not due and it has been shown
+  // nothing new since.
   void Retier(NetworkConnection& connection, const RelayTiers& tiers, double now);
   // The connection began to see the object (the spawn told it where it stood): it is relayed
   // from now on, in the far tier until the next retier (at the connection's next view rebuild).
   void Shown(NetworkConnection& connection, NetworkIdentity& identity);
+  // A frame's sends begin: what the objects' places are is read again, once per object.
+  void BeginFrame() { ++frame_; }
   // Writes what is due to the connection, at most once per send interval.
   void Flush(NetworkConnection& connection, double now, const RelayTiers& tiers);
   // The connection stopped seeing the object: its slot is not read again.
   void Hidden(const NetworkConnection& connection, const NetworkIdentity& identity);
+  // The object is gone (every connection it was shown to was told so first).
+  void Destroyed(const NetworkIdentity& identity);
   void Forget(const NetworkConnection& connection);
-  void Clear() { views_.clear(); }
+  void Clear();
 
   // The tier an object stands in for the connection, or kTiers when it is not relayed to it.
   Tier TierOf(const NetworkConnection& connection, const NetworkIdentity& identity) const;
 
  private:
+  // One relayed object, its place read at most once per frame however many observers visit
+  // it: a crowd's visits then read one dense list instead of every object's components.
+  struct Record {
+    NetworkIdentity* identity = nullptr;  // null while the record is free
+    NetworkTransform* transform = nullptr;
+    NetId netId = 0;
+    uint64_t frame = 0;       // the frame the owner and moves were read in
+    uint64_t placeFrame = 0;  // the frame the place was read in
+    const NetworkConnection* owner = nullptr;
+    uint32_t moves = 0, teleportMove = 0;
+    bool atRest = false;
+    Vector2 placed;
+    float rotation = 0;
+  };
   struct Slot {
     NetworkIdentity* identity;
-    NetworkTransform* transform;
+    uint32_t record;
     NetId netId;
     uint32_t sentMove;  // the object's move this connection last heard of
     float distance;     // squared, at the last retier
@@ -70,6 +90,7 @@ class TransformRelay {
     double lastFlush = -1;
     double nextFlush = 0;
     double nextRetier = 0;
+    double phase = 0;  // where in their intervals its sends and sorts fall, in [0, 1)
     bool shown = false;  // objects were taken up since the last sort
     // What was hidden from the connection since the last sort. Every other slot names an object
     // the connection still sees, so a visit reads it without looking it up among those: in a
@@ -78,17 +99,25 @@ class TransformRelay {
     bool manyHidden = false;  // more than are worth scanning: each visit looks up instead
   };
 
-  // Of a slot whose object is known to exist: it is still the object the slot was made for, and
-  // not the connection's own.
-  static bool Relayed(const NetworkConnection& connection, const Slot& slot);
-  // Whether the slot still names an object the connection sees; only then may it be read.
-  static bool Valid(const NetworkConnection& connection, const Slot& slot);
-  static bool Readable(const NetworkConnection& connection, const View& view, const Slot& slot);
+  // Whether the slot still names an object the connection sees (only then may its object be
+  // read), and one it does not own.
+  bool Live(const NetworkConnection& connection, const View& view, const Slot& slot) const;
+  bool Valid(const NetworkConnection& connection, const Slot& slot) const;
+  // The object's record, made on first use; none for an object without a NetworkTransform.
+  bool RecordOf(NetworkIdentity& identity, uint32_t& record);
+  Record& Read(uint32_t record);
+  void ReadPlace(Record& record);
+  // The connection's view, made on first use with the connection's phase of sends and sorts.
+  View& ViewOf(NetworkConnection& connection, const RelayTiers& tiers, double now);
   void Sort(NetworkConnection& connection, View& view, const RelayTiers& tiers);
   void Visit(NetworkConnection& connection, const View& view, Slot& slot, Vector2 anchor);
   void Send(NetworkConnection& connection, NetworkWriter& writer, bool atRest);
 
   std::unordered_map<const NetworkConnection*, View> views_;
+  std::vector<Record> records_;
+  std::vector<uint32_t> freeRecords_;
+  std::unordered_map<const NetworkIdentity*, uint32_t> recordOf_;
+  uint64_t frame_ = 1;
   std::vector<Slot> gathered_;  // reused by Retier
   NetworkWriter moving_, resting_;
   NetId lastMoving_ = 0, lastResting_ = 0;  // the last net id written into each

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/net/ReadError.h"
@@ -120,6 +121,37 @@ TEST(Batcher, APieceMayStartInTheRoomLeftByEarlierMessages) {
   EXPECT_EQ(packets[0].size(), 1'200u);
   Reassembly fragments(Batcher::kMaxFragmentedSize);
   EXPECT_EQ(Unbatch(packets, &fragments).messages, sent);
+}
+
+// Packets handed over one by one: a frame after a bigger one holds only its own messages, byte
+// for byte what a new batcher makes; what is added while the packets are handed over waits for
+// the next flush.
+TEST(Batcher, HandedOverPacketsAreWhatANewBatcherMakesAndWhatIsAddedMeanwhileWaits) {
+  constexpr std::size_t kMax = 100;
+  const std::vector<std::vector<Bytes>> frames = {
+      {Message(60, 1), Message(60, 2), Message(60, 3), Message(60, 4)},
+      {Message(5, 5)},
+      {Pattern(300)},
+      {Message(29, 6), Message(29, 7)},
+  };
+  Batcher reused(kMax, true);
+  for (std::size_t f = 0; f < frames.size(); ++f) {
+    Batcher fresh(kMax, true);
+    for (const Bytes& message : frames[f]) {
+      reused.Add(message);
+      fresh.Add(message);
+    }
+    std::vector<Bytes> handed;
+    reused.Flush(static_cast<double>(f), [&](std::span<const uint8_t> packet) {
+      handed.emplace_back(packet.begin(), packet.end());
+      reused.Add(Message(3, 9));  // comes in the next flush
+    });
+    const auto expected = fresh.Flush(static_cast<double>(f));
+    EXPECT_EQ(handed, expected) << f;
+    std::vector<Bytes> later;
+    for (std::size_t i = 0; i < expected.size(); ++i) later.push_back(Message(3, 9));
+    EXPECT_EQ(Unbatch(reused.Flush(0)).messages, later) << f;
+  }
 }
 
 TEST(Unbatcher, RefusesMalformedPackets) {

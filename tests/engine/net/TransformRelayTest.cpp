@@ -227,4 +227,23 @@ TEST_F(RelayWorld, AWalkerDestroyedBetweenSortsIsPassedOverAndTheOthersStillTold
     for (const TransformSnapshot& s : all[i].snapshots) ++told[s.netId];
   EXPECT_EQ(told.count(gone), 0u);
   EXPECT_GE(told[IdOf(nearWalker)], 20);
+  // Its owner comes back with a new walker, which takes up what the relay kept of the gone one:
+  // the gone one's slot stays silent, and the newcomer's places go out under its own id.
+  JoinedWorld::Client& lateOwner = midOwner;
+  GameObject& lateWalker = w.Join(lateOwner, {15, 0});
+  const std::size_t joined = capture.Count<TransformSnapshotsMessage>();
+  told.clear();
+  for (int i = 0; i < 60; ++i) {
+    engine::Transform& t = JoinedWorld::Seen<NetworkTransform>(lateOwner, lateWalker)->transform();
+    t.SetPosition(Vector2(t.position()) + Vector2{0, 0.01f});
+    w.Frame();
+  }
+  const auto& later = capture.All<TransformSnapshotsMessage>();
+  for (std::size_t i = joined; i < later.size(); ++i)
+    for (const TransformSnapshot& s : later[i].snapshots) {
+      ++told[s.netId];
+      if (s.netId == IdOf(lateWalker)) EXPECT_NEAR(s.position.x, 15, 0.1f);
+    }
+  EXPECT_EQ(told.count(gone), 0u);
+  EXPECT_GE(told[IdOf(lateWalker)], 2);
 }
