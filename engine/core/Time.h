@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 namespace engine {
@@ -16,6 +17,13 @@ struct TimeState {
   int64_t frameCount = 0;
   bool inFixedStep = false;
 };
+
+// The first time after `now` on the beat that `at` set and `interval` keeps (at + k * interval):
+// periodic work that ran late keeps its place in the interval, so that work spread over frames
+// is not pulled together by one late frame.
+inline double NextBeat(double at, double interval, double now) {
+  return at + (std::floor((now - at) / interval) + 1) * interval;
+}
 
 // The current engine's time, for code that has no engine at hand.
 class Time {

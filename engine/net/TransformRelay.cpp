@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkConnection.h"
 #include "engine/net/NetworkIdentity.h"
@@ -23,8 +24,8 @@ Vector2 Flat(const Vector3& v) { return {v.x, v.y}; }
 // Where in an interval the connection's periodic work falls, evenly spread over [0, 1) by id:
 // the sends and sorts of a crowd that came together then land on different frames.
 double Phase(const NetworkConnection& connection) {
-  const double turn = static_cast<double>(static_cast<uint32_t>(connection.connectionId())) *
-                      0.6180339887498949;
+  const double turn =
+      static_cast<double>(static_cast<uint32_t>(connection.connectionId())) * 0.6180339887498949;
   return turn - std::floor(turn);
 }
 
@@ -108,8 +109,8 @@ void TransformRelay::Hidden(const NetworkConnection& connection, const NetworkId
     view.manyHidden = true;
 }
 
-TransformRelay::View& TransformRelay::ViewOf(NetworkConnection& connection,
-                                             const RelayTiers& tiers, double now) {
+TransformRelay::View& TransformRelay::ViewOf(NetworkConnection& connection, const RelayTiers& tiers,
+                                             double now) {
   auto [it, added] = views_.try_emplace(&connection);
   View& view = it->second;
   if (added) {
@@ -125,7 +126,7 @@ void TransformRelay::Retier(NetworkConnection& connection, const RelayTiers& tie
   if (now < view.nextRetier && !view.shown) return;
   // The next sort is due at the connection's phase of the interval, whenever this one came.
   const double every = tiers.retierInterval, offset = every * view.phase;
-  view.nextRetier = every > 0 ? offset + (std::floor((now - offset) / every) + 1) * every : now;
+  view.nextRetier = every > 0 ? NextBeat(offset, every, now) : now;
   view.shown = false;
   Sort(connection, view, tiers);
 }
@@ -244,8 +245,8 @@ void TransformRelay::Visit(NetworkConnection& connection, const View& view, Slot
     BeginTransformSnapshots(writer, anchor, atRest);
     previous = 0;
   }
-  WriteTransformSnapshot(writer, anchor, atRest,
-                         {slot.netId, sync.placed, sync.rotation}, previous);
+  WriteTransformSnapshot(writer, anchor, atRest, {slot.netId, sync.placed, sync.rotation},
+                         previous);
   if (writer.Size() >= kMaxMessageBytes) Send(connection, writer, atRest);
 }
 

@@ -1,7 +1,6 @@
 #include "game/combat/PlayerDetectorModule.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 
 #include "engine/core/Engine.h"
@@ -81,10 +80,9 @@ void PlayerDetectorModule::Update() {
   if (!isServer() && !isLocalPlayer()) return;
   const double now = engine().time().time;
   if (now < nextUpdate_) return;
-  // The next look keeps this one's place in the interval, counted from the first: a late frame
-  // would otherwise pull every look it held onto one frame, and a crowd's looks would stay
-  // together from then on.
-  nextUpdate_ += updateInterval * (std::floor((now - nextUpdate_) / updateInterval) + 1);
+  // Counted from the first look: a late frame would otherwise pull every look it held onto one
+  // frame, and a crowd's looks would stay together from then on.
+  nextUpdate_ = engine::NextBeat(nextUpdate_, updateInterval, now);
   Refresh();
   if (isServer()) UpdateTargets();
 }
