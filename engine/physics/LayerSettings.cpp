@@ -6,7 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider2D.h"
 
 namespace engine::physics {
 namespace {
@@ -120,6 +122,11 @@ bool LayerSettings::Collides(int layerA, int layerB) const {
 void LayerSettings::IgnoreCollisions(std::string_view layerA, std::string_view layerB) {
   const int a = NameToLayer(layerA), b = NameToLayer(layerB);
   if (a >= 0 && b >= 0) SetCollides(a, b, false);
+}
+
+bool LayerSettings::Collides(const Collider2D& a, const Collider2D& b) const {
+  const int la = a.gameObject().layer(), lb = b.gameObject().layer();
+  return Collides(la, lb) && !a.IsIgnoringLayer(lb) && !b.IsIgnoringLayer(la);
 }
 
 uint32_t LayerSettings::CollisionMask(int layer) const {

@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+namespace engine {
+class Collider2D;
+}
+
 namespace engine::physics {
 
 // Every layer: the default mask of the queries.
@@ -48,6 +52,8 @@ class LayerSettings {
   int32_t GetMask(std::initializer_list<std::string_view> names) const;
 
   bool Collides(int layerA, int layerB) const;
+  // The two colliders' layers collide and neither collider ignores the other's layer.
+  bool Collides(const Collider2D& a, const Collider2D& b) const;
   // Bit b set: the layer collides with layer b. 0 out of range.
   uint32_t CollisionMask(int layer) const;
   // False for a layer that collides with no layer at all (a map's confiners): only queries

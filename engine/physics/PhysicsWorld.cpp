@@ -153,10 +153,7 @@ class LayerFilter final : public b2ContactFilter {
     if (fa->IsSensor() || fb->IsSensor()) return false;  // the world keeps those touches itself
     const Collider2D* a = ColliderOf(fa);
     const Collider2D* b = ColliderOf(fb);
-    if (!a || !b) return false;
-    const int la = a->gameObject().layer();
-    const int lb = b->gameObject().layer();
-    return layers_.Collides(la, lb) && !a->IsIgnoringLayer(lb) && !b->IsIgnoringLayer(la);
+    return a && b && layers_.Collides(*a, *b);
   }
 
  private:
@@ -724,6 +721,11 @@ void PhysicsWorld::Index(Collider2D& collider) {
   if (collider.attached_) collider.attached_->filed_ = false;
 }
 
+void PhysicsWorld::Refile(const Collider2D& collider) {
+  for (size_t i = 0; i < collider.proxies_.size(); ++i)
+    impl_->index.Refile(collider.indexedLayer_, collider.proxies_[i], *collider.fixtures_[i]);
+}
+
 void PhysicsWorld::Unindex(Collider2D& collider) {
   for (int32_t proxy : collider.proxies_) impl_->index.Remove(collider.indexedLayer_, proxy);
   collider.proxies_.clear();
@@ -745,9 +747,7 @@ void PhysicsWorld::BodyMoved(Rigidbody2D& rb) {
   rb.filed_ = true;
   rb.filedPosition_ = at;
   rb.filedAngle_ = body.GetAngle();
-  for (const Collider2D* c : rb.riders_)
-    for (size_t i = 0; i < c->proxies_.size(); ++i)
-      impl_->index.Refile(c->indexedLayer_, c->proxies_[i], *c->fixtures_[i]);
+  for (const Collider2D* c : rb.riders_) Refile(*c);
 }
 
 // ---- The step
@@ -801,8 +801,7 @@ void PhysicsWorld::SyncCollider(Collider2D& c, std::vector<Collider2D*>& reseat)
     const float angle = t.rotation() * math::kDeg2Rad;
     if (c.body_->GetPosition() != b2Vec2(p.x, p.y) || c.body_->GetAngle() != angle) {
       c.body_->SetTransform({p.x, p.y}, angle);
-      for (size_t i = 0; i < c.proxies_.size(); ++i)
-        impl_->index.Refile(c.indexedLayer_, c.proxies_[i], *c.fixtures_[i]);
+      Refile(c);
     }
   }
   if (FrameChanged(c)) Rebuild(c);

@@ -105,6 +105,7 @@ class PhysicsWorld final : public Subsystem, private TransformWatcher {
   // Wherever the body went, by a step or by code: its colliders' boxes in the index follow.
   void BodyMoved(Rigidbody2D& body);
   void Index(Collider2D& collider);
+  void Refile(const Collider2D& collider);  // where its body stands now
   void RecordTouches();  // the triggers' touches that began or ended, as contact events
   void Unindex(Collider2D& collider);
 

@@ -19,11 +19,6 @@ const Collider2D& ColliderOf(const b2Fixture& fixture) {
       const_cast<b2Fixture&>(fixture).GetUserData().pointer);
 }
 
-bool LayersTouch(const LayerSettings& layers, const Collider2D& a, const Collider2D& b) {
-  const int la = a.gameObject().layer(), lb = b.gameObject().layer();
-  return layers.Collides(la, lb) && !a.IsIgnoringLayer(lb) && !b.IsIgnoringLayer(la);
-}
-
 // As Box2D: two bodies that are not dynamic never touch (the world makes no joints).
 bool OneMoves(const b2Body& a, const b2Body& b) {
   return a.GetType() == b2_dynamicBody || b.GetType() == b2_dynamicBody;
@@ -78,7 +73,7 @@ void SensorTouches::Update(const LayerIndex& index, const LayerSettings& layers,
         if (&otherBody == &body || (other.IsSensor() && std::less<>()(&other, sensor))) return true;
         if (OneMoves(body, otherBody) &&
             ShapesOverlap(shape, at, *other.GetShape(), otherBody.GetTransform()) &&
-            LayersTouch(layers, own, ColliderOf(other)))
+            layers.Collides(own, ColliderOf(other)))
           found_.push_back(&other);
         return true;
       });
