@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/FrameTimes.h"
 #include "bench/SinkTransport.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -103,11 +104,9 @@ void BM_RelayCrowd(benchmark::State& state) {
     engine::net::Serializer<engine::net::TransformSnapshotsMessage>::Write(w, told[i]);
     bytes += static_cast<double>(w.Size()) + 3;  // the id and the batch's framing
   }
-  std::sort(frames.begin(), frames.end());
+  bench_frames::ReportFrameTimes(state, frames);
   state.SetLabel(tiered ? "tiered" : "every move");
   state.counters["players"] = players;
-  state.counters["p50_ms"] = frames[frames.size() / 2] * 1e3;
-  state.counters["p99_ms"] = frames[frames.size() * 99 / 100] * 1e3;
   state.counters["relay B/s"] = bytes / (static_cast<double>(frames.size()) * kFrame);
 }
 BENCHMARK(BM_RelayCrowd)
@@ -211,12 +210,9 @@ void BM_SyncCrowd(benchmark::State& state) {
     state.SetIterationTime(seconds);
     frames.push_back(seconds);
   }
-  std::sort(frames.begin(), frames.end());
+  bench_frames::ReportFrameTimes(state, frames, players);
   state.SetLabel(flips ? "flipping" : "counting");
   state.counters["players"] = players;
-  state.counters["p50_ms"] = frames[frames.size() / 2] * 1e3;
-  state.counters["p99_ms"] = frames[frames.size() * 99 / 100] * 1e3;
-  state.counters["per_player_us"] = frames[frames.size() / 2] * 1e6 / players;
   state.counters["B/s/player"] =
       (transport.sentBytes - before) / (static_cast<double>(frames.size()) * kFrame) / players;
 }

@@ -23,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/FrameTimes.h"
 #include "bench/SinkTransport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -536,12 +537,9 @@ void BM_CrowdServerFrame(benchmark::State& state) {
     state.SetIterationTime(seconds);
     frames.push_back(seconds);
   }
-  std::sort(frames.begin(), frames.end());
+  bench_frames::ReportFrameTimes(state, frames, players);
   state.SetLabel(steady ? "steady" : "settling");
   state.counters["players"] = players;
-  state.counters["p50_ms"] = frames[frames.size() / 2] * 1e3;
-  state.counters["p99_ms"] = frames[frames.size() * 99 / 100] * 1e3;
-  state.counters["per_player_us"] = frames[frames.size() / 2] * 1e6 / players;
   state.counters["join_s"] = crowd.joinSeconds;
 }
 BENCHMARK(BM_CrowdServerFrame)
