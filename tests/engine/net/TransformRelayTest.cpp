@@ -213,37 +213,35 @@ TEST_F(RelayWorld, AWalkerDestroyedBetweenSortsIsPassedOverAndTheOthersStillTold
   Walk(50);
   w.net.relayTiers.retierInterval = 1000;
   w.Frames(5);  // the last sort for a long while
+  // Walks the owner's character a step each frame for 60 frames: the places told meanwhile.
+  auto walkAndHear = [&](JoinedWorld::Client& owner, GameObject& walker) {
+    const std::size_t from = capture.Count<TransformSnapshotsMessage>();
+    for (int i = 0; i < 60; ++i) {
+      engine::Transform& t = JoinedWorld::Seen<NetworkTransform>(owner, walker)->transform();
+      t.SetPosition(Vector2(t.position()) + Vector2{0, 0.01f});
+      w.Frame();
+    }
+    std::vector<TransformSnapshot> heard;
+    const auto& all = capture.All<TransformSnapshotsMessage>();
+    for (std::size_t i = from; i < all.size(); ++i)
+      heard.insert(heard.end(), all[i].snapshots.begin(), all[i].snapshots.end());
+    return heard;
+  };
   const engine::net::NetId gone = IdOf(midWalker);
   w.server.engine.DestroyImmediate(midWalker);
-  const std::size_t before = capture.Count<TransformSnapshotsMessage>();
   std::map<engine::net::NetId, int> told;
-  for (int i = 0; i < 60; ++i) {
-    engine::Transform& t = JoinedWorld::Seen<NetworkTransform>(nearOwner, nearWalker)->transform();
-    t.SetPosition(Vector2(t.position()) + Vector2{0, 0.01f});
-    w.Frame();
-  }
-  const auto& all = capture.All<TransformSnapshotsMessage>();
-  for (std::size_t i = before; i < all.size(); ++i)
-    for (const TransformSnapshot& s : all[i].snapshots) ++told[s.netId];
+  for (const TransformSnapshot& s : walkAndHear(nearOwner, nearWalker)) ++told[s.netId];
   EXPECT_EQ(told.count(gone), 0u);
   EXPECT_GE(told[IdOf(nearWalker)], 20);
   // Its owner comes back with a new walker, which takes up what the relay kept of the gone one:
   // the gone one's slot stays silent, and the newcomer's places go out under its own id.
   JoinedWorld::Client& lateOwner = midOwner;
   GameObject& lateWalker = w.Join(lateOwner, {15, 0});
-  const std::size_t joined = capture.Count<TransformSnapshotsMessage>();
   told.clear();
-  for (int i = 0; i < 60; ++i) {
-    engine::Transform& t = JoinedWorld::Seen<NetworkTransform>(lateOwner, lateWalker)->transform();
-    t.SetPosition(Vector2(t.position()) + Vector2{0, 0.01f});
-    w.Frame();
+  for (const TransformSnapshot& s : walkAndHear(lateOwner, lateWalker)) {
+    ++told[s.netId];
+    if (s.netId == IdOf(lateWalker)) EXPECT_NEAR(s.position.x, 15, 0.1f);
   }
-  const auto& later = capture.All<TransformSnapshotsMessage>();
-  for (std::size_t i = joined; i < later.size(); ++i)
-    for (const TransformSnapshot& s : later[i].snapshots) {
-      ++told[s.netId];
-      if (s.netId == IdOf(lateWalker)) EXPECT_NEAR(s.position.x, 15, 0.1f);
-    }
   EXPECT_EQ(told.count(gone), 0u);
   EXPECT_GE(told[IdOf(lateWalker)], 2);
 }
