@@ -20,6 +20,7 @@
 #include "game/core/ServerSettings.h"
 #include "game/core/definitions/ContentDatabases.h"
 #include "game/core/definitions/ContentLoader.h"
+#include "tests/support/ForwardingServerTransport.h"
 #include "tests/support/NetTestWorld.h"
 
 namespace fuzz {
@@ -28,9 +29,10 @@ using Packet = std::pair<std::vector<uint8_t>, int>;
 
 // Passes everything through to the memory transport, keeping a copy of each packet either way
 // when asked to: how the seed maker records a real session.
-class TapServerTransport final : public engine::net::ServerTransport {
+class TapServerTransport final : public testing_support::ForwardingServerTransport {
  public:
-  explicit TapServerTransport(engine::net::ServerTransport& inner) : inner_(inner) {
+  explicit TapServerTransport(engine::net::ServerTransport& inner)
+      : ForwardingServerTransport(inner) {
     inner_.SetEvents({
         [this](int id) {
           if (events_.connected) events_.connected(id);
@@ -48,26 +50,16 @@ class TapServerTransport final : public engine::net::ServerTransport {
         },
     });
   }
+  // The inner transport keeps the tap's events, set above.
   bool Start() override { return inner_.Start(); }
-  void Stop() override { inner_.Stop(); }
-  bool Active() const override { return inner_.Active(); }
   void Send(int id, std::span<const uint8_t> packet, int channel) override {
     if (toClient)
       toClient->emplace_back(std::vector<uint8_t>(packet.begin(), packet.end()), channel);
-    inner_.Send(id, packet, channel);
+    ForwardingServerTransport::Send(id, packet, channel);
   }
-  void Disconnect(int id) override { inner_.Disconnect(id); }
-  std::string Address(int id) const override { return inner_.Address(id); }
-  std::size_t MaxPacketSize(int channel) const override { return inner_.MaxPacketSize(channel); }
-  void EarlyUpdate() override { inner_.EarlyUpdate(); }
-  void LateUpdate() override { inner_.LateUpdate(); }
-  std::string Uri() const override { return inner_.Uri(); }
 
   std::vector<Packet>* toServer = nullptr;
   std::vector<Packet>* toClient = nullptr;
-
- private:
-  engine::net::ServerTransport& inner_;
 };
 
 inline std::string SourcePath(const char* relative) {
