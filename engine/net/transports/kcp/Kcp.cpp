@@ -4,8 +4,12 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/net/transports/kcp/KcpBytes.h"
+
 namespace engine::net {
 namespace {
+
+using namespace kcp_bytes;
 
 constexpr uint32_t kMaxRto = 60000;
 constexpr uint32_t kMinRtoNormal = 100;
@@ -16,24 +20,6 @@ constexpr uint32_t kMinSlowStartThreshold = 2;
 
 // Serial numbers and timestamps wrap; compare them by their signed distance.
 int32_t Diff(uint32_t later, uint32_t earlier) { return static_cast<int32_t>(later - earlier); }
-
-uint32_t Read32(std::span<const uint8_t> bytes, std::size_t at) {
-  return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
-         static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
-}
-
-uint16_t Read16(std::span<const uint8_t> bytes, std::size_t at) {
-  return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t value) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-void Put16(std::vector<uint8_t>& out, uint16_t value) {
-  out.push_back(static_cast<uint8_t>(value));
-  out.push_back(static_cast<uint8_t>(value >> 8));
-}
 
 }  // namespace
 

@@ -5,25 +5,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/Transport.h"
+#include "engine/net/transports/kcp/KcpBytes.h"
 
 namespace engine::net {
 namespace {
 
+using namespace kcp_bytes;
+
 constexpr uint32_t kConversation = 0;
 constexpr uint32_t kMaxPingIntervalMs = 1000;
-
-uint16_t Read16(std::span<const uint8_t> bytes, std::size_t at) {
-  return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
-}
-
-uint32_t Read32(std::span<const uint8_t> bytes, std::size_t at) {
-  return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
-         static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t value) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
 
 // Room for the headers and at least a kind byte and one byte of payload.
 uint32_t EffectiveMtu(const KcpOptions& options) {
@@ -255,8 +245,7 @@ void KcpConnection::Emit(uint8_t channel, std::span<const uint8_t> payload) {
       (!held_.empty() && kHeaderSize + held_.size() + kPartHeaderSize + payload.size() > mtu_))
     SendHeld();
   held_.push_back(channel);
-  held_.push_back(static_cast<uint8_t>(payload.size()));
-  held_.push_back(static_cast<uint8_t>(payload.size() >> 8));
+  Put16(held_, static_cast<uint16_t>(payload.size()));
   held_.insert(held_.end(), payload.begin(), payload.end());
   ++heldParts_;
 }
