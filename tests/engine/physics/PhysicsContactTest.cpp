@@ -104,6 +104,47 @@ TEST(ZoneTrigger, LeavingRaisesOneExit) {
   }
 }
 
+// A zone looks again only where something changed since its last look. After steps with
+// nothing moving, it must still see each of these, however small the move.
+TEST(ZoneTrigger, AZoneLeftAloneStillSeesWhatChangesOverIt) {
+  struct Case {
+    const char* name;
+    Vector2 start;  // the player's; the zone spans -2..2
+    std::function<void(ZoneScene&)> perStep;
+    const char* seen;
+  };
+  auto creep = [](float dx) {
+    return [dx](ZoneScene& z) {
+      const engine::Vector3 at = z.player.transform().position();
+      z.player.transform().SetPosition(Vector2{at.x + dx, at.y});
+    };
+  };
+  const Case cases[] = {
+      // Each step moves the player far less than the index re-files it for.
+      {"a player creeping in", {2.6f, 0}, creep(-0.05f), "trigger enter Player"},
+      {"a player creeping out", {2.4f, 0}, creep(0.05f), "trigger exit Player"},
+      {"a player walking in slowly", {2.6f, 0},
+       [](ZoneScene& z) { z.player.SetVelocity({-2.5f, 0}); }, "trigger enter Player"},
+      {"a player turned kinematic", {0, 0},
+       [](ZoneScene& z) { z.player.SetBodyType(RigidbodyType2D::Kinematic); },
+       "trigger exit Player"},
+      {"the zone moved onto a still player", {5, 0},
+       [](ZoneScene& z) { z.zone.transform().SetPosition(Vector2{5, 0}); },
+       "trigger enter Player"},
+  };
+  for (const Case& c : cases) {
+    ZoneScene z;
+    z.player.transform().SetPosition(c.start);
+    z.scene.Step(5);
+    z.zone.log.clear();
+    for (int i = 0; i < 6 && z.zone.log.empty(); ++i) {
+      c.perStep(z);
+      z.scene.Step();
+    }
+    EXPECT_EQ(z.zone.log, (Log{c.seen})) << c.name;
+  }
+}
+
 TEST(ZoneTrigger, ComingBackEntersAgain) {
   ZoneScene z;
   z.player.gameObject().SetActive(false);
