@@ -90,6 +90,7 @@ class Collider2D : public Component {
   // layer: the contact filter and the triggers' looks test them for every pair they meet.
   uint32_t layerBit_ = 0;
   uint32_t collidesWith_ = 0;
+  mutable uint64_t touchMark_ = 0;  // scratch of the triggers' looks
   Vector2 frame_[3];  // where the shape's space sits in its body: origin, x axis, y axis
 };
 

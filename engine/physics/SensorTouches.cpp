@@ -66,18 +66,46 @@ void SensorTouches::Update(LayerIndex& index, std::vector<Change>& changes) {
     // are noted over its own box: nothing changed there, nothing it touches did.
     if (state.lookedIn != 0 && !index.changes().ChangedSince(box, state.lookedIn)) continue;
     state.lookedIn = round;
+    // Colliders of one piece are marked with this look: what the trigger still touches, what it
+    // came to touch and what it left are told from the marks, and the finds need no sorting.
+    // A collider of several pieces spoils that, and the finds are sorted and merged instead.
+    const uint64_t touched = marks_ += 2, found = touched + 1;
+    bool marked = true;
+    for (b2Fixture* other : state.touching) {
+      const Collider2D& collider = ColliderOf(*other);
+      marked = marked && collider.fixtures_.size() == 1;
+      collider.touchMark_ = touched;
+    }
     found_.clear();
+    began_.clear();
     const Collider2D& own = ColliderOf(*sensor);
     const uint32_t mask = own.collidesWith_;
     if (body.IsEnabled() && mask != 0) {
       index.Query(box, static_cast<int32_t>(mask), [&](b2Fixture& other) {
         b2Body& otherBody = *other.GetBody();
         if (&otherBody == &body || (other.IsSensor() && std::less<>()(&other, sensor))) return true;
-        if (OneMoves(body, otherBody) && own.Meets(ColliderOf(other)) &&
-            ShapesOverlap(shape, at, *other.GetShape(), otherBody.GetTransform()))
+        const Collider2D& collider = ColliderOf(other);
+        if (OneMoves(body, otherBody) && own.Meets(collider) &&
+            ShapesOverlap(shape, at, *other.GetShape(), otherBody.GetTransform())) {
           found_.push_back(&other);
+          marked = marked && collider.fixtures_.size() == 1;
+          if (collider.touchMark_ != touched) began_.push_back(&other);
+          collider.touchMark_ = found;
+        }
         return true;
       });
+    }
+    if (marked) {
+      kept_.clear();
+      for (b2Fixture* other : state.touching)
+        if (ColliderOf(*other).touchMark_ == found) kept_.push_back(other);
+      if (began_.empty() && kept_.size() == state.touching.size()) continue;  // nothing changed
+      std::sort(began_.begin(), began_.end(), std::less<>());
+      const auto middle = static_cast<std::ptrdiff_t>(kept_.size());
+      kept_.insert(kept_.end(), began_.begin(), began_.end());
+      std::inplace_merge(kept_.begin(), kept_.begin() + middle, kept_.end(), std::less<>());
+      found_.swap(kept_);
+    } else {
       std::sort(found_.begin(), found_.end(), std::less<>());
     }
     Touched(*sensor, state.touching, changes);

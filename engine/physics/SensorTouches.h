@@ -43,7 +43,9 @@ class SensorTouches {
   // Two triggers touching are listed under the lower address.
   std::unordered_map<b2Fixture*, Sensor> sensors_;
   std::unordered_map<const b2Fixture*, std::vector<b2Fixture*>> touchedBy_;  // fixture → triggers
-  std::vector<b2Fixture*> found_;                                            // reused by each look
+  // Reused by each look.
+  std::vector<b2Fixture*> found_, began_, kept_;
+  uint64_t marks_ = 0;  // the last mark given to colliders by a look
 };
 
 }  // namespace engine::physics

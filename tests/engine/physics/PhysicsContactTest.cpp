@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/PolygonCollider2D.h"
 #include "tests/engine/physics/PhysicsScene.h"
 
 namespace physics_test {
@@ -202,6 +205,47 @@ TEST(ZoneTrigger, AnObjectWithSeveralCollidersEntersAndExitsOnce) {
   z.player.SetVelocity({50, 0});
   z.scene.Step(5);
   EXPECT_EQ(z.zone.log, (Log{"trigger enter Player", "trigger exit Player"}));
+}
+
+// A zone crossed at once by bodies of one piece and by one of several pieces (a concave
+// polygon): each enters when its first piece does and exits when its last one has left.
+TEST(ZoneTrigger, BodiesOfOneAndOfSeveralPiecesCrossingAZoneEnterAndExitOnce) {
+  PhysicsScene scene;
+  Recorder& zone = scene.Box("Zone", {0, 0}, {4, 4}, "ProtectionZone", true)
+                       .gameObject()
+                       .AddComponent<Recorder>();
+  GameObject& l = scene.Object("L", {-5, -1}, "Monster");
+  auto& shape = l.AddComponent<engine::physics::PolygonCollider2D>();
+  shape.SetPoints({{0, 0}, {2, 0}, {2, 2}, {1.5f, 2}, {1.5f, 0.5f}, {0, 0.5f}});
+  std::vector<Rigidbody2D*> bodies{&l.AddComponent<Rigidbody2D>()};
+  for (auto [name, x, y] : {std::tuple{"A", -3.0f, 1.6f}, std::tuple{"B", -4.0f, -1.6f},
+                            std::tuple{"C", -6.0f, 1.6f}})
+    bodies.push_back(&scene.Body(name, {x, y}, 0.2f, RigidbodyType2D::Dynamic, "Player"));
+  for (Rigidbody2D* body : bodies) {
+    body->SetFreezeRotation(true);
+    body->SetVelocity({5, 0});
+  }
+  float lLeftAtExit = 0, lRightAtEnter = 0;
+  for (int i = 0; i < 120; ++i) {
+    const size_t before = zone.log.size();
+    const engine::Rect at = shape.bounds();
+    scene.Step();
+    for (size_t e = before; e < zone.log.size(); ++e) {
+      if (zone.log[e] == "trigger enter L") lRightAtEnter = at.x + at.width;
+      if (zone.log[e] == "trigger exit L") lLeftAtExit = at.x;
+    }
+  }
+  for (const char* name : {"L", "A", "B", "C"}) {
+    EXPECT_EQ(std::count(zone.log.begin(), zone.log.end(), std::string("trigger enter ") + name), 1)
+        << name;
+    const auto enter = std::find(zone.log.begin(), zone.log.end(), std::string("trigger enter ") + name);
+    const auto exit = std::find(zone.log.begin(), zone.log.end(), std::string("trigger exit ") + name);
+    EXPECT_TRUE(exit != zone.log.end() && enter < exit) << name;
+  }
+  // Where the L stood before the step that raised each, the one its move was seen in; Box2D's
+  // polygons have a skin of a centimetre.
+  EXPECT_GT(lRightAtEnter, -2.05f);
+  EXPECT_GT(lLeftAtExit, 1.95f);
 }
 
 // A player whose body has no collider of its own: its two colliders sit on child objects, both
