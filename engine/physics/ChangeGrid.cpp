@@ -17,7 +17,7 @@ struct Cells {
 int64_t CellOf(float at) {
   if (!(at > -kLimit)) at = -kLimit;  // NaN too
   if (at > kLimit) at = kLimit;
-  return static_cast<int64_t>(std::floor(at / ChangeGrid::kCell));
+  return static_cast<int64_t>(std::floor(at * (1 / ChangeGrid::kCell)));
 }
 
 Cells CellsOf(const b2AABB& box) {

@@ -12,7 +12,7 @@ namespace engine::physics {
 // table: two that fall together only make a look that was not needed.
 class ChangeGrid {
  public:
-  static constexpr float kCell = 4.0f;  // world units on a side
+  static constexpr float kCell = 4.0f;  // world units on a side; a power of two
   // A box over more squares than this marks, or asks about, the whole world.
   static constexpr int64_t kMaxCells = 64;
 
