@@ -126,13 +126,21 @@ TEST(ZoneTrigger, AZoneLeftAloneStillSeesWhatChangesOverIt) {
       // Each step moves the player far less than the index re-files it for.
       {"a player creeping in", {2.6f, 0}, creep(-0.05f), "trigger enter Player"},
       {"a player creeping out", {2.4f, 0}, creep(0.05f), "trigger exit Player"},
-      {"a player walking in slowly", {2.6f, 0},
-       [](ZoneScene& z) { z.player.SetVelocity({-2.5f, 0}); }, "trigger enter Player"},
-      {"a player turned kinematic", {0, 0},
+      {"a player walking in slowly",
+       {2.6f, 0},
+       [](ZoneScene& z) {
+         z.player.SetVelocity({-2.5f, 0});
+       },
+       "trigger enter Player"},
+      {"a player turned kinematic",
+       {0, 0},
        [](ZoneScene& z) { z.player.SetBodyType(RigidbodyType2D::Kinematic); },
        "trigger exit Player"},
-      {"the zone moved onto a still player", {5, 0},
-       [](ZoneScene& z) { z.zone.transform().SetPosition(Vector2{5, 0}); },
+      {"the zone moved onto a still player",
+       {5, 0},
+       [](ZoneScene& z) {
+         z.zone.transform().SetPosition(Vector2{5, 0});
+       },
        "trigger enter Player"},
   };
   for (const Case& c : cases) {
@@ -218,8 +226,8 @@ TEST(ZoneTrigger, BodiesOfOneAndOfSeveralPiecesCrossingAZoneEnterAndExitOnce) {
   auto& shape = l.AddComponent<engine::physics::PolygonCollider2D>();
   shape.SetPoints({{0, 0}, {2, 0}, {2, 2}, {1.5f, 2}, {1.5f, 0.5f}, {0, 0.5f}});
   std::vector<Rigidbody2D*> bodies{&l.AddComponent<Rigidbody2D>()};
-  for (auto [name, x, y] : {std::tuple{"A", -3.0f, 1.6f}, std::tuple{"B", -4.0f, -1.6f},
-                            std::tuple{"C", -6.0f, 1.6f}})
+  for (auto [name, x, y] :
+       {std::tuple{"A", -3.0f, 1.6f}, std::tuple{"B", -4.0f, -1.6f}, std::tuple{"C", -6.0f, 1.6f}})
     bodies.push_back(&scene.Body(name, {x, y}, 0.2f, RigidbodyType2D::Dynamic, "Player"));
   for (Rigidbody2D* body : bodies) {
     body->SetFreezeRotation(true);
@@ -238,8 +246,10 @@ TEST(ZoneTrigger, BodiesOfOneAndOfSeveralPiecesCrossingAZoneEnterAndExitOnce) {
   for (const char* name : {"L", "A", "B", "C"}) {
     EXPECT_EQ(std::count(zone.log.begin(), zone.log.end(), std::string("trigger enter ") + name), 1)
         << name;
-    const auto enter = std::find(zone.log.begin(), zone.log.end(), std::string("trigger enter ") + name);
-    const auto exit = std::find(zone.log.begin(), zone.log.end(), std::string("trigger exit ") + name);
+    const auto enter =
+        std::find(zone.log.begin(), zone.log.end(), std::string("trigger enter ") + name);
+    const auto exit =
+        std::find(zone.log.begin(), zone.log.end(), std::string("trigger exit ") + name);
     EXPECT_TRUE(exit != zone.log.end() && enter < exit) << name;
   }
   // Where the L stood before the step that raised each, the one its move was seen in; Box2D's

@@ -35,7 +35,8 @@ TEST(ShapesOverlap, ACircleAndAPolygonAnswerAsBox2D) {
         }
       // On each side's edge, a hair either way.
       for (int32 i = 0; i < polygon->m_count; ++i) {
-        const b2Vec2 mid = 0.5f * (polygon->m_vertices[i] + polygon->m_vertices[(i + 1) % polygon->m_count]);
+        const b2Vec2 mid =
+            0.5f * (polygon->m_vertices[i] + polygon->m_vertices[(i + 1) % polygon->m_count]);
         for (float off : {-1e-3f, -1e-5f, 0.0f, 1e-5f, 1e-3f}) {
           const float reach = radius + polygon->m_radius + off;
           const b2Vec2 centre = b2Mul(place, mid + reach * polygon->m_normals[i]);
