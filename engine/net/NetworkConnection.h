@@ -88,10 +88,10 @@ class NetworkConnection {
   std::unordered_map<const NetworkIdentity*, uint32_t> observingIndex_;
   double disconnectAt_ = -1;  // a refused peer is given time to read why
   // Server side: when it came, whether the game let it in, and what is left of the budget of
-  // each kind of message it may send (one entry per registered kind at most).
+  // each kind of message it may send, at the kind's budget slot (one per registered kind at most).
   double connectedAt_ = 0;
   bool loggedIn_ = false;
-  std::unordered_map<uint16_t, RateBudget> budgets_;
+  std::vector<RateBudget> budgets_;
   bool closed_ = false;
 };
 
