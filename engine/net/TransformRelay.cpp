@@ -19,6 +19,7 @@ namespace {
 constexpr std::size_t kHiddenListed = 16;
 // A message is cut here, well inside any transport's unreliable packet.
 constexpr std::size_t kMaxMessageBytes = 960;
+constexpr std::size_t kSlotsPerLine = 4;  // of 12 bytes in a 64-byte cache line, at least
 Vector2 Flat(const Vector3& v) { return {v.x, v.y}; }
 
 // Where in an interval the connection's periodic work falls, evenly spread over [0, 1) by id:
@@ -85,7 +86,7 @@ void TransformRelay::ReadPlace(Record& r) {
   if (r.placeFrame == frame_) return;
   r.placeFrame = frame_;
   r.placed = r.transform->placed();
-  r.rotation = r.transform->transform().rotation();
+  r.turn = SnapshotTurn(r.transform->transform().rotation());
 }
 
 Vector2 TransformRelay::Stands(Record& r) {
@@ -260,17 +261,32 @@ void TransformRelay::Flush(NetworkConnection& connection, double now, const Rela
   anchor_ = player ? Flat(player->gameObject().transform().position()) : Vector2{};
   moving_.Clear();
   resting_.Clear();
-  for (Slot& slot : view.tiers[kNear]) Visit(connection, view, slot, anchor_);
+  // A share of the farther tiers each send, so that each of their objects comes up once per
+  // interval.
+  std::size_t count[kTiers] = {view.tiers[kNear].size()};
   for (int t = kMid; t < kTiers; ++t) {
-    std::vector<Slot>& list = view.tiers[t];
+    const std::vector<Slot>& list = view.tiers[t];
     if (list.empty()) continue;
     const double every = std::max(double{t == kMid ? tiers.midInterval : tiers.farInterval}, 1e-3);
-    // A share of the tier each send, so that each of its objects comes up once per interval.
     view.share[t] += static_cast<double>(list.size()) * std::min(1.0, elapsed / every);
-    const auto count = std::min(list.size(), static_cast<std::size_t>(view.share[t]));
-    view.share[t] -= static_cast<double>(count);
+    count[t] = std::min(list.size(), static_cast<std::size_t>(view.share[t]));
+    view.share[t] -= static_cast<double>(count[t]);
+  }
+  // The slots to visit were last touched a send ago, cold by now: all asked for at once.
+  for (int t = 0; t < kTiers; ++t) {
+    const std::vector<Slot>& list = view.tiers[t];
+    const std::size_t from = t == kNear ? 0 : view.cursor[t];
+    for (std::size_t i = 0; i < count[t]; i += kSlotsPerLine)
+      __builtin_prefetch(&list[(from + i) % list.size()]);
+  }
+  for (int t = 0; t < kTiers; ++t) {
+    std::vector<Slot>& list = view.tiers[t];
+    if (t == kNear) {
+      for (Slot& slot : list) Visit(connection, view, slot, anchor_);
+      continue;
+    }
     std::size_t& cursor = view.cursor[t];
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < count[t]; ++i) {
       if (cursor >= list.size()) cursor = 0;
       Visit(connection, view, list[cursor++], anchor_);
     }
@@ -296,8 +312,7 @@ void TransformRelay::Visit(NetworkConnection& connection, const View& view, Slot
     BeginTransformSnapshots(writer, anchor, atRest);
     previous = 0;
   }
-  WriteTransformSnapshot(writer, anchor, atRest, {slot.netId, sync.placed, sync.rotation},
-                         previous);
+  WriteTransformSnapshot(writer, anchor, atRest, slot.netId, sync.placed, sync.turn, previous);
   if (writer.Size() >= kMaxMessageBytes) Send(connection, writer, atRest);
 }
 

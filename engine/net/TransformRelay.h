@@ -75,7 +75,7 @@ class TransformRelay {
     uint32_t moves = 0, teleportMove = 0;
     bool atRest = false;
     Vector2 placed;
-    float rotation = 0;
+    uint16_t turn = 0;  // the rotation as snapshots carry it
     // Where the object stands, read at most once per frame however many connections sort.
     uint64_t standsFrame = 0;
     Vector2 stands;
