@@ -69,7 +69,9 @@ TEST(PointerIndex, AgreesWithAPlainMapThroughInsertsMovesAndErasures) {
         uint32_t found = 0;
         const bool erased = index.Erase(key, found);
         ASSERT_EQ(erased, model.contains(key));
-        if (erased) EXPECT_EQ(found, model[key]);
+        if (erased) {
+          EXPECT_EQ(found, model[key]);
+        }
         model.erase(key);
       }
     }
@@ -77,7 +79,9 @@ TEST(PointerIndex, AgreesWithAPlainMapThroughInsertsMovesAndErasures) {
     for (const int& o : objects) {
       const uint32_t* at = index.Find(&o);
       ASSERT_EQ(at != nullptr, model.contains(&o)) << step;
-      if (at) ASSERT_EQ(*at, model[&o]) << step;
+      if (at) {
+        ASSERT_EQ(*at, model[&o]) << step;
+      }
     }
   }
   EXPECT_FALSE(index.Insert(nullptr, 1));
