@@ -112,7 +112,7 @@ void BM_RelayCrowd(benchmark::State& state) {
 BENCHMARK(BM_RelayCrowd)
     ->ArgNames({"players", "tiered"})
     ->ArgsProduct({{50, 100, 250, 500}, {1, 0}})
-    ->Iterations(90)
+    ->Iterations(bench_net::CrowdFrames(90))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -11,6 +11,9 @@ constexpr std::size_t VarUIntSize(std::size_t value) { return NetworkWriter::Var
 
 // The smallest piece worth starting in what is left of a packet rather than in a new one.
 constexpr std::size_t kMinPiece = 16;
+// Room a new packet takes at once, up to its maximum size: a busy frame's packet fills in one
+// allocation instead of growing through several.
+constexpr std::size_t kPacketRoom = 1500;
 
 }  // namespace
 
@@ -28,6 +31,7 @@ NetworkWriter& Batcher::NewPacket() {
   // Each packet's memory is given back when it leaves: a batcher kept with room for its next
   // frame would hold a crowd's worth of buffers that are cold by the time they are written.
   packets_.emplace_back();
+  packets_.back().Reserve(std::min(maxPacketSize_, kPacketRoom));
   packets_.back().WriteDouble(0);  // the time is stamped at Flush
   return packets_.back();
 }

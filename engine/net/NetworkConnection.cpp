@@ -40,25 +40,22 @@ void NetworkConnection::Flush(double networkTime) {
 }
 
 bool NetworkConnection::Observes(const NetworkIdentity* identity) const {
-  return observingIndex_.contains(identity);
+  return observingIndex_.Contains(identity);
 }
 
 void NetworkConnection::AddObserved(NetworkIdentity* identity) {
-  if (!observingIndex_.try_emplace(identity, static_cast<uint32_t>(observing_.size())).second)
-    return;
+  if (!observingIndex_.Insert(identity, static_cast<uint32_t>(observing_.size()))) return;
   observing_.push_back(identity);
 }
 
 void NetworkConnection::RemoveObserved(NetworkIdentity* identity) {
-  auto it = observingIndex_.find(identity);
-  if (it == observingIndex_.end()) return;
-  const uint32_t at = it->second;
-  observingIndex_.erase(it);
+  uint32_t at;
+  if (!observingIndex_.Erase(identity, at)) return;
   NetworkIdentity* last = observing_.back();
   observing_.pop_back();
   if (last == identity) return;
   observing_[at] = last;
-  observingIndex_[last] = at;
+  observingIndex_.Set(last, at);
 }
 
 void NetworkConnection::Disconnect() {

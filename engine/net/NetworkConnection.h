@@ -10,6 +10,7 @@
 
 #include "engine/net/Batcher.h"
 #include "engine/net/MessagePacking.h"
+#include "engine/net/PointerIndex.h"
 #include "engine/net/RateBudget.h"
 #include "engine/net/Transport.h"
 #include "engine/net/Unbatcher.h"
@@ -85,13 +86,13 @@ class NetworkConnection {
   void AddObserved(NetworkIdentity* identity);
   void RemoveObserved(NetworkIdentity* identity);
   std::vector<NetworkIdentity*> observing_;
-  std::unordered_map<const NetworkIdentity*, uint32_t> observingIndex_;
+  PointerIndex<NetworkIdentity> observingIndex_;
   double disconnectAt_ = -1;  // a refused peer is given time to read why
   // Server side: when it came, whether the game let it in, and what is left of the budget of
-  // each kind of message it may send (one entry per registered kind at most).
+  // each kind of message it may send, at the kind's budget slot (one per registered kind at most).
   double connectedAt_ = 0;
   bool loggedIn_ = false;
-  std::unordered_map<uint16_t, RateBudget> budgets_;
+  std::vector<RateBudget> budgets_;
   bool closed_ = false;
 };
 

@@ -137,7 +137,9 @@ void NetworkServer::AddHandler(uint16_t id, std::string name, bool requireAuthen
   auto it = handlers_.find(id);
   if (it != handlers_.end() && it->second.name != name)
     throw std::logic_error("message id of " + name + " collides with " + it->second.name);
-  handlers_[id] = Handler{std::move(name), requireAuthentication, std::move(read)};
+  const auto slot = budgetSlots_.try_emplace(id, static_cast<uint32_t>(budgetSlots_.size()));
+  handlers_[id] = Handler{std::move(name), requireAuthentication, std::move(read), false,
+                          slot.first->second};
 }
 
 NetworkConnection* NetworkServer::FindConnection(int connectionId) const {
@@ -177,13 +179,14 @@ void NetworkServer::Drop(NetworkConnection& connection, const std::string& reaso
 
 void NetworkServer::MarkLoggedIn(NetworkConnection& connection) { connection.loggedIn_ = true; }
 
-bool NetworkServer::WithinBudget(NetworkConnection& connection, uint16_t id,
-                                 const Handler& handler) {
+bool NetworkServer::WithinBudget(NetworkConnection& connection, const Handler& handler) {
   const float perSecond =
       handler.readyChange ? limits.readyChangesPerSecond : limits.messagesPerSecond;
   const float burst = handler.readyChange ? limits.readyChangeBurst : limits.messageBurst;
   if (perSecond <= 0 && burst <= 0) return true;  // the limit is off
-  return connection.budgets_[id].Take(time(), perSecond, burst);
+  auto& budgets = connection.budgets_;
+  if (handler.budget >= budgets.size()) budgets.resize(handler.budget + 1);
+  return budgets[handler.budget].Take(time(), perSecond, burst);
 }
 
 void NetworkServer::CloseOverdue(double now, std::vector<int>& closing) {
@@ -217,7 +220,7 @@ void NetworkServer::OnTransportData(int connectionId, std::span<const uint8_t> p
       if (it == handlers_.end()) return Drop(*c, "unknown message id " + std::to_string(id));
       if (it->second.requireAuthentication && !c->isAuthenticated)
         return Drop(*c, it->second.name + " before authentication");
-      if (!WithinBudget(*c, id, it->second))
+      if (!WithinBudget(*c, it->second))
         return Drop(*c, "too many " + it->second.name + " messages");
       it->second.read(*c, reader);
       // A handler may have dropped or closed the connection.
@@ -427,10 +430,16 @@ void NetworkServer::RebuildView(NetworkConnection& connection) {
   // Marks instead of set lookups: a pass touches each object it concerns once or twice.
   for (NetworkIdentity* identity : wantedObjects_)
     if (!identity->serverOnly) identity->interestPass_ = viewPass_;
-  seenObjects_ = connection.observing_;
-  for (NetworkIdentity* identity : seenObjects_) {
+  // Most rebuilds hide nothing: the list is copied (hiding changes it) only when one does.
+  bool hides = false;
+  for (NetworkIdentity* identity : connection.observing_) {
     identity->observedPass_ = viewPass_;
-    if (identity->interestPass_ != viewPass_) HideFrom(*identity, connection, false);
+    hides = hides || identity->interestPass_ != viewPass_;
+  }
+  if (hides) {
+    seenObjects_ = connection.observing_;
+    for (NetworkIdentity* identity : seenObjects_)
+      if (identity->interestPass_ != viewPass_) HideFrom(*identity, connection, false);
   }
   for (NetworkIdentity* identity : wantedObjects_)
     if (identity->interestPass_ == viewPass_ && identity->observedPass_ != viewPass_) {
@@ -672,6 +681,8 @@ void NetworkServer::EarlyUpdate() {
 void NetworkServer::LateUpdate() {
   if (!transport_) return;
   const double now = time();
+  // Before the view rebuilds, whose sorts read where the objects stand as the sends do.
+  relay_.BeginFrame();
   SyncDirty();
   RebuildViewsDue();
   const bool ping = now >= nextPing_;
@@ -682,7 +693,6 @@ void NetworkServer::LateUpdate() {
   }
   std::vector<int> closing;
   CloseOverdue(now, closing);
-  relay_.BeginFrame();
   for (auto& [id, c] : connections_) {
     if (ping && c->isAuthenticated) c->SendPacked(pingMessage.Data(), kUnreliable);
     if (InterestGrid::Eligible(*c)) relay_.Flush(*c, now, relayTiers);

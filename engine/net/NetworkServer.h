@@ -150,6 +150,9 @@ class NetworkServer final : public Subsystem {
     bool requireAuthentication;
     std::function<void(NetworkConnection&, NetworkReader&)> read;
     bool readyChange = false;  // spends the ready-change budget, not the message one
+    // Where each connection keeps this kind's budget: a dense index instead of a lookup by id
+    // per message received.
+    uint32_t budget = 0;
   };
 
   void AddHandler(uint16_t id, std::string name, bool requireAuthentication,
@@ -159,7 +162,7 @@ class NetworkServer final : public Subsystem {
   void OnTransportDisconnected(int connectionId);
   void Accept(NetworkConnection& connection);
   void Drop(NetworkConnection& connection, const std::string& reason);
-  bool WithinBudget(NetworkConnection& connection, uint16_t id, const Handler& handler);
+  bool WithinBudget(NetworkConnection& connection, const Handler& handler);
   // Closes the connections past their deadline to authenticate or to log in.
   void CloseOverdue(double now, std::vector<int>& closing);
   void OnCommand(NetworkConnection& connection, const CommandMessage& message);
@@ -187,6 +190,9 @@ class NetworkServer final : public Subsystem {
   std::unique_ptr<ServerCredentials> credentials_;
   LogThrottle refusalLog_;
   std::unordered_map<uint16_t, Handler> handlers_;
+  // The budget slot of every message id ever registered: one registered again, even after it was
+  // unregistered, spends what is left of its budget as before.
+  std::unordered_map<uint16_t, uint32_t> budgetSlots_;
   std::map<int, std::unique_ptr<NetworkConnection>> connections_;
   std::unordered_map<NetId, NetworkIdentity*> spawned_;
   std::vector<NetworkIdentity*> dirty_;

@@ -1,8 +1,10 @@
 #pragma once
 #include <algorithm>
 #include <cstddef>
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
+
+#include "engine/net/PointerIndex.h"
 
 namespace engine::net {
 
@@ -20,9 +22,10 @@ class ObserverSet {
     if (contains(connection)) return false;
     list_.push_back(connection);
     if (indexed_) {
-      index_.emplace(connection, list_.size() - 1);
+      index_.Insert(connection, static_cast<uint32_t>(list_.size() - 1));
     } else if (list_.size() > kScanned) {
-      for (std::size_t i = 0; i < list_.size(); ++i) index_.emplace(list_[i], i);
+      for (std::size_t i = 0; i < list_.size(); ++i)
+        index_.Insert(list_[i], static_cast<uint32_t>(i));
       indexed_ = true;
     }
     return true;
@@ -31,10 +34,9 @@ class ObserverSet {
   std::size_t erase(NetworkConnection* connection) {
     std::size_t at;
     if (indexed_) {
-      auto found = index_.find(connection);
-      if (found == index_.end()) return 0;
-      at = found->second;
-      index_.erase(found);
+      uint32_t found;
+      if (!index_.Erase(connection, found)) return 0;
+      at = found;
     } else {
       auto found = std::find(list_.begin(), list_.end(), connection);
       if (found == list_.end()) return 0;
@@ -42,22 +44,22 @@ class ObserverSet {
     }
     if (at + 1 != list_.size()) {
       list_[at] = list_.back();
-      if (indexed_) index_[list_[at]] = at;
+      if (indexed_) index_.Set(list_[at], static_cast<uint32_t>(at));
     }
     list_.pop_back();
     if (indexed_ && list_.size() <= kScanned / 2) {
-      index_.clear();
+      index_.Clear();
       indexed_ = false;
     }
     return 1;
   }
   bool contains(NetworkConnection* connection) const {
-    if (indexed_) return index_.contains(connection);
+    if (indexed_) return index_.Contains(connection);
     return std::find(list_.begin(), list_.end(), connection) != list_.end();
   }
   void clear() {
     list_.clear();
-    index_.clear();
+    index_.Clear();
     indexed_ = false;
   }
   bool empty() const { return list_.empty(); }
@@ -69,7 +71,7 @@ class ObserverSet {
   static constexpr std::size_t kScanned = 64;
 
   std::vector<NetworkConnection*> list_;
-  std::unordered_map<NetworkConnection*, std::size_t> index_;  // only while indexed_
+  PointerIndex<NetworkConnection> index_;  // only while indexed_
   bool indexed_ = false;
 };
 

@@ -19,6 +19,7 @@ namespace {
 constexpr std::size_t kHiddenListed = 16;
 // A message is cut here, well inside any transport's unreliable packet.
 constexpr std::size_t kMaxMessageBytes = 960;
+constexpr std::size_t kSlotsPerLine = 4;  // of 12 bytes in a 64-byte cache line, at least
 Vector2 Flat(const Vector3& v) { return {v.x, v.y}; }
 
 // Where in an interval the connection's periodic work falls, evenly spread over [0, 1) by id:
@@ -33,15 +34,17 @@ double Phase(const NetworkConnection& connection) {
 
 bool TransformRelay::Valid(const NetworkConnection& connection, const Slot& slot) const {
   // A freed or reused record is found out before its object is touched.
-  return records_[slot.record].netId == slot.netId && connection.Observes(slot.identity) &&
-         slot.identity->connectionToClient() != &connection;
+  const Record& r = records_[slot.record];
+  return r.netId == slot.netId && connection.Observes(r.identity) &&
+         r.identity->connectionToClient() != &connection;
 }
 
 bool TransformRelay::Live(const NetworkConnection& connection, const View& view,
                           const Slot& slot) const {
-  if (records_[slot.record].netId != slot.netId) return false;
-  if (view.manyHidden) return connection.Observes(slot.identity);
-  return std::find(view.hidden.begin(), view.hidden.end(), slot.identity) == view.hidden.end();
+  const Record& r = records_[slot.record];
+  if (r.netId != slot.netId) return false;
+  if (view.manyHidden) return connection.Observes(r.identity);
+  return std::find(view.hidden.begin(), view.hidden.end(), r.identity) == view.hidden.end();
 }
 
 bool TransformRelay::RecordOf(NetworkIdentity& identity, uint32_t& record) {
@@ -58,7 +61,10 @@ bool TransformRelay::RecordOf(NetworkIdentity& identity, uint32_t& record) {
     record = freeRecords_.back();
     freeRecords_.pop_back();
   }
-  records_[record] = {.identity = &identity, .transform = transform, .netId = identity.netId()};
+  Record& r = records_[record] = {};
+  r.identity = &identity;
+  r.transform = transform;
+  r.netId = identity.netId();
   recordOf_.emplace(&identity, record);
   return true;
 }
@@ -80,7 +86,15 @@ void TransformRelay::ReadPlace(Record& r) {
   if (r.placeFrame == frame_) return;
   r.placeFrame = frame_;
   r.placed = r.transform->placed();
-  r.rotation = r.transform->transform().rotation();
+  r.turn = SnapshotTurn(r.transform->transform().rotation());
+}
+
+Vector2 TransformRelay::Stands(Record& r) {
+  if (r.standsFrame != frame_) {
+    r.standsFrame = frame_;
+    r.stands = Flat(r.identity->gameObject().transform().position());
+  }
+  return r.stands;
 }
 
 void TransformRelay::Destroyed(const NetworkIdentity& identity) {
@@ -136,21 +150,56 @@ void TransformRelay::Shown(NetworkConnection& connection, NetworkIdentity& ident
   if (it == views_.end() || identity.connectionToClient() == &connection) return;
   if (uint32_t record; RecordOf(identity, record)) {
     it->second.tiers[kFar].push_back(
-        {&identity, record, identity.netId(), records_[record].transform->moves(), 0});
+        {record, identity.netId(), records_[record].transform->moves()});
     it->second.shown = true;
+  }
+}
+
+void TransformRelay::OrderGathered(const std::size_t (&runEnds)[kTiers]) {
+  const auto n = static_cast<uint32_t>(gathered_.size());
+  order_.resize(n);
+  for (uint32_t i = 0; i < n; ++i) order_[i] = i;
+  const auto byNetId = [this](uint32_t a, uint32_t b) {
+    return gathered_[a].netId < gathered_[b].netId;
+  };
+  // What follows the runs (newly shown, newly seen) is mostly short: sorted on its own.
+  std::sort(order_.begin() + static_cast<std::ptrdiff_t>(runEnds[kFar]), order_.end(), byNetId);
+  // Then the runs merged in turn with what came before them, the tail last.
+  std::size_t done = runEnds[kNear];
+  const std::size_t ends[] = {runEnds[kMid], runEnds[kFar], n};
+  for (std::size_t end : ends) {
+    if (done == 0 || end == done) {
+      done = end;
+      continue;
+    }
+    merged_.resize(end);
+    std::merge(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(done),
+               order_.begin() + static_cast<std::ptrdiff_t>(done),
+               order_.begin() + static_cast<std::ptrdiff_t>(end), merged_.begin(), byNetId);
+    std::copy(merged_.begin(), merged_.end(), order_.begin());
+    done = end;
   }
 }
 
 void TransformRelay::Sort(NetworkConnection& connection, View& view, const RelayTiers& tiers) {
   if (++pass_ == 0) ++pass_;
   gathered_.clear();
-  for (auto& tier : view.tiers) {
-    for (Slot& slot : tier)
-      if (Live(connection, view, slot) && slot.identity->connectionToClient() != &connection &&
-          slot.identity->relayPass_ != pass_) {
-        slot.identity->relayPass_ = pass_;
+  // Each tier was left in net id order, the far one up to what was shown since: the runs' ends.
+  std::size_t runEnds[kTiers];
+  for (int t = 0; t < kTiers; ++t) {
+    std::vector<Slot>& tier = view.tiers[t];
+    const std::size_t inOrder = t == kFar ? std::min(view.farInOrder, tier.size()) : tier.size();
+    for (std::size_t i = 0; i < tier.size(); ++i) {
+      if (i == inOrder) runEnds[t] = gathered_.size();
+      const Slot& slot = tier[i];
+      if (!Live(connection, view, slot)) continue;
+      NetworkIdentity* identity = records_[slot.record].identity;
+      if (identity->connectionToClient() != &connection && identity->relayPass_ != pass_) {
+        identity->relayPass_ = pass_;
         gathered_.push_back(slot);
       }
+    }
+    if (inOrder == tier.size()) runEnds[t] = gathered_.size();
     tier.clear();
   }
   view.hidden.clear();
@@ -161,35 +210,38 @@ void TransformRelay::Sort(NetworkConnection& connection, View& view, const Relay
     uint32_t record;
     if (!RecordOf(*identity, record)) continue;
     // What it was shown with stands for the moves made so far.
-    gathered_.push_back(
-        {identity, record, identity->netId(), records_[record].transform->moves(), 0});
+    gathered_.push_back({record, identity->netId(), records_[record].transform->moves()});
   }
   const NetworkIdentity* player = connection.identity();
   const Vector2 at = player ? Flat(player->gameObject().transform().position()) : Vector2{};
-  for (Slot& slot : gathered_)
-    slot.distance =
-        player ? (Flat(slot.identity->gameObject().transform().position()) - at).SqrMagnitude()
-               : std::numeric_limits<float>::max();
+  ranked_.resize(gathered_.size());
+  for (uint32_t i = 0; i < gathered_.size(); ++i)
+    ranked_[i] = {player ? (Stands(records_[gathered_[i].record]) - at).SqrMagnitude()
+                         : std::numeric_limits<float>::max(),
+                  i};
   // The nearest `count` within range into a tier; those beyond the range stay with the rest.
-  auto first = gathered_.begin();
-  const auto take = [&](std::size_t count, float range, std::vector<Slot>& into) {
-    const auto left = static_cast<std::size_t>(gathered_.end() - first);
+  // Chosen among small stand-ins in the order gathered, which picks what choosing among the slots
+  // themselves would, ties and all.
+  auto first = ranked_.begin();
+  tierOf_.assign(gathered_.size(), kFar);
+  const auto take = [&](std::size_t count, float range, Tier into) {
+    const auto left = static_cast<std::size_t>(ranked_.end() - first);
     const auto nth = first + static_cast<std::ptrdiff_t>(std::min(count, left));
-    if (nth != gathered_.end())
-      std::nth_element(first, nth, gathered_.end(),
-                       [](const Slot& a, const Slot& b) { return a.distance < b.distance; });
+    if (nth != ranked_.end())
+      std::nth_element(first, nth, ranked_.end(),
+                       [](const Ranked& a, const Ranked& b) { return a.distance < b.distance; });
     const auto within = std::partition(
-        first, nth, [&](const Slot& slot) { return slot.distance <= range * range; });
-    into.assign(first, within);
+        first, nth, [&](const Ranked& r) { return r.distance <= range * range; });
+    for (auto r = first; r != within; ++r) tierOf_[r->index] = into;
     first = within;
   };
-  take(tiers.nearCount, tiers.nearRange, view.tiers[kNear]);
-  take(tiers.midCount, tiers.midRange, view.tiers[kMid]);
-  view.tiers[kFar].assign(first, gathered_.end());
-  // In net id order, each tier's places differ from the one before by a short step.
-  for (auto& tier : view.tiers)
-    std::sort(tier.begin(), tier.end(),
-              [](const Slot& a, const Slot& b) { return a.netId < b.netId; });
+  take(tiers.nearCount, tiers.nearRange, kNear);
+  take(tiers.midCount, tiers.midRange, kMid);
+  // In net id order, each tier's places differ from the one before by a short step: the gathered
+  // runs merged into that order, and each slot dealt to its tier.
+  OrderGathered(runEnds);
+  for (uint32_t i : order_) view.tiers[tierOf_[i]].push_back(gathered_[i]);
+  view.farInOrder = view.tiers[kFar].size();
 }
 
 void TransformRelay::Flush(NetworkConnection& connection, double now, const RelayTiers& tiers) {
@@ -209,17 +261,32 @@ void TransformRelay::Flush(NetworkConnection& connection, double now, const Rela
   anchor_ = player ? Flat(player->gameObject().transform().position()) : Vector2{};
   moving_.Clear();
   resting_.Clear();
-  for (Slot& slot : view.tiers[kNear]) Visit(connection, view, slot, anchor_);
+  // A share of the farther tiers each send, so that each of their objects comes up once per
+  // interval.
+  std::size_t count[kTiers] = {view.tiers[kNear].size()};
   for (int t = kMid; t < kTiers; ++t) {
-    std::vector<Slot>& list = view.tiers[t];
+    const std::vector<Slot>& list = view.tiers[t];
     if (list.empty()) continue;
     const double every = std::max(double{t == kMid ? tiers.midInterval : tiers.farInterval}, 1e-3);
-    // A share of the tier each send, so that each of its objects comes up once per interval.
     view.share[t] += static_cast<double>(list.size()) * std::min(1.0, elapsed / every);
-    const auto count = std::min(list.size(), static_cast<std::size_t>(view.share[t]));
-    view.share[t] -= static_cast<double>(count);
+    count[t] = std::min(list.size(), static_cast<std::size_t>(view.share[t]));
+    view.share[t] -= static_cast<double>(count[t]);
+  }
+  // The slots to visit were last touched a send ago, cold by now: all asked for at once.
+  for (int t = 0; t < kTiers; ++t) {
+    const std::vector<Slot>& list = view.tiers[t];
+    const std::size_t from = t == kNear ? 0 : view.cursor[t];
+    for (std::size_t i = 0; i < count[t]; i += kSlotsPerLine)
+      __builtin_prefetch(&list[(from + i) % list.size()]);
+  }
+  for (int t = 0; t < kTiers; ++t) {
+    std::vector<Slot>& list = view.tiers[t];
+    if (t == kNear) {
+      for (Slot& slot : list) Visit(connection, view, slot, anchor_);
+      continue;
+    }
     std::size_t& cursor = view.cursor[t];
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < count[t]; ++i) {
       if (cursor >= list.size()) cursor = 0;
       Visit(connection, view, list[cursor++], anchor_);
     }
@@ -245,8 +312,7 @@ void TransformRelay::Visit(NetworkConnection& connection, const View& view, Slot
     BeginTransformSnapshots(writer, anchor, atRest);
     previous = 0;
   }
-  WriteTransformSnapshot(writer, anchor, atRest, {slot.netId, sync.placed, sync.rotation},
-                         previous);
+  WriteTransformSnapshot(writer, anchor, atRest, slot.netId, sync.placed, sync.turn, previous);
   if (writer.Size() >= kMaxMessageBytes) Send(connection, writer, atRest);
 }
 
@@ -264,7 +330,8 @@ TransformRelay::Tier TransformRelay::TierOf(const NetworkConnection& connection,
   if (it == views_.end()) return kTiers;
   for (int t = 0; t < kTiers; ++t)
     for (const Slot& slot : it->second.tiers[t])
-      if (slot.identity == &identity && Valid(connection, slot)) return static_cast<Tier>(t);
+      if (records_[slot.record].identity == &identity && Valid(connection, slot))
+        return static_cast<Tier>(t);
   return kTiers;
 }
 

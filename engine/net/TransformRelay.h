@@ -47,7 +47,8 @@ class TransformRelay {
   // The connection began to see the object (the spawn told it where it stood): it is relayed
   // from now on, in the far tier until the next retier (at the connection's next view rebuild).
   void Shown(NetworkConnection& connection, NetworkIdentity& identity);
-  // A frame's sends begin: what the objects' places are is read again, once per object.
+  // A frame's sorts and sends begin: where the objects stand and what their places are is read
+  // again, once per object.
   void BeginFrame() { ++frame_; }
   // Writes what is due to the connection, at most once per send interval.
   void Flush(NetworkConnection& connection, double now, const RelayTiers& tiers);
@@ -74,18 +75,29 @@ class TransformRelay {
     uint32_t moves = 0, teleportMove = 0;
     bool atRest = false;
     Vector2 placed;
-    float rotation = 0;
+    uint16_t turn = 0;  // the rotation as snapshots carry it
+    // Where the object stands, read at most once per frame however many connections sort.
+    uint64_t standsFrame = 0;
+    Vector2 stands;
   };
+  // Small, for a crowd's worth of connections each holds one per object it sees: the object is
+  // the record's while the net ids agree.
   struct Slot {
-    NetworkIdentity* identity;
     uint32_t record;
     NetId netId;
     uint32_t sentMove;  // the object's move this connection last heard of
-    float distance;     // squared, at the last retier
+  };
+  // A sort's candidate by distance (squared), standing for gathered_[index].
+  struct Ranked {
+    float distance;
+    uint32_t index;
   };
   struct View {
     std::vector<Slot> tiers[kTiers];
     std::size_t cursor[kTiers] = {};
+    // How many of the far tier's first slots are in net id order: those shown since the last
+    // sort follow them in the order they came.
+    std::size_t farInOrder = 0;
     double share[kTiers] = {};
     double lastFlush = -1;
     double nextFlush = 0;
@@ -107,6 +119,9 @@ class TransformRelay {
   bool RecordOf(NetworkIdentity& identity, uint32_t& record);
   Record& Read(uint32_t record);
   void ReadPlace(Record& record);
+  Vector2 Stands(Record& record);
+  // Lists gathered_'s indices in net id order, given the ends of its runs already in that order.
+  void OrderGathered(const std::size_t (&runEnds)[kTiers]);
   // The connection's view, made on first use with the connection's phase of sends and sorts.
   View& ViewOf(NetworkConnection& connection, const RelayTiers& tiers, double now);
   void Sort(NetworkConnection& connection, View& view, const RelayTiers& tiers);
@@ -118,7 +133,11 @@ class TransformRelay {
   std::vector<uint32_t> freeRecords_;
   std::unordered_map<const NetworkIdentity*, uint32_t> recordOf_;
   uint64_t frame_ = 1;
-  std::vector<Slot> gathered_;  // reused by Retier
+  // Reused by Retier.
+  std::vector<Slot> gathered_;
+  std::vector<Ranked> ranked_;
+  std::vector<uint32_t> order_, merged_;
+  std::vector<uint8_t> tierOf_;
   NetworkWriter moving_, resting_;
   NetId lastMoving_ = 0, lastResting_ = 0;  // the last net id written into each
   Vector2 anchor_;

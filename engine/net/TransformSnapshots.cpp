@@ -15,10 +15,11 @@ constexpr float kTurnSteps = 65536.0f;
 
 int32_t Steps(float offset) {
   // A place is within the world's extent, far inside an int32 of steps; the clamp only keeps a
-  // stray value defined.
+  // stray value defined (one that is not a number takes the upper limit).
   const float steps = std::round(offset * kSnapshotSteps);
   constexpr float kLimit = static_cast<float>(std::numeric_limits<int32_t>::max() / 2);
-  return static_cast<int32_t>(std::fmax(-kLimit, std::fmin(kLimit, steps)));
+  const float below = steps <= kLimit ? steps : kLimit;
+  return static_cast<int32_t>(below >= -kLimit ? below : -kLimit);
 }
 
 }  // namespace
@@ -30,23 +31,33 @@ void BeginTransformSnapshots(NetworkWriter& writer, Vector2 anchor, bool atRest)
   writer.WriteBool(atRest);
 }
 
+uint16_t SnapshotTurn(float rotation) {
+  float turn = std::fmod(rotation, 360.0f);
+  if (turn < 0) turn += 360.0f;
+  return static_cast<uint16_t>(static_cast<uint32_t>(std::lround(turn / 360.0f * kTurnSteps)) %
+                               65536u);
+}
+
 void WriteTransformSnapshot(NetworkWriter& writer, Vector2 anchor, bool atRest,
                             const TransformSnapshot& s, NetId& previous) {
-  float turn = std::fmod(s.rotation, 360.0f);
-  if (turn < 0) turn += 360.0f;
-  const auto angle = static_cast<uint32_t>(std::lround(turn / 360.0f * kTurnSteps)) % 65536u;
-  const int64_t step = int64_t{s.netId} - int64_t{previous};
+  WriteTransformSnapshot(writer, anchor, atRest, s.netId, s.position, SnapshotTurn(s.rotation),
+                         previous);
+}
+
+void WriteTransformSnapshot(NetworkWriter& writer, Vector2 anchor, bool atRest, NetId netId,
+                            Vector2 position, uint16_t turn, NetId& previous) {
+  const int64_t step = int64_t{netId} - int64_t{previous};
   const uint64_t zigZag = (static_cast<uint64_t>(step) << 1) ^ static_cast<uint64_t>(step >> 63);
-  previous = s.netId;
-  writer.WriteVarUInt(zigZag << 1 | (angle != 0 ? 1u : 0u));
+  previous = netId;
+  writer.WriteVarUInt(zigZag << 1 | (turn != 0 ? 1u : 0u));
   if (atRest) {
-    writer.WriteFloat(s.position.x);
-    writer.WriteFloat(s.position.y);
+    writer.WriteFloat(position.x);
+    writer.WriteFloat(position.y);
   } else {
-    writer.WriteInt32(Steps(s.position.x - anchor.x));
-    writer.WriteInt32(Steps(s.position.y - anchor.y));
+    writer.WriteInt32(Steps(position.x - anchor.x));
+    writer.WriteInt32(Steps(position.y - anchor.y));
   }
-  if (angle != 0) writer.WriteUInt16(static_cast<uint16_t>(angle));
+  if (turn != 0) writer.WriteUInt16(turn);
 }
 
 void Serializer<TransformSnapshotsMessage>::Write(NetworkWriter& w,

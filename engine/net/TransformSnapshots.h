@@ -47,6 +47,11 @@ struct TransformSnapshotsMessage {
 void BeginTransformSnapshots(NetworkWriter& writer, Vector2 anchor, bool atRest);
 void WriteTransformSnapshot(NetworkWriter& writer, Vector2 anchor, bool atRest,
                             const TransformSnapshot& snapshot, NetId& previous);
+// A rotation in the steps of a turn a snapshot carries (0: none), and a snapshot written with
+// it: for a place that goes to many observers, its rotation is worked out once.
+uint16_t SnapshotTurn(float rotation);
+void WriteTransformSnapshot(NetworkWriter& writer, Vector2 anchor, bool atRest, NetId netId,
+                            Vector2 position, uint16_t turn, NetId& previous);
 
 template <>
 struct Serializer<TransformSnapshotsMessage> {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 #include <set>
 #include <vector>
 
 #include "engine/net/ObserverSet.h"
+#include "engine/net/PointerIndex.h"
 
 namespace engine::net {
 namespace {
@@ -42,6 +44,48 @@ TEST(ObserverSet, AgreesWithAPlainSetThroughGrowthAndShrinkage) {
   EXPECT_TRUE(set.empty());
   EXPECT_FALSE(set.contains(pool[0]) || set.contains(pool[299]));
   EXPECT_EQ(std::set<NetworkConnection*>(copy.begin(), copy.end()), model);
+}
+
+// The index under the set, against a plain map through inserts, moves and erasures: an erasure
+// closes its gap by moving later entries of the run up, which must never strand one (a small
+// table wraps its runs around the end).
+TEST(PointerIndex, AgreesWithAPlainMapThroughInsertsMovesAndErasures) {
+  std::vector<int> objects(200);
+  std::mt19937 random(3);
+  PointerIndex<int> index;
+  std::map<const int*, uint32_t> model;
+  for (int step = 0; step < 5000; ++step) {
+    const int* key = &objects[random() % (step < 2500 ? 12 : objects.size())];
+    const auto value = static_cast<uint32_t>(random());
+    switch (random() % 3) {
+      case 0:
+        EXPECT_EQ(index.Insert(key, value), model.emplace(key, value).second);
+        break;
+      case 1:
+        index.Set(key, value);
+        model[key] = value;
+        break;
+      default: {
+        uint32_t found = 0;
+        const bool erased = index.Erase(key, found);
+        ASSERT_EQ(erased, model.contains(key));
+        if (erased) {
+          EXPECT_EQ(found, model[key]);
+        }
+        model.erase(key);
+      }
+    }
+    ASSERT_EQ(index.size(), model.size());
+    for (const int& o : objects) {
+      const uint32_t* at = index.Find(&o);
+      ASSERT_EQ(at != nullptr, model.contains(&o)) << step;
+      if (at) {
+        ASSERT_EQ(*at, model[&o]) << step;
+      }
+    }
+  }
+  EXPECT_FALSE(index.Insert(nullptr, 1));
+  EXPECT_EQ(index.Find(nullptr), nullptr);
 }
 
 }  // namespace

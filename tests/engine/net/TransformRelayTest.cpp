@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <random>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -244,4 +247,59 @@ TEST_F(RelayWorld, AWalkerDestroyedBetweenSortsIsPassedOverAndTheOthersStillTold
   }
   EXPECT_EQ(told.count(gone), 0u);
   EXPECT_GE(told[IdOf(lateWalker)], 2);
+}
+
+// The tiers as their rule has them: by distance, the nearest within range, then the next ones
+// within theirs, the rest far. A sort keeps what each tier already held in order and takes up
+// what was shown since, what was hidden and what is gone: rounds of objects moved, shown and
+// destroyed between sorts must leave every object in the tier the rule gives it.
+TEST(TransformRelaySort, EveryObjectLandsInTheTierItsDistanceGivesItRoundAfterRound) {
+  JoinedWorld w{WalkerTemplate()};
+  const engine::net::RelayTiers tiers{.nearCount = 3, .nearRange = 10, .midCount = 4,
+                                      .midRange = 20, .retierInterval = 0};
+  w.net.relayTiers = tiers;
+  GameObject& watcher = w.Join(w.AddClient(), {0, 0});
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> radius(0.5f, 29.0f), angle(0, 6.2831853f);
+  auto somewhere = [&] {
+    const float r = radius(random), a = angle(random);
+    return Vector2{r * std::cos(a), r * std::sin(a)};
+  };
+  std::vector<GameObject*> objects;
+  auto spawn = [&] {
+    GameObject* o = w.server.engine.templates().Instantiate("Walker");
+    o->transform().SetPosition(somewhere());
+    o->SetScene(JoinedWorld::kMap);
+    w.net.Spawn(*o);
+    objects.push_back(o);
+  };
+  for (int i = 0; i < 20; ++i) spawn();
+  for (int round = 0; round < 6; ++round) {
+    w.Frames(20);  // a view rebuild or more: sorted again
+    std::vector<std::pair<float, GameObject*>> byDistance;
+    for (GameObject* o : objects)
+      byDistance.emplace_back(Vector2(o->transform().position()).SqrMagnitude(), o);
+    std::sort(byDistance.begin(), byDistance.end());
+    std::map<GameObject*, TransformRelay::Tier> expected;
+    std::size_t at = 0;
+    for (auto [tier, count, range] : {std::tuple{TransformRelay::kNear, tiers.nearCount, tiers.nearRange},
+                                      std::tuple{TransformRelay::kMid, tiers.midCount, tiers.midRange}})
+      for (std::size_t taken = 0; taken < count && at < byDistance.size() &&
+                                  byDistance[at].first <= range * range;
+           ++taken)
+        expected[byDistance[at++].second] = tier;
+    for (GameObject* o : objects) {
+      const auto want = expected.contains(o) ? expected[o] : TransformRelay::kFar;
+      EXPECT_EQ(w.net.relay().TierOf(JoinedWorld::ConnectionOf(watcher),
+                                     *o->GetComponent<engine::net::NetworkIdentity>()),
+                want)
+          << "round " << round;
+    }
+    // Between this sort and the next: some move, some come, one goes.
+    for (std::size_t i = round % 3; i < objects.size(); i += 3)
+      objects[i]->transform().SetPosition(somewhere());
+    for (int i = 0; i < 3; ++i) spawn();
+    w.server.engine.DestroyImmediate(*objects[static_cast<std::size_t>(round * 5) % objects.size()]);
+    objects.erase(objects.begin() + (round * 5) % static_cast<int>(objects.size()));
+  }
 }
