@@ -149,11 +149,10 @@ struct KcpServerTransport::Worker {
     callbacks.connected = [this, &peer, address, endpoint] {
       HandshakeEnded(peer, endpoint);
       peer.announced = true;
-      events.Push({KcpEventQueue::Kind::Connected, peer.id, 0, {}, address});
+      events.Push(KcpEventQueue::Kind::Connected, peer.id, 0, {}, address);
     };
     callbacks.data = [this, &peer](std::span<const uint8_t> packet, int channel) {
-      events.Push(
-          {KcpEventQueue::Kind::Data, peer.id, channel, {packet.begin(), packet.end()}, {}});
+      events.Push(KcpEventQueue::Kind::Data, peer.id, channel, packet);
     };
     callbacks.closed = [&peer, address](std::string_view reason) {
       if (peer.announced) Log::Info("KCP connection {} ({}) closed: {}", peer.id, address, reason);
@@ -170,7 +169,7 @@ struct KcpServerTransport::Worker {
     if (it->second.connection->state() != KcpConnection::State::Closed) return;
     HandshakeEnded(it->second, it->first);
     if (it->second.announced)
-      events.Push({KcpEventQueue::Kind::Disconnected, it->second.id, 0, {}, {}});
+      events.Push(KcpEventQueue::Kind::Disconnected, it->second.id);
     byId.erase(it->second.id);
     peers.erase(it);
   }
@@ -383,8 +382,8 @@ void KcpServerTransport::Send(int connectionId, std::span<const uint8_t> packet,
   if (packet.size() > MaxPacketSize(channel)) {
     Log::Error("KCP: a packet of {} bytes for connection {} is over the channel's {} bytes",
                packet.size(), connectionId, MaxPacketSize(channel));
-    worker_->events.Push(
-        {KcpEventQueue::Kind::Error, connectionId, channel, {}, "packet too large to send"});
+    worker_->events.Push(KcpEventQueue::Kind::Error, connectionId, channel, {},
+                         "packet too large to send");
     return;
   }
   worker_->Post(connectionId, packet, channel, false);
@@ -403,7 +402,7 @@ void KcpServerTransport::EarlyUpdate() {
   if (!worker_) return;
   worker_->events.Take(taken_);
   const uint64_t generation = generation_;
-  for (auto& event : taken_) {
+  for (const auto& event : taken_.events) {
     if (generation_ != generation) break;  // stopped by a handler
     switch (event.kind) {
       case KcpEventQueue::Kind::Connected:
@@ -411,7 +410,7 @@ void KcpServerTransport::EarlyUpdate() {
         if (events_.connected) events_.connected(event.connectionId);
         break;
       case KcpEventQueue::Kind::Data:
-        if (events_.data) events_.data(event.connectionId, event.bytes, event.channel);
+        if (events_.data) events_.data(event.connectionId, taken_.Packet(event), event.channel);
         break;
       case KcpEventQueue::Kind::Disconnected:
         if (events_.disconnected) events_.disconnected(event.connectionId);
@@ -422,7 +421,6 @@ void KcpServerTransport::EarlyUpdate() {
         break;
     }
   }
-  taken_.clear();
 }
 
 }  // namespace engine::net
