@@ -255,7 +255,7 @@ void PlayerAttributeModule::Recover() {
   const double now = engine().time().time;
   if (now - lastFoodConsumptionTime_ >= foodConsumptionInterval) {
     lastFoodConsumptionTime_ = now;
-    stats_->UpdateFood(stats_->Food.Value() - 1);
+    stats_->ConsumeFood();
   }
   if (!playerClass_) return;
   const bool fed = stats_->Food.Value() > 0;

@@ -146,11 +146,15 @@ void PlayerPvPModule::Update() {
 
 // The countdown reaches the other observers now and then (lazyInterval) or with the next other
 // change, rather than every player's every second to every observer of a crowd; the owner
-// follows it second by second.
+// follows it second by second. A timer stops at 0, as it is saved: counting on below it would
+// change every player's component every second for nothing.
 void PlayerPvPModule::TickSkullTimers() {
-  WhiteSkullTimer.SetLazily(WhiteSkullTimer.Value() - 1);
-  RedSkullTimer.SetLazily(RedSkullTimer.Value() - 1);
-  BlackSkullTimer.SetLazily(BlackSkullTimer.Value() - 1);
+  const auto tick = [](engine::net::SyncVar<int32_t>& timer) {
+    if (timer.Value() > 0) timer.SetLazily(timer.Value() - 1);
+  };
+  tick(WhiteSkullTimer);
+  tick(RedSkullTimer);
+  tick(BlackSkullTimer);
   const game::SkullStatus skull = SkullStatus.Value();
   if ((skull == game::SkullStatus::BlackSkull && BlackSkullTimer.Value() <= 0) ||
       (skull == game::SkullStatus::RedSkull && RedSkullTimer.Value() <= 0)) {

@@ -158,6 +158,11 @@ void PlayerStatsModule::UpdateFood(int32_t value) {
   Food = std::clamp(value, 0, GameSettings::MaxFood);
 }
 
+void PlayerStatsModule::ConsumeFood() {
+  SERVER_ONLY();
+  Food.SetLazily(std::clamp(Food.Value() - 1, 0, GameSettings::MaxFood));
+}
+
 // ---- experience
 
 int64_t PlayerStatsModule::CalculateExperienceToLevelUp(int32_t desiredLevel) {

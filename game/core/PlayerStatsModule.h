@@ -67,6 +67,9 @@ class PlayerStatsModule final : public engine::net::NetworkBehaviour, public Pla
   void UpdateStamina(int32_t value);
   // Server. Held within 0..MaxFood.
   void UpdateFood(int32_t value);
+  // Server: a second of food used up. Only the owner shows its food, so the other observers hear
+  // of the countdown with the component's next other change rather than a crowd's every second.
+  void ConsumeFood();
 
   // Server. Monster kills and chests pass the game-wide rate and the starter bonus; quest and
   // hunt rewards skip both. Premium and an experience boost apply to all. A dead character and a

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/physics/Collider2D.h"
 #include "game/combat/ConditionModule.h"
@@ -37,6 +38,13 @@ bool MonsterDetectorModule::Qualifies(const engine::GameObject& player) const {
       conditions && conditions->Invisible.Value())
     return false;
   return !GameUtilities::HasWorldCollisionInPath(gameObject(), player);
+}
+
+void MonsterDetectorModule::Start() {
+  const auto* identity = GetComponent<engine::net::NetworkIdentity>();
+  if (!identity || !identity->isClient() || identity->isServer()) return;
+  for (auto* area : gameObject().GetComponentsInChildren<engine::physics::Collider2D>())
+    if (area->isTrigger() && &area->gameObject() != &gameObject()) area->SetEnabled(false);
 }
 
 void MonsterDetectorModule::Update() {

@@ -12,6 +12,8 @@ namespace game {
 
 // Finds the players near a monster through its detection area (a trigger on a child, reported
 // on the monster's body) and, on the server, picks and drops the monster's target once a second.
+// A client's copy switches its area off: what the monster does is the server's to decide, and the
+// area would otherwise follow every player walking through it on every client.
 class MonsterDetectorModule final : public engine::Component {
  public:
   static constexpr float validationInterval = 1.0f;
@@ -28,6 +30,7 @@ class MonsterDetectorModule final : public engine::Component {
   void PlayerLeft(engine::GameObject& player);
 
  protected:
+  void Start() override;
   void Update() override;
   void OnTriggerEnter2D(engine::Collider2D& other) override;
   void OnTriggerExit2D(engine::Collider2D& other) override;

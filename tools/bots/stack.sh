@@ -2,7 +2,21 @@
 # folder of their own, on ports the system picks. Needs $server, $backend and $source set.
 # After stack_start: $work, $backend_url, $game_port, $server_pid, $backend_pid.
 
+# The backend hands the server a port it found free; another process on the machine (a test
+# running beside this one) can take it before the server binds it, so a start that lost that
+# race is tried again on a fresh pair.
 stack_start() {  # transport [server options...]
+  attempt=1
+  while ! stack_start_once "$@"; do
+    grep -q "Address already in use" "$work/server.log" 2>/dev/null && [ "$attempt" -lt 3 ] || return 1
+    echo "the server's port was taken before it could listen; starting again" >&2
+    stack_stop
+    rm -rf "$work"
+    attempt=$((attempt + 1))
+  done
+}
+
+stack_start_once() {  # transport [server options...]
   work=$(mktemp -d "${TMPDIR:-/tmp}/emberveil-bots-stack.XXXXXX")
   ln -s "$source/content" "$work/content"
   mkdir -p "$work/data"

@@ -243,6 +243,30 @@ TEST_F(TrainedAttributes, RecoveryNeedsFoodWhileFoodKeepsItsOwnTimer) {
   EXPECT_EQ(stats.Food.Value(), 5);
 }
 
+// Only the owner shows its food: the others hear of the countdown with the component's next
+// other change (here a meal), not every second.
+TEST_F(TrainedAttributes, TheOwnerFollowsTheFoodEachSecondTheOthersWithItsNextChange) {
+  stats.Health = stats.MaxHealth();
+  stats.Mana = stats.MaxMana();
+  stats.Stamina = stats.MaxStamina();
+  stats.Food = 100;
+  world.Frames(10);
+  const auto food = [&](testing_support::JoinedWorld::Client& c) {
+    return SeenBy<game::PlayerStatsModule>(c).Food.Value();
+  };
+  ASSERT_EQ(food(other), 100);
+  for (int second = 0; second < 5; ++second) {
+    world.Frames(4, 0.25);
+    EXPECT_EQ(food(owner), stats.Food.Value());
+  }
+  EXPECT_LT(stats.Food.Value(), 99);
+  EXPECT_EQ(food(other), 100);
+  stats.AddToFood(50);
+  world.Frames(10);
+  EXPECT_EQ(food(other), stats.Food.Value());
+  EXPECT_EQ(food(owner), stats.Food.Value());
+}
+
 struct SpeedCase {
   const char* name;
   bool alive;

@@ -48,10 +48,10 @@ constexpr TimerCase kTimers[] = {
     {"red steps down to a fresh white", SkullStatus::RedSkull, 0, 2, 0, 2,
      SkullStatus::WhiteSkull, 900},
     {"black ignores the red timer", SkullStatus::BlackSkull, 0, 0, 5, 2, SkullStatus::BlackSkull,
-     -2},
+     0},
     {"black steps down to a fresh white", SkullStatus::BlackSkull, 0, 0, 2, 2,
      SkullStatus::WhiteSkull, 900},
-    {"timers run below 0 unused", SkullStatus::NoSkull, 0, 0, 0, 3, SkullStatus::NoSkull, -3},
+    {"timers stop at 0", SkullStatus::NoSkull, 0, 0, 0, 3, SkullStatus::NoSkull, 0},
 };
 
 TEST_F(Skulls, TimersRunOncePerSecondAndSkullsStepDown) {

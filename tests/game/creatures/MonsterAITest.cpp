@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/core/Random.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/combat/ConditionModule.h"
 #include "game/core/PlayerModule.h"
@@ -68,6 +69,25 @@ TEST_F(MonsterAI, TheFirstPlayerInTakesTheTargetAndValidationDropsWhoNoLongerQua
   third.GetComponent<game::PlayerStatsModule>()->Alive = false;
   world.Frames(60);
   EXPECT_EQ(TargetOf(monster), nullptr);
+}
+
+// What a monster does is the server's to decide: a client's copy keeps no detection area, which
+// would follow every player walking through it on every client.
+TEST_F(MonsterAI, OnlyTheServersCopyLooksThroughTheDetectionArea) {
+  MonsterModule& monster = Spawn({2, 2});
+  world.Frames(5);
+  const auto area = [](const engine::GameObject& object) -> const engine::physics::Collider2D* {
+    for (const auto* c : object.GetComponentsInChildren<engine::physics::Collider2D>())
+      if (c->isTrigger()) return c;
+    return nullptr;
+  };
+  ASSERT_NE(area(monster.gameObject()), nullptr);
+  EXPECT_TRUE(area(monster.gameObject())->enabled());
+  const auto* copy = JoinedWorld::Seen<game::MonsterDetectorModule>(watcherClient,
+                                                                    monster.gameObject());
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(area(copy->gameObject()), nullptr);
+  EXPECT_FALSE(area(copy->gameObject())->enabled());
 }
 
 TEST_F(MonsterAI, AMonsterStrayedBeyondFortyUnitsIsPulledHome) {
