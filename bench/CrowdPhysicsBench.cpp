@@ -2,7 +2,8 @@
 // way the server keeps them: players are dynamic bodies on the "Player" layer that the
 // synchronisation places (their transforms set, their velocity held at zero), monsters walk by
 // velocity and carry a detection trigger, and the map is thousands of static tile colliders
-// with a confiner and a zone over the crowd. How the step grows with the crowd: 100, 250, 500.
+// with a confiner and a zone over the crowd, and may be strewn with items. How the step grows
+// with the crowd: 100, 250, 500.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -54,7 +55,7 @@ struct CrowdScene {
 
   int Layer(const char* name) const { return world.layers().NameToLayer(name); }
 
-  CrowdScene(int playerCount, int monsterCount) {
+  CrowdScene(int playerCount, int monsterCount, int itemCount = 0) {
     auto& map = engine.CreateObject("Map");
     // The walls: the border and every sixth tile elsewhere, apart from a clearing at the crowd.
     auto& walls = engine.CreateObject("FullCollision");
@@ -84,6 +85,17 @@ struct CrowdScene {
     area("MapConfiner", {kMapSide / 2.0f, kMapSide / 2.0f}, {kMapSide, kMapSide});
     area("ProtectionZone", kCrowdCentre + Vector2{2, 0}, {4, 4});
     area("Trigger", kCrowdCentre + Vector2{-3, 2}, {2, 2});
+
+    // Items lying about the map, each a trigger of its own that nothing near it moves over.
+    std::uniform_real_distribution<float> anywhere(2, kMapSide - 2);
+    for (int i = 0; i < itemCount; ++i) {
+      auto& item = engine.CreateObject("GroundItem");
+      item.SetLayer(Layer("GroundItem"));
+      item.transform().SetPosition(Vector2{anywhere(random), anywhere(random)});
+      auto& circle = item.AddComponent<CircleCollider2D>();
+      circle.SetRadius(0.25f);
+      circle.SetIsTrigger(true);
+    }
 
     std::uniform_real_distribution<float> angle(0, 6.2832f), reach(0, 1);
     auto place = [&](float radius) {
@@ -159,6 +171,18 @@ void BM_CrowdStep(benchmark::State& state) {
 BENCHMARK(BM_CrowdStep)
     ->ArgsProduct({{100, 250, 500}, {0, 30}})
     ->ArgNames({"players", "monsters"})
+    ->Unit(benchmark::kMicrosecond);
+
+// The same crowd on a map strewn with items: what the triggers away from the crowd cost.
+void BM_CrowdStepAmongItems(benchmark::State& state) {
+  CrowdScene scene(static_cast<int>(state.range(0)), 30, static_cast<int>(state.range(1)));
+  for (auto _ : state) scene.Frame();
+  state.SetLabel(std::to_string(state.range(0)) + " players, 30 monsters, " +
+                 std::to_string(state.range(1)) + " items");
+}
+BENCHMARK(BM_CrowdStepAmongItems)
+    ->ArgsProduct({{100, 250, 500}, {2000}})
+    ->ArgNames({"players", "items"})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

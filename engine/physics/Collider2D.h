@@ -15,6 +15,7 @@ namespace engine {
 namespace physics {
 class PhysicsWorld;
 class Rigidbody2D;
+class SensorTouches;
 struct StaticGroup;
 }  // namespace physics
 
@@ -61,6 +62,12 @@ class Collider2D : public Component {
 
  private:
   friend class physics::PhysicsWorld;
+  friend class physics::SensorTouches;
+
+  // Both colliders' layers collide and neither ignores the other's, as of the world's last sync.
+  bool Meets(const Collider2D& other) const {
+    return (collidesWith_ & other.layerBit_) != 0 && (other.collidesWith_ & layerBit_) != 0;
+  }
 
   bool isTrigger_ = false;
   Vector2 offset_{};
@@ -79,6 +86,11 @@ class Collider2D : public Component {
   int32_t slot_ = -1;
   uint64_t syncedVersion_ = 0;
   int syncedLayer_ = 0;
+  // Its layer's bit and the layers it collides with, less those it ignores, kept with the
+  // layer: the contact filter and the triggers' looks test them for every pair they meet.
+  uint32_t layerBit_ = 0;
+  uint32_t collidesWith_ = 0;
+  mutable uint64_t touchMark_ = 0;  // scratch of the triggers' looks
   Vector2 frame_[3];  // where the shape's space sits in its body: origin, x axis, y axis
 };
 

@@ -18,18 +18,22 @@ b2AABB FiledBox(const b2Fixture& fixture) {
 
 int32_t LayerIndex::Insert(b2Fixture& fixture, int layer) {
   const int32_t proxy = trees_[layer].CreateProxy(FiledBox(fixture), &fixture);
+  changes_.Mark(trees_[layer].GetFatAABB(proxy));
   ++counts_[layer];
   occupied_ |= 1u << layer;
   return proxy;
 }
 
 void LayerIndex::Remove(int layer, int32_t proxy) {
+  changes_.Mark(trees_[layer].GetFatAABB(proxy));
   trees_[layer].DestroyProxy(proxy);
   if (--counts_[layer] == 0) occupied_ &= ~(1u << layer);
 }
 
 void LayerIndex::Refile(int layer, int32_t proxy, const b2Fixture& fixture) {
-  trees_[layer].MoveProxy(proxy, FiledBox(fixture), b2Vec2_zero);
+  b2DynamicTree& tree = trees_[layer];
+  changes_.Mark(tree.GetFatAABB(proxy));
+  if (tree.MoveProxy(proxy, FiledBox(fixture), b2Vec2_zero)) changes_.Mark(tree.GetFatAABB(proxy));
 }
 
 }  // namespace engine::physics

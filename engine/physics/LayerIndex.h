@@ -8,6 +8,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "engine/physics/ChangeGrid.h"
+
 namespace engine::physics {
 
 // Where every fixture of the world lies, one tree per layer, for queries. Box2D's own tree holds
@@ -28,6 +30,14 @@ class LayerIndex {
   void Remove(int layer, int32_t proxy);
   // Files the fixture anew where its body stands now (unless it has barely moved).
   void Refile(int layer, int32_t proxy, const b2Fixture& fixture);
+  // The fixture changed within the box it is filed in: it moved less than its room, or what it
+  // touches changed (its layer's rules, its body's type).
+  void Touch(int layer, int32_t proxy) { changes_.Mark(trees_[layer].GetFatAABB(proxy)); }
+
+  // Every insert, removal, refile and touch is noted here, for the triggers' looks: whatever
+  // changed where a fixture is filed changed inside its box.
+  const ChangeGrid& changes() const { return changes_; }
+  ChangeGrid& changes() { return changes_; }
 
   // Calls visit(b2Fixture&) for each fixture on a layer of `mask` whose box meets `box`, until
   // it returns false.
@@ -86,6 +96,7 @@ class LayerIndex {
   std::array<b2DynamicTree, kLayers> trees_;
   std::array<int32_t, kLayers> counts_{};
   uint32_t occupied_ = 0;  // bit per layer whose tree holds a proxy
+  ChangeGrid changes_;
 };
 
 }  // namespace engine::physics

@@ -6,9 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/physics/Collider2D.h"
 
 namespace engine::physics {
 namespace {
@@ -114,23 +112,9 @@ int32_t LayerSettings::GetMask(std::initializer_list<std::string_view> names) co
   return static_cast<int32_t>(mask);
 }
 
-bool LayerSettings::Collides(int layerA, int layerB) const {
-  if (layerA < 0 || layerA >= kMaxLayers || layerB < 0 || layerB >= kMaxLayers) return false;
-  return (collides_[layerA] >> layerB & 1u) != 0;
-}
-
 void LayerSettings::IgnoreCollisions(std::string_view layerA, std::string_view layerB) {
   const int a = NameToLayer(layerA), b = NameToLayer(layerB);
   if (a >= 0 && b >= 0) SetCollides(a, b, false);
-}
-
-bool LayerSettings::Collides(const Collider2D& a, const Collider2D& b) const {
-  const int la = a.gameObject().layer(), lb = b.gameObject().layer();
-  return Collides(la, lb) && !a.IsIgnoringLayer(lb) && !b.IsIgnoringLayer(la);
-}
-
-uint32_t LayerSettings::CollisionMask(int layer) const {
-  return layer >= 0 && layer < kMaxLayers ? collides_[layer] : 0;
 }
 
 bool LayerSettings::CollidesWithAny(int layer) const {

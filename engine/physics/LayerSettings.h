@@ -6,10 +6,6 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
-class Collider2D;
-}
-
 namespace engine::physics {
 
 // Every layer: the default mask of the queries.
@@ -51,11 +47,14 @@ class LayerSettings {
   // Unknown names add nothing (and log a warning).
   int32_t GetMask(std::initializer_list<std::string_view> names) const;
 
-  bool Collides(int layerA, int layerB) const;
-  // The two colliders' layers collide and neither collider ignores the other's layer.
-  bool Collides(const Collider2D& a, const Collider2D& b) const;
+  bool Collides(int layerA, int layerB) const {
+    return layerA >= 0 && layerA < kMaxLayers && layerB >= 0 && layerB < kMaxLayers &&
+           (collides_[layerA] >> layerB & 1u) != 0;
+  }
   // Bit b set: the layer collides with layer b. 0 out of range.
-  uint32_t CollisionMask(int layer) const;
+  uint32_t CollisionMask(int layer) const {
+    return layer >= 0 && layer < kMaxLayers ? collides_[layer] : 0;
+  }
   // False for a layer that collides with no layer at all (a map's confiners): only queries
   // look for what is on it.
   bool CollidesWithAny(int layer) const;

@@ -145,21 +145,6 @@ class ContactRecorder final : public b2ContactListener {
   std::vector<ContactEvent>& events_;
 };
 
-// The layer matrix and the colliders' own ignores.
-class LayerFilter final : public b2ContactFilter {
- public:
-  explicit LayerFilter(const LayerSettings& layers) : layers_(layers) {}
-  bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
-    if (fa->IsSensor() || fb->IsSensor()) return false;  // the world keeps those touches itself
-    const Collider2D* a = ColliderOf(fa);
-    const Collider2D* b = ColliderOf(fb);
-    return a && b && layers_.Collides(*a, *b);
-  }
-
- private:
-  const LayerSettings& layers_;
-};
-
 bool WarnIfNotFinite(bool finite, const char* query) {
   if (!finite) Log::Warning("Physics2D.{}: the arguments are not finite numbers", query);
   return !finite;
@@ -201,7 +186,18 @@ struct StaticGroup {
 };
 
 struct PhysicsWorld::Impl {
-  explicit Impl(const LayerSettings& layers) : filter(layers) {
+  // The layer matrix and the colliders' own ignores. A member, for the colliders' notes of their
+  // layers.
+  struct LayerFilter final : b2ContactFilter {
+    bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+      if (fa->IsSensor() || fb->IsSensor()) return false;  // the world keeps those touches itself
+      const Collider2D* a = ColliderOf(fa);
+      const Collider2D* b = ColliderOf(fb);
+      return a && b && a->Meets(*b);
+    }
+  };
+
+  Impl() {
     world.SetContactListener(&recorder);
     world.SetContactFilter(&filter);
   }
@@ -237,7 +233,7 @@ struct PhysicsWorld::Impl {
 };
 
 PhysicsWorld::PhysicsWorld(Engine& engine, LayerSettings layers)
-    : engine_(engine), layers_(std::move(layers)), impl_(std::make_unique<Impl>(layers_)) {}
+    : engine_(engine), layers_(std::move(layers)), impl_(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
   // Components may outlive the world while their engine tears down: they must not call back.
@@ -388,11 +384,19 @@ void PhysicsWorld::Rebuild(Collider2D& collider) {
   Attach(collider);
 }
 
+void PhysicsWorld::KeepLayers(Collider2D& collider) const {
+  const int layer = collider.gameObject().layer();
+  collider.layerBit_ = LayerInMask(layer, kAllLayers) ? 1u << layer : 0;
+  collider.collidesWith_ = layers_.CollisionMask(layer) & ~collider.ignoredLayers();
+}
+
 void PhysicsWorld::Refilter(Collider2D& collider) {
+  KeepLayers(collider);
   if (collider.indexedLayer_ != collider.gameObject().layer()) {
     Unindex(collider);
     Index(collider);
   }
+  Touch(collider);  // what it touches may change, and what touches it
   // With no contacts to filter, a touch there would only wait for a pair search never made.
   if (collider.body_ && collider.body_->GetWorld() == &impl_->untouchable) return;
   for (b2Fixture* f : collider.fixtures_) f->Refilter();
@@ -536,6 +540,7 @@ void PhysicsWorld::Attach(Collider2D& collider) {
   ComputeFrame(collider, *body, OnOwnFrame(collider, collider.ownsBody_), collider.frame_);
   collider.syncedVersion_ = t.version();
   collider.syncedLayer_ = object.layer();
+  KeepLayers(collider);
 
   const Vector2* frame = collider.frame_;
   const Vector2 offset = collider.offset();
@@ -706,6 +711,7 @@ void PhysicsWorld::BodyChanged(Rigidbody2D& rb) {
   body->SetType(ToB2(rb.bodyType_));
   body->SetFixedRotation(rb.freezeRotation_);
   body->SetEnabled(rb.simulated_);
+  for (const Collider2D* c : rb.riders_) Touch(*c);
 }
 
 // ---- The query index
@@ -726,6 +732,10 @@ void PhysicsWorld::Refile(const Collider2D& collider) {
     impl_->index.Refile(collider.indexedLayer_, collider.proxies_[i], *collider.fixtures_[i]);
 }
 
+void PhysicsWorld::Touch(const Collider2D& collider) {
+  for (int32_t proxy : collider.proxies_) impl_->index.Touch(collider.indexedLayer_, proxy);
+}
+
 void PhysicsWorld::Unindex(Collider2D& collider) {
   for (int32_t proxy : collider.proxies_) impl_->index.Remove(collider.indexedLayer_, proxy);
   collider.proxies_.clear();
@@ -742,8 +752,10 @@ void PhysicsWorld::BodyMoved(Rigidbody2D& rb) {
   const Vector2 at = FromB2(body.GetPosition());
   const Vector2 gone = at - rb.filedPosition_;
   if (rb.filed_ && body.GetAngle() == rb.filedAngle_ && std::abs(gone.x) < LayerIndex::kRoom &&
-      std::abs(gone.y) < LayerIndex::kRoom)
+      std::abs(gone.y) < LayerIndex::kRoom) {
+    for (const Collider2D* c : rb.riders_) Touch(*c);
     return;
+  }
   rb.filed_ = true;
   rb.filedPosition_ = at;
   rb.filedAngle_ = body.GetAngle();
@@ -882,7 +894,7 @@ void PhysicsWorld::FixedStep(float fixedDeltaTime) {
   SyncTransforms();
   ApplyMoves(fixedDeltaTime);
   // Where Box2D brings its contacts up to date: from where the last step left the bodies.
-  impl_->sensors.Update(impl_->index, layers_, impl_->touches);
+  impl_->sensors.Update(impl_->index, impl_->touches);
   RecordTouches();
   impl_->world.Step(fixedDeltaTime, kVelocityIterations, kPositionIterations);
   // Only clears what its broad phase noted of new and moved shapes: static bodies pair with none.
@@ -1136,3 +1148,14 @@ RaycastHit2D PhysicsWorld::Linecast(Vector2 start, Vector2 end, int32_t layerMas
 }
 
 }  // namespace engine::physics
+
+// ---- Box2D's profiling clock
+
+// Box2D times each part of every step, down to each island, for a b2Profile the engine never
+// reads: a crowd whose characters never touch one another is an island per character, and the
+// clock was read thousands of times a step. The library calls these through its own dynamic
+// symbols, so the program's definitions take their place; they live here, in the world's own
+// file, so that every program that steps a world links them.
+b2Timer::b2Timer() = default;
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0; }

@@ -92,6 +92,8 @@ class PhysicsWorld final : public Subsystem, private TransformWatcher {
   void Unlist(Collider2D& collider, bool keepBodyName = false);
   void Rebuild(Collider2D& collider);
   void Refilter(Collider2D& collider);
+  // Notes its layer's collisions on the collider, for the contact filter and the triggers.
+  void KeepLayers(Collider2D& collider) const;
   // A static collider on a layer that collides with no layer: kept where only queries look.
   bool TouchesNothing(const Collider2D& collider, const Rigidbody2D* rb) const;
   // In the world its layer and body call for (it has a body).
@@ -106,6 +108,8 @@ class PhysicsWorld final : public Subsystem, private TransformWatcher {
   void BodyMoved(Rigidbody2D& body);
   void Index(Collider2D& collider);
   void Refile(const Collider2D& collider);  // where its body stands now
+  // It changed where it is filed: the triggers over it look again.
+  void Touch(const Collider2D& collider);
   void RecordTouches();  // the triggers' touches that began or ended, as contact events
   void Unindex(Collider2D& collider);
 

@@ -5,10 +5,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/LayerIndex.h"
-#include "engine/physics/LayerSettings.h"
 #include "engine/physics/ShapeOverlap.h"
 
 namespace engine::physics {
@@ -35,7 +33,7 @@ void SensorTouches::Add(b2Fixture& sensor) { sensors_.try_emplace(&sensor); }
 
 void SensorTouches::Remove(b2Fixture& fixture, std::vector<Change>& changes) {
   if (auto own = sensors_.find(&fixture); own != sensors_.end()) {
-    for (b2Fixture* other : own->second) {
+    for (b2Fixture* other : own->second.touching) {
       changes.push_back({&fixture, other, false});
       auto by = touchedBy_.find(other);
       Unlist(by->second, &fixture);
@@ -46,7 +44,7 @@ void SensorTouches::Remove(b2Fixture& fixture, std::vector<Change>& changes) {
   if (auto by = touchedBy_.find(&fixture); by != touchedBy_.end()) {
     for (b2Fixture* sensor : by->second) {
       changes.push_back({sensor, &fixture, false});
-      auto& touching = sensors_.at(sensor);
+      auto& touching = sensors_.at(sensor).touching;
       const auto at = std::lower_bound(touching.begin(), touching.end(), &fixture, std::less<>());
       if (at != touching.end() && *at == &fixture) touching.erase(at);
     }
@@ -54,32 +52,63 @@ void SensorTouches::Remove(b2Fixture& fixture, std::vector<Change>& changes) {
   }
 }
 
-void SensorTouches::Update(const LayerIndex& index, const LayerSettings& layers,
-                           std::vector<Change>& changes) {
+void SensorTouches::Update(LayerIndex& index, std::vector<Change>& changes) {
+  const uint64_t round = index.changes().NewRound();
   for (auto& entry : sensors_) {
     b2Fixture* sensor = entry.first;  // named: lambdas cannot capture a structured binding
-    std::vector<b2Fixture*>& touching = entry.second;
-    found_.clear();
+    Sensor& state = entry.second;
     b2Body& body = *sensor->GetBody();
+    const b2Shape& shape = *sensor->GetShape();
+    const b2Transform& at = body.GetTransform();
+    b2AABB box;
+    shape.ComputeAABB(&box, at, 0);
+    // Whatever it could touch is filed in a box that meets its own, and its own body's moves
+    // are noted over its own box: nothing changed there, nothing it touches did.
+    if (state.lookedIn != 0 && !index.changes().ChangedSince(box, state.lookedIn)) continue;
+    state.lookedIn = round;
+    // Colliders of one piece are marked with this look: what the trigger still touches, what it
+    // came to touch and what it left are told from the marks, and the finds need no sorting.
+    // A collider of several pieces spoils that, and the finds are sorted and merged instead.
+    const uint64_t touched = marks_ += 2, found = touched + 1;
+    bool marked = true;
+    for (b2Fixture* other : state.touching) {
+      const Collider2D& collider = ColliderOf(*other);
+      marked = marked && collider.fixtures_.size() == 1;
+      collider.touchMark_ = touched;
+    }
+    found_.clear();
+    began_.clear();
     const Collider2D& own = ColliderOf(*sensor);
-    const uint32_t mask = layers.CollisionMask(own.gameObject().layer()) & ~own.ignoredLayers();
+    const uint32_t mask = own.collidesWith_;
     if (body.IsEnabled() && mask != 0) {
-      const b2Shape& shape = *sensor->GetShape();
-      const b2Transform& at = body.GetTransform();
-      b2AABB box;
-      shape.ComputeAABB(&box, at, 0);
       index.Query(box, static_cast<int32_t>(mask), [&](b2Fixture& other) {
         b2Body& otherBody = *other.GetBody();
         if (&otherBody == &body || (other.IsSensor() && std::less<>()(&other, sensor))) return true;
-        if (OneMoves(body, otherBody) &&
-            ShapesOverlap(shape, at, *other.GetShape(), otherBody.GetTransform()) &&
-            layers.Collides(own, ColliderOf(other)))
+        const Collider2D& collider = ColliderOf(other);
+        if (OneMoves(body, otherBody) && own.Meets(collider) &&
+            ShapesOverlap(shape, at, *other.GetShape(), otherBody.GetTransform())) {
           found_.push_back(&other);
+          marked = marked && collider.fixtures_.size() == 1;
+          if (collider.touchMark_ != touched) began_.push_back(&other);
+          collider.touchMark_ = found;
+        }
         return true;
       });
+    }
+    if (marked) {
+      kept_.clear();
+      for (b2Fixture* other : state.touching)
+        if (ColliderOf(*other).touchMark_ == found) kept_.push_back(other);
+      if (began_.empty() && kept_.size() == state.touching.size()) continue;  // nothing changed
+      std::sort(began_.begin(), began_.end(), std::less<>());
+      const auto middle = static_cast<std::ptrdiff_t>(kept_.size());
+      kept_.insert(kept_.end(), began_.begin(), began_.end());
+      std::inplace_merge(kept_.begin(), kept_.begin() + middle, kept_.end(), std::less<>());
+      found_.swap(kept_);
+    } else {
       std::sort(found_.begin(), found_.end(), std::less<>());
     }
-    Touched(*sensor, touching, changes);
+    Touched(*sensor, state.touching, changes);
   }
 }
 

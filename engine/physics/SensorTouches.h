@@ -9,7 +9,6 @@ class b2Fixture;
 namespace engine::physics {
 
 class LayerIndex;
-class LayerSettings;
 
 // Which fixtures each trigger touches, kept here instead of by Box2D's contacts. A monster's
 // detection area over a crowd held a contact with every character in it, all listed on the
@@ -29,15 +28,24 @@ class SensorTouches {
   // The fixture is going away: every touch it is part of ends.
   void Remove(b2Fixture& fixture, std::vector<Change>& changes);
   // Looks again at what each trigger touches; the touches that began or ended go to `changes`.
-  void Update(const LayerIndex& index, const LayerSettings& layers, std::vector<Change>& changes);
+  // A trigger looks only when something changed where it is, by the index's notes: a map's
+  // triggers away from the crowd cost nothing.
+  void Update(LayerIndex& index, std::vector<Change>& changes);
 
  private:
+  struct Sensor {
+    std::vector<b2Fixture*> touching;  // sorted
+    uint64_t lookedIn = 0;             // the round of its last look; 0 before the first
+  };
+
   void Touched(b2Fixture& sensor, std::vector<b2Fixture*>& touching, std::vector<Change>& changes);
 
-  // Each trigger's touches, sorted. Two triggers touching are listed under the lower address.
-  std::unordered_map<b2Fixture*, std::vector<b2Fixture*>> sensors_;
+  // Two triggers touching are listed under the lower address.
+  std::unordered_map<b2Fixture*, Sensor> sensors_;
   std::unordered_map<const b2Fixture*, std::vector<b2Fixture*>> touchedBy_;  // fixture → triggers
-  std::vector<b2Fixture*> found_;                                            // reused by each look
+  // Reused by each look.
+  std::vector<b2Fixture*> found_, began_, kept_;
+  uint64_t marks_ = 0;  // the last mark given to colliders by a look
 };
 
 }  // namespace engine::physics

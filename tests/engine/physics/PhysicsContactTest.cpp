@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/PolygonCollider2D.h"
 #include "tests/engine/physics/PhysicsScene.h"
 
 namespace physics_test {
@@ -104,6 +107,55 @@ TEST(ZoneTrigger, LeavingRaisesOneExit) {
   }
 }
 
+// A zone looks again only where something changed since its last look. After steps with
+// nothing moving, it must still see each of these, however small the move.
+TEST(ZoneTrigger, AZoneLeftAloneStillSeesWhatChangesOverIt) {
+  struct Case {
+    const char* name;
+    Vector2 start;  // the player's; the zone spans -2..2
+    std::function<void(ZoneScene&)> perStep;
+    const char* seen;
+  };
+  auto creep = [](float dx) {
+    return [dx](ZoneScene& z) {
+      const engine::Vector3 at = z.player.transform().position();
+      z.player.transform().SetPosition(Vector2{at.x + dx, at.y});
+    };
+  };
+  const Case cases[] = {
+      // Each step moves the player far less than the index re-files it for.
+      {"a player creeping in", {2.6f, 0}, creep(-0.05f), "trigger enter Player"},
+      {"a player creeping out", {2.4f, 0}, creep(0.05f), "trigger exit Player"},
+      {"a player walking in slowly",
+       {2.6f, 0},
+       [](ZoneScene& z) {
+         z.player.SetVelocity({-2.5f, 0});
+       },
+       "trigger enter Player"},
+      {"a player turned kinematic",
+       {0, 0},
+       [](ZoneScene& z) { z.player.SetBodyType(RigidbodyType2D::Kinematic); },
+       "trigger exit Player"},
+      {"the zone moved onto a still player",
+       {5, 0},
+       [](ZoneScene& z) {
+         z.zone.transform().SetPosition(Vector2{5, 0});
+       },
+       "trigger enter Player"},
+  };
+  for (const Case& c : cases) {
+    ZoneScene z;
+    z.player.transform().SetPosition(c.start);
+    z.scene.Step(5);
+    z.zone.log.clear();
+    for (int i = 0; i < 6 && z.zone.log.empty(); ++i) {
+      c.perStep(z);
+      z.scene.Step();
+    }
+    EXPECT_EQ(z.zone.log, (Log{c.seen})) << c.name;
+  }
+}
+
 TEST(ZoneTrigger, ComingBackEntersAgain) {
   ZoneScene z;
   z.player.gameObject().SetActive(false);
@@ -161,6 +213,49 @@ TEST(ZoneTrigger, AnObjectWithSeveralCollidersEntersAndExitsOnce) {
   z.player.SetVelocity({50, 0});
   z.scene.Step(5);
   EXPECT_EQ(z.zone.log, (Log{"trigger enter Player", "trigger exit Player"}));
+}
+
+// A zone crossed at once by bodies of one piece and by one of several pieces (a concave
+// polygon): each enters when its first piece does and exits when its last one has left.
+TEST(ZoneTrigger, BodiesOfOneAndOfSeveralPiecesCrossingAZoneEnterAndExitOnce) {
+  PhysicsScene scene;
+  Recorder& zone = scene.Box("Zone", {0, 0}, {4, 4}, "ProtectionZone", true)
+                       .gameObject()
+                       .AddComponent<Recorder>();
+  GameObject& l = scene.Object("L", {-5, -1}, "Monster");
+  auto& shape = l.AddComponent<engine::physics::PolygonCollider2D>();
+  shape.SetPoints({{0, 0}, {2, 0}, {2, 2}, {1.5f, 2}, {1.5f, 0.5f}, {0, 0.5f}});
+  std::vector<Rigidbody2D*> bodies{&l.AddComponent<Rigidbody2D>()};
+  for (auto [name, x, y] :
+       {std::tuple{"A", -3.0f, 1.6f}, std::tuple{"B", -4.0f, -1.6f}, std::tuple{"C", -6.0f, 1.6f}})
+    bodies.push_back(&scene.Body(name, {x, y}, 0.2f, RigidbodyType2D::Dynamic, "Player"));
+  for (Rigidbody2D* body : bodies) {
+    body->SetFreezeRotation(true);
+    body->SetVelocity({5, 0});
+  }
+  float lLeftAtExit = 0, lRightAtEnter = 0;
+  for (int i = 0; i < 120; ++i) {
+    const size_t before = zone.log.size();
+    const engine::Rect at = shape.bounds();
+    scene.Step();
+    for (size_t e = before; e < zone.log.size(); ++e) {
+      if (zone.log[e] == "trigger enter L") lRightAtEnter = at.x + at.width;
+      if (zone.log[e] == "trigger exit L") lLeftAtExit = at.x;
+    }
+  }
+  for (const char* name : {"L", "A", "B", "C"}) {
+    EXPECT_EQ(std::count(zone.log.begin(), zone.log.end(), std::string("trigger enter ") + name), 1)
+        << name;
+    const auto enter =
+        std::find(zone.log.begin(), zone.log.end(), std::string("trigger enter ") + name);
+    const auto exit =
+        std::find(zone.log.begin(), zone.log.end(), std::string("trigger exit ") + name);
+    EXPECT_TRUE(exit != zone.log.end() && enter < exit) << name;
+  }
+  // Where the L stood before the step that raised each, the one its move was seen in; Box2D's
+  // polygons have a skin of a centimetre.
+  EXPECT_GT(lRightAtEnter, -2.05f);
+  EXPECT_GT(lLeftAtExit, 1.95f);
 }
 
 // A player whose body has no collider of its own: its two colliders sit on child objects, both
