@@ -103,6 +103,11 @@ bool Kcp::Receive(std::vector<uint8_t>& message) {
   return true;
 }
 
+bool Kcp::Input(std::span<const uint8_t> datagram, uint32_t nowMs) {
+  now_ = nowMs;
+  return Input(datagram);
+}
+
 bool Kcp::Input(std::span<const uint8_t> datagram) {
   if (datagram.size() < kHeaderSize) return false;
   for (std::size_t at = 0; at < datagram.size();) {
@@ -271,6 +276,12 @@ void Kcp::GrowCongestionWindow(uint32_t newlyAcked) {
   congestionWindow_ = std::min(congestionWindow_, remoteWindow_);
 }
 
+uint32_t Kcp::SendWindowNow() const {
+  uint32_t window = std::min(sendWindow_, remoteWindow_);
+  if (useCongestionWindow_) window = std::min(window, std::max<uint32_t>(congestionWindow_, 1));
+  return window;
+}
+
 uint16_t Kcp::FreeReceiveWindow() const {
   if (receiveQueue_.size() >= receiveWindow_) return 0;
   return static_cast<uint16_t>(receiveWindow_ - receiveQueue_.size());
@@ -340,6 +351,43 @@ uint32_t Kcp::Check(uint32_t nowMs) const {
   return nowMs + static_cast<uint32_t>(wait);
 }
 
+int32_t Kcp::FlushWait(uint32_t nowMs) const {
+  if (!acks_.empty() || askWindow_ || tellWindow_ || fastResendDue_) return 0;
+  // A closed window starts or runs the probe's clock; an open one resets it.
+  int32_t wait = -1;
+  if (remoteWindow_ == 0) {
+    if (probeWait_ == 0) return 0;
+    wait = std::max(Diff(nextProbe_, nowMs), 0);
+  } else if (probeWait_ != 0) {
+    return 0;
+  }
+  if (!sendQueue_.empty() && Diff(sendNext_, sendUna_ + SendWindowNow()) < 0) return 0;
+  if (InFlight() > 0) {
+    // No time-out falls before nextResendDue_: waking there is at worst early.
+    const int32_t resend = std::max(Diff(nextResendDue_, nowMs), 0);
+    wait = wait < 0 ? resend : std::min(wait, resend);
+  }
+  return wait;
+}
+
+uint32_t Kcp::FlushDue(uint32_t nowMs, uint32_t latest) const {
+  const int32_t wait = FlushWait(nowMs);
+  if (wait < 0) return latest;
+  const uint32_t due = nowMs + static_cast<uint32_t>(wait);
+  return Diff(due, latest) < 0 ? due : latest;
+}
+
+uint32_t Kcp::UpdateDue(uint32_t nowMs, uint32_t latest) const {
+  if (!updated_) return nowMs;
+  int32_t wait = FlushWait(nowMs);
+  if (wait < 0) return latest;
+  // Update flushes once the clock reaches nextFlush_, or at once when the clock jumped.
+  const int32_t late = Diff(nowMs, nextFlush_);
+  if (late >= -10000 && late < 0) wait = std::max(wait, -late);
+  const uint32_t due = nowMs + static_cast<uint32_t>(wait);
+  return Diff(due, latest) < 0 ? due : latest;
+}
+
 void Kcp::Flush(uint32_t nowMs) {
   now_ = nowMs;
   datagram_.clear();
@@ -363,8 +411,7 @@ void Kcp::Flush(uint32_t nowMs) {
   if (tellWindow_) WriteControl(kCmdWindowTell, 0, now_, datagram_);
   askWindow_ = tellWindow_ = false;
 
-  uint32_t window = std::min(sendWindow_, remoteWindow_);
-  if (useCongestionWindow_) window = std::min(window, std::max<uint32_t>(congestionWindow_, 1));
+  const uint32_t window = SendWindowNow();
   std::size_t fresh = 0;
   while (!sendQueue_.empty() && Diff(sendNext_, sendUna_ + window) < 0) {
     Segment segment = std::move(sendQueue_.front());

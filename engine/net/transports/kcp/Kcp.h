@@ -52,13 +52,22 @@ class Kcp {
   // Moves the next whole message into `message`; false when none is complete.
   bool Receive(std::vector<uint8_t>& message);
   // Takes one received datagram. False (and nothing applied) when it is malformed or belongs to
-  // another conversation.
+  // another conversation. Round trips are measured to the time of the last Update or Flush, or
+  // to `nowMs` where given: an owner that updates only when there is work must give it.
   bool Input(std::span<const uint8_t> datagram);
+  bool Input(std::span<const uint8_t> datagram, uint32_t nowMs);
 
   // Call every interval, or at the time Check gives; flushes when an interval has passed.
   void Update(uint32_t nowMs);
   // When Update next has something to do.
   uint32_t Check(uint32_t nowMs) const;
+  // For an owner that skips the calls that would find nothing to do: the time from which Flush
+  // has something to send or to reckon (acks, window segments, new data the window lets out, a
+  // resend, a closed window's probe), or from which Update has, which flushes at most once an
+  // interval; `latest` when that is sooner or nothing waits. Input, Send and Receive may bring
+  // either closer; calling earlier than named is harmless.
+  uint32_t FlushDue(uint32_t nowMs, uint32_t latest) const;
+  uint32_t UpdateDue(uint32_t nowMs, uint32_t latest) const;
   // Sends acks, window segments, new data and due retransmissions now.
   void Flush(uint32_t nowMs);
 
@@ -105,6 +114,9 @@ class Kcp {
   void MoveReadyToReceiveQueue();
   void GrowCongestionWindow(uint32_t newlyAcked);
   uint16_t FreeReceiveWindow() const;
+  uint32_t SendWindowNow() const;
+  // Milliseconds from `nowMs` until Flush has work, or -1 when none waits.
+  int32_t FlushWait(uint32_t nowMs) const;
   void Write(const Segment& segment, std::vector<uint8_t>& datagram);
   void WriteControl(uint8_t command, uint32_t serial, uint32_t timestamp,
                     std::vector<uint8_t>& datagram);

@@ -146,9 +146,9 @@ struct KcpClientTransport::Worker {
 
     KcpConnection::Callbacks callbacks;
     callbacks.send = [this](std::span<const uint8_t> bytes) { thread.SendConnected(bytes); };
-    callbacks.connected = [this] { events.Push({KcpEventQueue::Kind::Connected, 0, 0, {}, {}}); };
+    callbacks.connected = [this] { events.Push(KcpEventQueue::Kind::Connected, 0); };
     callbacks.data = [this](std::span<const uint8_t> packet, int channel) {
-      events.Push({KcpEventQueue::Kind::Data, 0, channel, {packet.begin(), packet.end()}, {}});
+      events.Push(KcpEventQueue::Kind::Data, 0, channel, packet);
     };
     callbacks.closed = [host](std::string_view reason) {
       Log::Info("KCP connection to {} closed: {}", host, reason);
@@ -173,7 +173,7 @@ struct KcpClientTransport::Worker {
 
   void Fail(const std::string& reason) {
     Log::Warning("KCP client: {}", reason);
-    events.Push({KcpEventQueue::Kind::Error, 0, 0, {}, reason});
+    events.Push(KcpEventQueue::Kind::Error, 0, 0, {}, reason);
     Finish();
   }
 
@@ -184,7 +184,7 @@ struct KcpClientTransport::Worker {
   void Finish() {
     if (done) return;
     done = true;
-    events.Push({KcpEventQueue::Kind::Disconnected, 0, 0, {}, {}});
+    events.Push(KcpEventQueue::Kind::Disconnected, 0);
     thread.StopHere();
     std::lock_guard lock(finishing);
     finished = true;
@@ -282,7 +282,7 @@ void KcpClientTransport::Send(std::span<const uint8_t> packet, int channel) {
   if (packet.size() > MaxPacketSize(channel)) {
     Log::Error("KCP: a packet of {} bytes is over the channel's {} bytes", packet.size(),
                MaxPacketSize(channel));
-    worker_->events.Push({KcpEventQueue::Kind::Error, 0, channel, {}, "packet too large to send"});
+    worker_->events.Push(KcpEventQueue::Kind::Error, 0, channel, {}, "packet too large to send");
     return;
   }
   asio::post(worker_->thread.io(), [worker = worker_.get(), channel,
@@ -304,7 +304,7 @@ void KcpClientTransport::EarlyUpdate() {
   if (!worker_) return;
   worker_->events.Take(taken_);
   const uint64_t generation = generation_;
-  for (auto& event : taken_) {
+  for (const auto& event : taken_.events) {
     if (generation_ != generation) break;  // disconnected by a handler
     switch (event.kind) {
       case KcpEventQueue::Kind::Connected:
@@ -312,7 +312,7 @@ void KcpClientTransport::EarlyUpdate() {
         if (events_.connected) events_.connected();
         break;
       case KcpEventQueue::Kind::Data:
-        if (events_.data) events_.data(event.bytes, event.channel);
+        if (events_.data) events_.data(taken_.Packet(event), event.channel);
         break;
       case KcpEventQueue::Kind::Error:
         if (events_.error) events_.error(event.text);
@@ -326,7 +326,6 @@ void KcpClientTransport::EarlyUpdate() {
         break;
     }
   }
-  taken_.clear();
 }
 
 }  // namespace engine::net

@@ -24,6 +24,18 @@ bool Elapsed(uint32_t nowMs, uint32_t sinceMs, uint32_t spanMs) {
   return static_cast<int32_t>(nowMs - sinceMs) >= static_cast<int32_t>(spanMs);
 }
 
+// Far enough for "nothing due"; near enough to compare times by their signed distance.
+constexpr int64_t kMaxWaitMs = int64_t{1} << 30;
+
+// The time from which Elapsed(time, sinceMs, spanMs) holds.
+uint32_t ElapsesAt(uint32_t nowMs, uint32_t sinceMs, uint32_t spanMs) {
+  const int64_t wait = int64_t{static_cast<int32_t>(spanMs)} -
+                       static_cast<int32_t>(nowMs - sinceMs);
+  return nowMs + static_cast<uint32_t>(std::clamp<int64_t>(wait, 0, kMaxWaitMs));
+}
+
+uint32_t Earlier(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) < 0 ? a : b; }
+
 }  // namespace
 
 KcpConnection::KcpConnection(Role role, const KcpOptions& options, uint32_t cookie,
@@ -143,7 +155,7 @@ void KcpConnection::OnDatagram(std::span<const uint8_t> datagram, uint32_t nowMs
 void KcpConnection::OnPayload(uint8_t channel, std::span<const uint8_t> payload, uint32_t cookie) {
   if (channel == kChannelUnreliable) return OnUnreliable(payload, cookie);
 
-  if (!kcp_.Input(payload)) return;
+  if (!kcp_.Input(payload, now_)) return;
   if (state_ == State::Closing) {
     // Only the acknowledgements matter now; what the peer still sends is not delivered.
     while (kcp_.Receive(message_)) {
@@ -306,6 +318,35 @@ void KcpConnection::TickHeld(uint32_t nowMs) {
   // Any datagram keeps the peer's time-out away; a ping is only for a link with nothing to say.
   if (state_ == State::Connected && heldParts_ == 0 && Elapsed(nowMs, lastSent_, pingIntervalMs_))
     SendUnreliable(kPing, {});
+}
+
+uint32_t KcpConnection::TickDue(uint32_t nowMs) const {
+  // Each of TickHeld's tests, as the time from which it holds.
+  switch (state_) {
+    case State::Closed:
+      return nowMs + static_cast<uint32_t>(kMaxWaitMs);
+    case State::Closing:
+      if (kcp_.WaitingToSend() == 0 || kcp_.Dead()) return nowMs;
+      return kcp_.UpdateDue(nowMs, Earlier(ElapsesAt(nowMs, closingSince_, options_.lingerMs),
+                                           ElapsesAt(nowMs, lastReceived_, timeoutMs_)));
+    case State::Handshake:
+      if (role_ == Role::Server)
+        return ElapsesAt(nowMs, createdMs_, std::min(timeoutMs_, kHandshakeTimeoutMs));
+      break;
+    case State::Connected:
+      break;
+  }
+  if (kcp_.Dead()) return nowMs;
+  if (options_.sendQueueLimit != 0 && kcp_.WaitingToSend() > options_.sendQueueLimit)
+    return nowMs;
+  uint32_t due = ElapsesAt(nowMs, lastReceived_, timeoutMs_);
+  if (state_ == State::Connected) due = Earlier(due, ElapsesAt(nowMs, lastSent_, pingIntervalMs_));
+  return kcp_.UpdateDue(nowMs, due);
+}
+
+uint32_t KcpConnection::FlushDue(uint32_t nowMs) const {
+  const uint32_t never = nowMs + static_cast<uint32_t>(kMaxWaitMs);
+  return state_ == State::Closed ? never : kcp_.FlushDue(nowMs, never);
 }
 
 void KcpConnection::Flush(uint32_t nowMs) {

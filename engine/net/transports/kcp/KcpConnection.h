@@ -88,6 +88,11 @@ class KcpConnection {
   void Tick(uint32_t nowMs);
   // Sends queued reliable data now instead of at the next interval.
   void Flush(uint32_t nowMs);
+  // For an owner of many connections that skips the calls with nothing to do: the earliest time
+  // at which Tick, or Flush, may have some. Any other call may bring it closer, so it is asked
+  // again after each; calling earlier than named is harmless.
+  uint32_t TickDue(uint32_t nowMs) const;
+  uint32_t FlushDue(uint32_t nowMs) const;
   // Closes cleanly, telling the peer once what was sent has arrived; raises no callback.
   void Disconnect(uint32_t nowMs);
   // Datagrams sent from here to the matching Release wait and then leave bundled. Holds nest.

@@ -13,6 +13,9 @@ namespace {
 // Datagrams read in one call, and calls made before the other handlers get a turn.
 constexpr std::size_t kReceiveSlots = 32;
 constexpr int kReceiveRounds = 8;
+// Datagrams found by one read from which the next read waits for more to gather: fewer come from
+// a handful of peers, or from one peer's reliable data and its acks.
+constexpr std::size_t kCrowdRead = 4;
 // Room for the largest datagram UDP carries: a larger one than the peer should send still
 // arrives whole, to be judged by the connection, as it did when read one at a time.
 constexpr std::size_t kSlotSize = 65536;
@@ -37,6 +40,7 @@ KcpIoThread::KcpIoThread(const KcpOptions& options)
     : work_(asio::make_work_guard(io_)),
       socket_(io_),
       timer_(io_),
+      readTimer_(io_),
       interval_(std::clamp<uint32_t>(options.intervalMs, 10, 5000)),
       origin_(std::chrono::steady_clock::now()),
       loss_(options.simulatedLoss),
@@ -108,6 +112,7 @@ void KcpIoThread::StopHere() {
   ForgetQueued();
   asio::error_code ignored;
   timer_.cancel();
+  readTimer_.cancel();
   socket_.close(ignored);
   work_.reset();
   io_.stop();
@@ -227,6 +232,7 @@ void KcpIoThread::ReadBatches() {
   Endpoint from;
   inHandler_ = true;
   bool drained = false;
+  std::size_t read = 0;
   for (int round = 0; round < kReceiveRounds && !drained && socket_.is_open(); ++round) {
     int count = -1;
 #if defined(__linux__)
@@ -268,6 +274,7 @@ void KcpIoThread::ReadBatches() {
       continue;
     }
     if (static_cast<std::size_t>(count) < kReceiveSlots) drained = true;
+    if (count > 0) read += static_cast<std::size_t>(count);
     for (std::size_t i = 0; i < static_cast<std::size_t>(count) && socket_.is_open(); ++i) {
       // Cut short, a datagram means nothing; nor does an address of no family we know.
       if (slots.sizes[i] > kSlotSize || slots.addressSizes[i] > from.capacity()) continue;
@@ -286,8 +293,18 @@ void KcpIoThread::ReadBatches() {
       if (socket_.is_open()) ReadBatches();
     });
   } else {
-    WaitReadable();
+    // A few datagrams are no crowd: the next is waited for, and read as it arrives.
+    ReadBatchesLater(read >= kCrowdRead);
   }
+}
+
+void KcpIoThread::ReadBatchesLater(bool pause) {
+  if (!pause) return WaitReadable();
+  readTimer_.expires_after(kReadPause);
+  readTimer_.async_wait([this](const asio::error_code& error) {
+    if (error || !socket_.is_open()) return;
+    ReadBatches();
+  });
 }
 
 }  // namespace engine::net

@@ -64,8 +64,12 @@ class KcpIoThread {
   // order, until the socket can take more.
   void SendQueued();
   // Before Run: reads the open socket until it closes, in batches, handing every datagram to
-  // `handler` on the I/O thread.
+  // `handler` on the I/O thread. While datagrams come many at a time, the socket is read
+  // again kReadPause after it was emptied rather than waited on: a crowd's datagrams, which
+  // arrive a few at a time, are then read in full batches instead of costing a wake-up and a
+  // re-arming of the wait for every few. A lone datagram is read as it arrives.
   void ReceiveBatches(DatagramHandler handler);
+  static constexpr std::chrono::microseconds kReadPause{1000};
 
   // Tests: sends one datagram per system call, as where sendmmsg is missing.
   void DisableBatchedSends() { batchedSends_ = false; }
@@ -85,6 +89,8 @@ class KcpIoThread {
   // Sends from queued_[next_] on, at most kBatch: how many left, or -1 with errno set.
   int SendSome();
   void WaitReadable();
+  // `pause`: read after kReadPause instead of waiting.
+  void ReadBatchesLater(bool pause);
   void ReadBatches();
   void ForgetQueued();
 
@@ -92,6 +98,7 @@ class KcpIoThread {
   asio::executor_work_guard<asio::io_context::executor_type> work_;
   asio::ip::udp::socket socket_;
   asio::steady_timer timer_;
+  asio::steady_timer readTimer_;
   std::thread thread_;
   std::function<void(uint32_t)> tick_;
   std::function<void(uint32_t)> flush_;

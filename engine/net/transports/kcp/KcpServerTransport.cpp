@@ -36,10 +36,15 @@ uint32_t NewCookie() {
 struct KcpServerTransport::Worker {
   struct Peer {
     int id = 0;
+    udp::endpoint endpoint;
     std::unique_ptr<KcpConnection> connection;
     bool announced = false;  // the main thread has been told of it
     bool handshaking = true;
     bool outboxHolds = false;  // held for the frame's packets still on their way
+    // Before these a tick, or the frame's flush, would find nothing to do for this peer: most of
+    // a crowd's connections, most ticks. Asked again after every call into the connection.
+    uint32_t tickDue = 0;
+    uint32_t flushDue = 0;
   };
 
   // Looked up for every datagram; a peer's place stays put while others come and go, which the
@@ -88,8 +93,16 @@ struct KcpServerTransport::Worker {
       it = Accept(from, now);
     }
     it->second.connection->OnDatagram(datagram, now);
+    Reschedule(it->second, now);
     Sweep(it);
   }
+
+  static void Reschedule(Peer& peer, uint32_t now) {
+    peer.tickDue = peer.connection->TickDue(now);
+    peer.flushDue = peer.connection->FlushDue(now);
+  }
+
+  static bool Due(uint32_t due, uint32_t now) { return static_cast<int32_t>(now - due) >= 0; }
 
   // Unfinished handshakes are capped per address, where a newcomer is refused, and overall,
   // where the oldest gives way: forged senders cannot keep real clients out for long.
@@ -102,9 +115,8 @@ struct KcpServerTransport::Worker {
       const int oldest = handshakeOrder.front();
       handshakeOrder.pop_front();
       auto found = byId.find(oldest);
-      if (found == byId.end()) continue;
-      auto it = peers.find(found->second);
-      if (!it->second.handshaking) continue;
+      if (found == byId.end() || !found->second->handshaking) continue;
+      auto it = peers.find(found->second->endpoint);
       it->second.connection->Disconnect(thread.NowMs());
       Sweep(it);
     }
@@ -123,6 +135,7 @@ struct KcpServerTransport::Worker {
     const int id = nextId++;
     Peer& peer = peers[endpoint];
     peer.id = id;
+    peer.endpoint = endpoint;
     ++handshaking;
     ++handshakesFrom[endpoint.address()];
     handshakeOrder.push_back(id);
@@ -136,11 +149,10 @@ struct KcpServerTransport::Worker {
     callbacks.connected = [this, &peer, address, endpoint] {
       HandshakeEnded(peer, endpoint);
       peer.announced = true;
-      events.Push({KcpEventQueue::Kind::Connected, peer.id, 0, {}, address});
+      events.Push(KcpEventQueue::Kind::Connected, peer.id, 0, {}, address);
     };
     callbacks.data = [this, &peer](std::span<const uint8_t> packet, int channel) {
-      events.Push(
-          {KcpEventQueue::Kind::Data, peer.id, channel, {packet.begin(), packet.end()}, {}});
+      events.Push(KcpEventQueue::Kind::Data, peer.id, channel, packet);
     };
     callbacks.closed = [&peer, address](std::string_view reason) {
       if (peer.announced) Log::Info("KCP connection {} ({}) closed: {}", peer.id, address, reason);
@@ -148,7 +160,7 @@ struct KcpServerTransport::Worker {
     peer.connection = std::make_unique<KcpConnection>(
         KcpConnection::Role::Server, options, NewCookie(), std::move(callbacks), now,
         "connection " + std::to_string(id) + " (" + address + ")");
-    byId[id] = endpoint;
+    byId[id] = &peer;
     return peers.find(endpoint);
   }
 
@@ -157,7 +169,7 @@ struct KcpServerTransport::Worker {
     if (it->second.connection->state() != KcpConnection::State::Closed) return;
     HandshakeEnded(it->second, it->first);
     if (it->second.announced)
-      events.Push({KcpEventQueue::Kind::Disconnected, it->second.id, 0, {}, {}});
+      events.Push(KcpEventQueue::Kind::Disconnected, it->second.id);
     byId.erase(it->second.id);
     peers.erase(it);
   }
@@ -167,14 +179,16 @@ struct KcpServerTransport::Worker {
     ReleaseOutboxHolds(now, 0);
     for (auto it = peers.begin(); it != peers.end();) {
       auto current = it++;
+      if (!Due(current->second.tickDue, now)) continue;
       current->second.connection->Tick(now);
+      Reschedule(current->second, now);
       Sweep(current);
     }
   }
 
   Peer* Find(int id) {
     auto it = byId.find(id);
-    return it == byId.end() ? nullptr : &peers.at(it->second);
+    return it == byId.end() ? nullptr : it->second;
   }
 
   // Main thread: queues a packet, or a disconnect when `packet` is null, for the I/O thread. A
@@ -246,11 +260,13 @@ struct KcpServerTransport::Worker {
       if (!peer || !peer->outboxHolds) continue;
       if (id == keep) {
         kept = true;
+        Reschedule(*peer, now);
         continue;
       }
       peer->outboxHolds = false;
       peer->connection->Flush(now);
       peer->connection->Release();
+      Reschedule(*peer, now);
     }
     outboxHeld.clear();
     if (kept) outboxHeld.push_back(keep);
@@ -259,18 +275,25 @@ struct KcpServerTransport::Worker {
   void Disconnect(int id) {
     auto found = byId.find(id);
     if (found == byId.end()) return;
-    auto it = peers.find(found->second);
+    auto it = peers.find(found->second->endpoint);
     if (it->second.outboxHolds) {
       it->second.outboxHolds = false;
       it->second.connection->Release();
     }
-    it->second.connection->Disconnect(thread.NowMs());
+    const uint32_t now = thread.NowMs();
+    it->second.connection->Disconnect(now);
+    Reschedule(it->second, now);
     Sweep(it);
   }
 
+  // What the outbox's peers were sent has left already; others may have acks due.
   void Flush(uint32_t now) {
     RunOutbox(true);
-    for (auto& [endpoint, peer] : peers) peer.connection->Flush(now);
+    for (auto& [endpoint, peer] : peers) {
+      if (!Due(peer.flushDue, now)) continue;
+      peer.connection->Flush(now);
+      Reschedule(peer, now);
+    }
   }
 
   KcpOptions options;
@@ -279,7 +302,7 @@ struct KcpServerTransport::Worker {
   uint16_t boundPort = 0;
   std::string boundAddress;
   Peers peers;
-  std::unordered_map<int, udp::endpoint> byId;
+  std::unordered_map<int, Peer*> byId;  // a peer's place in `peers` stays put
   std::size_t handshaking = 0;
   std::map<asio::ip::address, int> handshakesFrom;
   std::deque<int> handshakeOrder;  // ids in the order their handshakes began
@@ -359,8 +382,8 @@ void KcpServerTransport::Send(int connectionId, std::span<const uint8_t> packet,
   if (packet.size() > MaxPacketSize(channel)) {
     Log::Error("KCP: a packet of {} bytes for connection {} is over the channel's {} bytes",
                packet.size(), connectionId, MaxPacketSize(channel));
-    worker_->events.Push(
-        {KcpEventQueue::Kind::Error, connectionId, channel, {}, "packet too large to send"});
+    worker_->events.Push(KcpEventQueue::Kind::Error, connectionId, channel, {},
+                         "packet too large to send");
     return;
   }
   worker_->Post(connectionId, packet, channel, false);
@@ -379,7 +402,7 @@ void KcpServerTransport::EarlyUpdate() {
   if (!worker_) return;
   worker_->events.Take(taken_);
   const uint64_t generation = generation_;
-  for (auto& event : taken_) {
+  for (const auto& event : taken_.events) {
     if (generation_ != generation) break;  // stopped by a handler
     switch (event.kind) {
       case KcpEventQueue::Kind::Connected:
@@ -387,7 +410,7 @@ void KcpServerTransport::EarlyUpdate() {
         if (events_.connected) events_.connected(event.connectionId);
         break;
       case KcpEventQueue::Kind::Data:
-        if (events_.data) events_.data(event.connectionId, event.bytes, event.channel);
+        if (events_.data) events_.data(event.connectionId, taken_.Packet(event), event.channel);
         break;
       case KcpEventQueue::Kind::Disconnected:
         if (events_.disconnected) events_.disconnected(event.connectionId);
@@ -398,7 +421,6 @@ void KcpServerTransport::EarlyUpdate() {
         break;
     }
   }
-  taken_.clear();
 }
 
 }  // namespace engine::net

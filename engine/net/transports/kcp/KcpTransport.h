@@ -47,7 +47,7 @@ class KcpServerTransport final : public ServerTransport {
   KcpOptions options_;
   std::unique_ptr<Worker> worker_;
   std::unordered_map<int, std::string> addresses_;  // connections announced to the main thread
-  std::vector<KcpEventQueue::Event> taken_;
+  KcpEventQueue::Batch taken_;
   uint64_t generation_ =
       0;  // bumped by Start and Stop, so that a stop inside an event ends the drain
 };
@@ -88,7 +88,7 @@ class KcpClientTransport final : public ClientTransport {
   std::unique_ptr<Worker> worker_;
   std::unique_ptr<Worker> closing_;  // the last connection disconnected, while it lingers
   bool connected_ = false;
-  std::vector<KcpEventQueue::Event> taken_;
+  KcpEventQueue::Batch taken_;
   uint64_t generation_ = 0;
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/net/Transport.h"
 
 using engine::net::Kcp;
@@ -361,5 +362,211 @@ TEST(KcpConnection, AClientThatBreaksTheProtocolIsDroppedWithALogLine) {
     EXPECT_EQ(server.state(), KcpConnection::State::Closed);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, c.logged));
     EXPECT_TRUE(seen.data.empty());
+  }
+}
+
+namespace {
+
+// A client and a server connection on a lossy, jittery wire, ticked on the interval's beat and
+// flushed at the end of 30 Hz frames, as the transports do. With `skipping`, each end is ticked
+// and flushed only from the time its TickDue and FlushDue last named, asked again after every
+// call into it, as the server transport does for a crowd. Everything either end sends, with the
+// time, goes to `trace`.
+struct Wire {
+  struct Script {
+    uint32_t runMs;
+    float loss;
+    // Each frame: what each end sends and whether either end stops hearing the other.
+    std::function<void(Wire&, int frame)> frame;
+    bool clientDeaf = false;  // from the start
+    uint32_t delayMs = 3;     // one way, before the jitter
+  };
+
+  Wire(bool skipping, KcpOptions options) : skipping(skipping), random(7) {
+    for (int side = 0; side < 2; ++side) {
+      KcpConnection::Callbacks callbacks;
+      callbacks.send = [this, side](std::span<const uint8_t> d) {
+        trace.push_back("t" + std::to_string(now) + (side ? " c>s " : " s>c ") +
+                        std::string(d.begin(), d.end()));
+        if (random.Value() < loss) return;
+        const uint32_t jitter = static_cast<uint32_t>(random.Range(0, 8));
+        wire.push_back({now + delayMs + jitter, 1 - side, {d.begin(), d.end()}});
+      };
+      callbacks.connected = [this, side] { trace.push_back(Stamp(side) + "connected"); };
+      callbacks.data = [this, side](std::span<const uint8_t> p, int channel) {
+        trace.push_back(Stamp(side) + "data " + std::to_string(channel) + " " +
+                        std::string(p.begin(), p.end()));
+      };
+      callbacks.closed = [this, side](std::string_view reason) {
+        trace.push_back(Stamp(side) + "closed " + std::string(reason));
+      };
+      end[side] = std::make_unique<KcpConnection>(
+          side ? KcpConnection::Role::Client : KcpConnection::Role::Server, options, kCookie,
+          std::move(callbacks), now, side ? "test server" : "test client");
+      Reschedule(side);
+    }
+  }
+
+  std::string Stamp(int side) const { return "t" + std::to_string(now) + (side ? " c " : " s "); }
+
+  void Reschedule(int side) {
+    tickDue[side] = end[side]->TickDue(now);
+    flushDue[side] = end[side]->FlushDue(now);
+  }
+  static bool Due(uint32_t due, uint32_t now) { return static_cast<int32_t>(now - due) >= 0; }
+
+  void Run(const Script& script) {
+    loss = script.loss;
+    delayMs = script.delayMs;
+    deaf[1] = deaf[1] || script.clientDeaf;
+    int frame = 0;
+    for (uint32_t end_ = now + script.runMs; now != end_;) {
+      ++now;
+      std::stable_sort(wire.begin(), wire.end(),
+                       [](const InFlight& x, const InFlight& y) { return x.at < y.at; });
+      while (!wire.empty() && wire.front().at <= now) {
+        InFlight d = std::move(wire.front());
+        wire.erase(wire.begin());
+        if (deaf[d.to]) continue;
+        end[d.to]->OnDatagram(d.bytes, now);
+        Reschedule(d.to);
+      }
+      if (now % 33 == 0) {
+        script.frame(*this, frame++);
+        for (int side = 0; side < 2; ++side) {
+          if (!skipping || Due(flushDue[side], now)) end[side]->Flush(now);
+          Reschedule(side);
+        }
+      }
+      if (now % 10 == 0) {
+        for (int side = 0; side < 2; ++side) {
+          if (skipping && !Due(tickDue[side], now)) continue;
+          end[side]->Tick(now);
+          ++ticks;
+          Reschedule(side);
+        }
+      }
+    }
+  }
+  void Send(int side, const std::string& text, int channel) {
+    end[side]->Send(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+                    channel);
+    Reschedule(side);
+  }
+  void Disconnect(int side) {
+    end[side]->Disconnect(now);
+    Reschedule(side);
+  }
+
+  struct InFlight {
+    uint32_t at;
+    int to;
+    std::vector<uint8_t> bytes;
+  };
+  bool skipping;
+  engine::Random random;
+  float loss = 0;
+  uint32_t delayMs = 0;
+  uint32_t now = 1000;
+  std::unique_ptr<KcpConnection> end[2];  // the server, the client
+  uint32_t tickDue[2] = {}, flushDue[2] = {};
+  bool deaf[2] = {};
+  std::vector<InFlight> wire;
+  std::vector<std::string> trace;
+  int ticks = 0;
+};
+
+}  // namespace
+
+// Acks within an interval, resends, window probes, pings, time-outs, the handshake's time-out and
+// a goodbye's linger all fall on the same ticks when the ticks with nothing due are skipped:
+// both ends send the same bytes at the same times and report the same.
+TEST(KcpConnection, SkippingTicksWithNothingDueChangesNothingEitherEndSendsOrReports) {
+  constexpr int kServer = 0, kClient = 1;
+  using engine::net::kReliable;
+  using engine::net::kUnreliable;
+  const auto message = [](const char* what, int frame) {
+    return std::string(what) + std::to_string(frame) + std::string(20 + frame % 300, 'x');
+  };
+  struct Case {
+    const char* name;
+    KcpOptions options;
+    std::vector<Wire::Script> scripts;
+    const char* mustSee;  // in the trace, so that the case shows what it is about
+  };
+  const Wire::Script connect = {400, 0, [](Wire&, int) {}};
+  const Case cases[] = {
+      {"a crowd's traffic on a lossy link",
+       {.timeoutMs = 2000},
+       {connect,
+        {3000, 0.15f,
+         [&](Wire& w, int f) {
+           w.Send(kServer, message("state", f), kReliable);
+           w.Send(kServer, message("move", f), kUnreliable);
+           w.Send(kClient, message("input", f), kUnreliable);
+           if (f % 7 == 0) w.Send(kClient, message("ask", f), kReliable);
+           if (f % 40 == 0)  // a burst larger than a datagram, in fragments
+             w.Send(kServer, std::string(5000, static_cast<char>('a' + f % 26)), kReliable);
+         }}},
+       "data 0 state"},
+      {"a long link, where the time-outs follow the round trips",
+       {.timeoutMs = 5000},
+       {connect,
+        {4000, 0.1f,
+         [&](Wire& w, int f) {
+           if (f % 3 == 0) w.Send(kServer, message("far", f), kReliable);
+           if (f % 5 == 0) w.Send(kClient, message("back", f), kReliable);
+         },
+         false, 70}},
+       "data 0 far"},
+      {"an idle link pings, then silence times it out",
+       {.timeoutMs = 1000},
+       {connect,
+        {3000, 0.2f, [](Wire&, int) {}},
+        {1500, 0, [&](Wire& w, int) { w.deaf[kServer] = w.deaf[kClient] = true; }}},
+       "closed timed out"},
+      {"a goodbye lingers for what the deaf peer has not acknowledged",
+       {.timeoutMs = 60000, .lingerMs = 700},
+       {connect,
+        {2000, 0.1f,
+         [&](Wire& w, int f) {
+           w.Send(kServer, message("last", f), kReliable);
+           if (f == 10) {
+             w.deaf[kClient] = true;
+             w.Send(kServer, message("unheard", f), kReliable);
+             w.Disconnect(kServer);
+           }
+         }}},
+       "s>c \x02\x01\xee\xff\xc0\x04"},  // the goodbye
+      {"a handshake the client never hears back is given up",
+       {.timeoutMs = 60000},
+       {{7000, 0, [](Wire&, int) {}, true}},
+       "closed handshake not finished"},
+      {"a small send window holds back a flood until acks open it",
+       {.sendWindowSize = 4, .receiveWindowSize = 4, .timeoutMs = 60000},
+       {connect,
+        {3000, 0.1f,
+         [&](Wire& w, int f) {
+           for (int i = 0; f < 5 && i < 20; ++i) w.Send(kServer, message("flood", f), kReliable);
+         }}},
+       "data 0 flood4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Wire everyTick(false, c.options), skipping(true, c.options);
+    for (const auto& script : c.scripts) {
+      everyTick.Run(script);
+      skipping.Run(script);
+    }
+    ASSERT_EQ(skipping.trace.size(), everyTick.trace.size());
+    for (std::size_t i = 0; i < everyTick.trace.size(); ++i)
+      ASSERT_EQ(skipping.trace[i], everyTick.trace[i]) << "entry " << i;
+    const std::string all = [&] {
+      std::string joined;
+      for (const auto& line : everyTick.trace) joined += line + "\n";
+      return joined;
+    }();
+    EXPECT_NE(all.find(c.mustSee), std::string::npos);
+    EXPECT_LT(skipping.ticks, everyTick.ticks / 2);
   }
 }
