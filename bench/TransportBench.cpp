@@ -1,6 +1,7 @@
 // Round trip and throughput of the network transports on loopback. Each transport is one entry
 // in Transports(); every benchmark runs for each entry. KcpServerIo measures what a crowd costs
 // the KCP server's I/O thread.
+#include <algorithm>
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -122,9 +123,16 @@ void RoundTrip(benchmark::State& state, const TransportEntry& entry) {
 }
 
 void Throughput(benchmark::State& state, const TransportEntry& entry) {
-  constexpr int kBurst = 64;
+  // At most 2 MB a burst: KCP drops a link whose sender queues more segments than its limit, and
+  // the next burst starts while acks for the last may still be on their way.
+  const int kBurst = static_cast<int>(std::clamp<int64_t>((2 << 20) / state.range(0), 1, 64));
   Link link(entry);
   const std::vector<uint8_t> packet(static_cast<std::size_t>(state.range(0)), 0xa5);
+  // A refused packet never arrives: the wait below would never end.
+  if (packet.size() > link.pair.client->MaxPacketSize(kReliable)) {
+    state.SkipWithError("over the transport's largest reliable packet");
+    return;
+  }
   for (auto _ : state) {
     const std::size_t expected = link.serverReceived + kBurst;
     for (int i = 0; i < kBurst; ++i) link.pair.client->Send(packet, kReliable);
