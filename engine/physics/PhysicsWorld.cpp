@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/FixtureCollider.h"
 #include "engine/physics/LayerIndex.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/SensorTouches.h"
@@ -33,10 +34,6 @@ constexpr size_t kSharedPieces = 16;
 b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
 Vector2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
 bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-
-Collider2D* ColliderOf(const b2Fixture* fixture) {
-  return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer);
-}
 
 b2BodyType ToB2(RigidbodyType2D type) {
   switch (type) {

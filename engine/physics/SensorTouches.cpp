@@ -6,25 +6,16 @@
 #include <functional>
 
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/FixtureCollider.h"
 #include "engine/physics/LayerIndex.h"
 #include "engine/physics/ShapeOverlap.h"
 
 namespace engine::physics {
 namespace {
 
-const Collider2D& ColliderOf(const b2Fixture& fixture) {
-  return *reinterpret_cast<const Collider2D*>(
-      const_cast<b2Fixture&>(fixture).GetUserData().pointer);
-}
-
 // As Box2D: two bodies that are not dynamic never touch (the world makes no joints).
 bool OneMoves(const b2Body& a, const b2Body& b) {
   return a.GetType() == b2_dynamicBody || b.GetType() == b2_dynamicBody;
-}
-
-void Unlist(std::vector<b2Fixture*>& list, const b2Fixture* fixture) {
-  const auto at = std::find(list.begin(), list.end(), fixture);
-  if (at != list.end()) list.erase(at);
 }
 
 }  // namespace
@@ -35,9 +26,7 @@ void SensorTouches::Remove(b2Fixture& fixture, std::vector<Change>& changes) {
   if (auto own = sensors_.find(&fixture); own != sensors_.end()) {
     for (b2Fixture* other : own->second.touching) {
       changes.push_back({&fixture, other, false});
-      auto by = touchedBy_.find(other);
-      Unlist(by->second, &fixture);
-      if (by->second.empty()) touchedBy_.erase(by);
+      Untouch(other, &fixture);
     }
     sensors_.erase(own);
   }
@@ -72,19 +61,19 @@ void SensorTouches::Update(LayerIndex& index, std::vector<Change>& changes) {
     const uint64_t touched = marks_ += 2, found = touched + 1;
     bool marked = true;
     for (b2Fixture* other : state.touching) {
-      const Collider2D& collider = ColliderOf(*other);
+      const Collider2D& collider = *ColliderOf(other);
       marked = marked && collider.fixtures_.size() == 1;
       collider.touchMark_ = touched;
     }
     found_.clear();
     began_.clear();
-    const Collider2D& own = ColliderOf(*sensor);
+    const Collider2D& own = *ColliderOf(sensor);
     const uint32_t mask = own.collidesWith_;
     if (body.IsEnabled() && mask != 0) {
       index.Query(box, static_cast<int32_t>(mask), [&](b2Fixture& other) {
         b2Body& otherBody = *other.GetBody();
         if (&otherBody == &body || (other.IsSensor() && std::less<>()(&other, sensor))) return true;
-        const Collider2D& collider = ColliderOf(other);
+        const Collider2D& collider = *ColliderOf(&other);
         if (OneMoves(body, otherBody) && own.Meets(collider) &&
             ShapesOverlap(shape, at, *other.GetShape(), otherBody.GetTransform())) {
           found_.push_back(&other);
@@ -98,7 +87,7 @@ void SensorTouches::Update(LayerIndex& index, std::vector<Change>& changes) {
     if (marked) {
       kept_.clear();
       for (b2Fixture* other : state.touching)
-        if (ColliderOf(*other).touchMark_ == found) kept_.push_back(other);
+        if (ColliderOf(other)->touchMark_ == found) kept_.push_back(other);
       if (began_.empty() && kept_.size() == state.touching.size()) continue;  // nothing changed
       std::sort(began_.begin(), began_.end(), std::less<>());
       const auto middle = static_cast<std::ptrdiff_t>(kept_.size());
@@ -112,6 +101,14 @@ void SensorTouches::Update(LayerIndex& index, std::vector<Change>& changes) {
   }
 }
 
+void SensorTouches::Untouch(const b2Fixture* other, const b2Fixture* sensor) {
+  auto by = touchedBy_.find(other);
+  std::vector<b2Fixture*>& sensors = by->second;
+  if (const auto at = std::find(sensors.begin(), sensors.end(), sensor); at != sensors.end())
+    sensors.erase(at);
+  if (sensors.empty()) touchedBy_.erase(by);
+}
+
 // Merges the look's finds into the trigger's touches.
 void SensorTouches::Touched(b2Fixture& sensor, std::vector<b2Fixture*>& touching,
                             std::vector<Change>& changes) {
@@ -121,9 +118,7 @@ void SensorTouches::Touched(b2Fixture& sensor, std::vector<b2Fixture*>& touching
   while (was != touching.end() || is != found_.end()) {
     if (is == found_.end() || (was != touching.end() && std::less<>()(*was, *is))) {
       changes.push_back({&sensor, *was, false});
-      auto by = touchedBy_.find(*was);
-      Unlist(by->second, &sensor);
-      if (by->second.empty()) touchedBy_.erase(by);
+      Untouch(*was, &sensor);
       ++was;
     } else if (was == touching.end() || std::less<>()(*is, *was)) {
       changes.push_back({&sensor, *is, true});

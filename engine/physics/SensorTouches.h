@@ -38,6 +38,8 @@ class SensorTouches {
     uint64_t lookedIn = 0;             // the round of its last look; 0 before the first
   };
 
+  // The trigger no longer touches `other`.
+  void Untouch(const b2Fixture* other, const b2Fixture* sensor);
   void Touched(b2Fixture& sensor, std::vector<b2Fixture*>& touching, std::vector<Change>& changes);
 
   // Two triggers touching are listed under the lower address.
