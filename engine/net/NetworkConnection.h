@@ -87,6 +87,15 @@ class NetworkConnection {
   void RemoveObserved(NetworkIdentity* identity);
   std::vector<NetworkIdentity*> observing_;
   PointerIndex<NetworkIdentity> observingIndex_;
+  // Counts every change to what it sees. The view its last rebuild wanted (the grid's listing of
+  // the objects around, then those owned and shown to all) stands for what it sees while the
+  // count is still lastViewChanges_: a rebuild that finds the same has nothing to show or hide.
+  uint64_t observingChanges_ = 0;
+  uint64_t lastViewChanges_ = 0;
+  uint64_t lastViewRemovals_ = 0;
+  bool lastViewKept_ = false;
+  std::vector<uint32_t> lastViewAround_;
+  std::vector<NetworkIdentity*> lastViewOthers_;
   double disconnectAt_ = -1;  // a refused peer is given time to read why
   // Server side: when it came, whether the game let it in, and what is left of the budget of
   // each kind of message it may send, at the kind's budget slot (one per registered kind at most).
