@@ -190,15 +190,19 @@ void InterestGrid::ObjectsAround(const NetworkConnection& connection,
   const Place at = PlaceOf(*player, player->gameObject().scene());
   if (!at.placed) return;
   const CellKey centre = CellOf(at);
+  // InRange's sums, with what they share taken out of the crowd's loop.
+  const double ax = at.x, ay = at.y, reach = double{range_} * range_;
   for (int32_t dx = -1; dx <= 1; ++dx)
     for (int32_t dy = -1; dy <= 1; ++dy) {
       auto cell = objectCells_.find({centre.map, centre.x + dx, centre.y + dy});
       if (cell == objectCells_.end()) continue;
-      for (const Item& item : cell->second)
-        if (!item.serverOnly && InRange(at, item.x, item.y)) {
+      for (const Item& item : cell->second) {
+        const double ix = ax - item.x, iy = ay - item.y;
+        if (!item.serverOnly && ix * ix + iy * iy <= reach) {
           out.push_back(item.identity);
           listed.push_back(item.index);
         }
+      }
     }
 }
 
