@@ -317,14 +317,16 @@ void Kcp::Emit(std::vector<uint8_t>& datagram, std::size_t needed) {
 
 void Kcp::Write(const Segment& segment, std::vector<uint8_t>& datagram) {
   Emit(datagram, kHeaderSize + segment.data.size());
-  Put32(datagram, conversation_);
-  datagram.push_back(segment.command);
-  datagram.push_back(segment.fragment);
-  Put16(datagram, segment.window);
-  Put32(datagram, segment.timestamp);
-  Put32(datagram, segment.serial);
-  Put32(datagram, segment.una);
-  Put32(datagram, static_cast<uint32_t>(segment.data.size()));
+  uint8_t header[kHeaderSize];
+  Store32(header, conversation_);
+  header[4] = segment.command;
+  header[5] = segment.fragment;
+  Store16(header + 6, segment.window);
+  Store32(header + 8, segment.timestamp);
+  Store32(header + 12, segment.serial);
+  Store32(header + 16, segment.una);
+  Store32(header + 20, static_cast<uint32_t>(segment.data.size()));
+  datagram.insert(datagram.end(), header, header + kHeaderSize);
   datagram.insert(datagram.end(), segment.data.begin(), segment.data.end());
 }
 

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -30,6 +31,47 @@ uint32_t NewCookie() {
   return cookie;
 }
 
+// A datagram's sender is looked up among the peers for each datagram: by the socket address's
+// own fields (family, port, address, IPv6 scope) rather than through asio's address objects.
+// Equal where asio's endpoints are.
+struct EndpointHash {
+  std::size_t operator()(const udp::endpoint& endpoint) const noexcept {
+    const sockaddr* address = endpoint.data();
+    uint64_t words[2] = {};
+    uint64_t rest = address->sa_family;
+    if (address->sa_family == AF_INET6) {
+      const auto* v6 = reinterpret_cast<const sockaddr_in6*>(address);
+      std::memcpy(words, &v6->sin6_addr, sizeof words);
+      rest ^= uint64_t{v6->sin6_port} << 16 ^ uint64_t{v6->sin6_scope_id} << 32;
+    } else {
+      const auto* v4 = reinterpret_cast<const sockaddr_in*>(address);
+      std::memcpy(words, &v4->sin_addr, sizeof v4->sin_addr);
+      rest ^= uint64_t{v4->sin_port} << 16;
+    }
+    // Multiply and fold: every input bit reaches the bucket index's low bits.
+    uint64_t hash = (words[0] ^ rest) * 0x9E3779B97F4A7C15ull;
+    hash = (hash ^ (hash >> 29) ^ words[1]) * 0xBF58476D1CE4E5B9ull;
+    return static_cast<std::size_t>(hash ^ (hash >> 32));
+  }
+};
+
+struct EndpointEqual {
+  bool operator()(const udp::endpoint& a, const udp::endpoint& b) const noexcept {
+    const sockaddr* x = a.data();
+    const sockaddr* y = b.data();
+    if (x->sa_family != y->sa_family) return false;
+    if (x->sa_family == AF_INET6) {
+      const auto* p = reinterpret_cast<const sockaddr_in6*>(x);
+      const auto* q = reinterpret_cast<const sockaddr_in6*>(y);
+      return p->sin6_port == q->sin6_port && p->sin6_scope_id == q->sin6_scope_id &&
+             std::memcmp(&p->sin6_addr, &q->sin6_addr, sizeof p->sin6_addr) == 0;
+    }
+    const auto* p = reinterpret_cast<const sockaddr_in*>(x);
+    const auto* q = reinterpret_cast<const sockaddr_in*>(y);
+    return p->sin_port == q->sin_port && p->sin_addr.s_addr == q->sin_addr.s_addr;
+  }
+};
+
 }  // namespace
 
 // Everything here but `events` belongs to the I/O thread.
@@ -54,7 +96,7 @@ struct KcpServerTransport::Worker {
 
   // Looked up for every datagram; a peer's place stays put while others come and go, which the
   // callbacks holding it rely on.
-  using Peers = std::unordered_map<udp::endpoint, Peer>;
+  using Peers = std::unordered_map<udp::endpoint, Peer, EndpointHash, EndpointEqual>;
 
   explicit Worker(const KcpOptions& options) : options(options), thread(options) {}
 
