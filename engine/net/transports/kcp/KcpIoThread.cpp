@@ -311,9 +311,11 @@ void KcpIoThread::GiveBackSocket() {
   watcher_.close(error);
   watcherWaiting_ = false;
   watched_ = 0;
-  socket_.assign(protocol_, std::exchange(fd_, -1), error);
+  const int fd = std::exchange(fd_, -1);
+  socket_.assign(protocol_, fd, error);
   if (error) {
     Log::Error("KCP: the socket could not be handed back to asio: {}", error.message());
+    ::close(fd);
     return;
   }
   if (std::exchange(waitingWritable_, false)) WaitWritable();

@@ -41,6 +41,7 @@ class KcpIoThread {
   KcpIoThread& operator=(const KcpIoThread&) = delete;
 
   asio::io_context& io() { return io_; }
+  // To open and set up the socket. ReceiveBatches may take it over: this object then holds none.
   asio::ip::udp::socket& socket() { return socket_; }
   uint32_t NowMs() const;
 
