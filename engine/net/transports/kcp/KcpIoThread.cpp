@@ -23,6 +23,9 @@ constexpr int kReceiveRounds = 8;
 // Datagrams found by one read from which the next read waits for more to gather: fewer come from
 // a handful of peers, or from one peer's reliable data and its acks.
 constexpr std::size_t kCrowdRead = 4;
+// How long such a read marks the datagrams as a crowd's: longer than the quiet between the
+// bursts of a crowd's frames.
+constexpr uint32_t kCrowdMemoryMs = 100;
 // Room for the largest datagram UDP carries: a larger one than the peer should send still
 // arrives whole, to be judged by the connection, as it did when read one at a time.
 constexpr std::size_t kSlotSize = 65536;
@@ -391,13 +394,16 @@ void KcpIoThread::ReadBatches() {
     });
     return;
   }
-  // A few datagrams are no crowd, but once in one a few keep it: the trickle at the start and
-  // the end of each of its bursts is read with the rest. Only a read that found nothing ends it.
-  if (read >= kCrowdRead)
-    crowd_ = true;
-  else if (read == 0)
-    crowd_ = false;
-  ReadBatchesLater(crowd_);
+  // A few datagrams are no crowd, but a crowd seen lately makes them the start or the end of one
+  // of its bursts, to be read with the rest of it. A read that found nothing waits.
+  const uint32_t now = NowMs();
+  if (read >= kCrowdRead) {
+    crowdSeen_ = true;
+    crowdSeenMs_ = now;
+  } else if (crowdSeen_ && now - crowdSeenMs_ > kCrowdMemoryMs) {
+    crowdSeen_ = false;
+  }
+  ReadBatchesLater(read > 0 && crowdSeen_);
 }
 
 void KcpIoThread::ReadBatchesLater(bool pause) {

@@ -66,11 +66,12 @@ class KcpIoThread {
   void SendQueued();
   // Before Run: reads the open socket until it closes, in batches, handing every datagram to
   // `handler` on the I/O thread. Once datagrams come many at a time, the socket is read
-  // every kReadPause for as long as each read finds some, rather than waited on: a crowd's
-  // datagrams, which arrive a few at a time, are then read in full batches instead of costing a
-  // wake-up for every few. A read that finds none ends the crowd; a lone datagram is read as it
-  // arrives. (Where the system allows, the socket is then watched only while a read or a send
-  // waits for it, so that the datagrams arriving during a pause wake nothing.)
+  // kReadPause after each read that found some, rather than waited on: a crowd's datagrams,
+  // which arrive a few at a time, are then read in full batches instead of costing a wake-up
+  // for every few. A read that finds none waits, and the first datagram of a lull is read as it
+  // arrives; so is every datagram where no crowd was seen lately. (Where the system allows, the
+  // socket is watched only while a read or a send waits for it, so that the datagrams arriving
+  // during a pause wake nothing.)
   void ReceiveBatches(DatagramHandler handler);
   static constexpr std::chrono::microseconds kReadPause{1000};
   // From ReceiveBatches' handler: NowMs as the handler's datagram was read, taken once for
@@ -133,7 +134,8 @@ class KcpIoThread {
 
   DatagramHandler receive_;
   std::unique_ptr<ReceiveSlots> slots_;
-  bool crowd_ = false;  // the socket is read every kReadPause
+  bool crowdSeen_ = false;  // a read found a crowd's datagrams, at crowdSeenMs_
+  uint32_t crowdSeenMs_ = 0;
   uint32_t readMs_ = 0;
 
   // Once ReceiveBatches took the socket out of asio's hands: the socket, and an epoll set that
