@@ -7,10 +7,13 @@
 #include <netinet/in.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -148,6 +151,22 @@ double CpuSeconds(clockid_t clock) {
   return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
 }
 
+// How often the process's threads other than this one (the server's I/O thread) went to sleep
+// waiting: their wake-ups.
+long OtherThreadsSleeps() {
+  const std::string self = std::to_string(syscall(SYS_gettid));
+  long total = 0;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    if (task.path().filename() == self) continue;
+    std::ifstream status(task.path() / "status");
+    const std::string key = "voluntary_ctxt_switches:";
+    for (std::string line; std::getline(status, line);)
+      if (line.starts_with(key)) total += std::stol(line.substr(key.size()));
+  }
+  return total;
+}
+
 // Many KCP clients on this thread, each a plain UDP socket and a connection, so that the
 // process's only other busy thread is the server's I/O thread. It counts the datagrams each way:
 // what the server sends and what it receives.
@@ -260,7 +279,8 @@ class ClientCrowd {
 // client sends an unreliable one (its move): the kinds a crowd's frame carries. Each iteration is
 // one second of traffic; its time is the CPU the I/O thread spent in it (the process's CPU less
 // this thread's, which runs the server's frames and every client). The counters give what each
-// connection costs the server per second: datagrams sent and received, and I/O-thread CPU.
+// connection costs the server per second: datagrams sent and received, and I/O-thread CPU; and
+// how often a second the I/O thread woke.
 void KcpServerIo(benchmark::State& state) {
   constexpr int kFrameRate = 30;
   const int count = static_cast<int>(state.range(0));
@@ -305,6 +325,7 @@ void KcpServerIo(benchmark::State& state) {
 
   double ioSeconds = 0;
   const std::size_t outBefore = crowd.datagramsReceived(), inBefore = crowd.datagramsSent();
+  const long sleepsBefore = OtherThreadsSleeps();
   for (auto _ : state) {
     const double process = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     const double here = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
@@ -326,6 +347,9 @@ void KcpServerIo(benchmark::State& state) {
   state.counters["io_us_per_connection"] = perConnection(1e6 * ioSeconds);
   state.counters["io_core_percent"] =
       benchmark::Counter(100 * ioSeconds / static_cast<double>(state.iterations()));
+  state.counters["io_wakeups_per_s"] = benchmark::Counter(
+      static_cast<double>(OtherThreadsSleeps() - sleepsBefore) /
+      static_cast<double>(state.iterations()));
   // The last frame's messages need a round trip more.
   crowd.Run(std::chrono::steady_clock::now() + std::chrono::milliseconds(200));
   if (crowd.received() < sent) state.SkipWithError("messages went missing");

@@ -64,6 +64,7 @@ bool Kcp::Send(std::span<const uint8_t> message) {
     Segment segment;
     const std::size_t begin = i * mss_;
     const std::size_t end = std::min(message.size(), begin + mss_);
+    segment.data = TakeBuffer();
     segment.data.assign(message.begin() + begin, message.begin() + end);
     segment.fragment = static_cast<uint8_t>(count - i - 1);
     sendQueue_.push_back(std::move(segment));
@@ -94,6 +95,7 @@ bool Kcp::Receive(std::vector<uint8_t>& message) {
     Segment& segment = receiveQueue_.front();
     message.insert(message.end(), segment.data.begin(), segment.data.end());
     const bool last = segment.fragment == 0;
+    Recycle(std::move(segment.data));
     receiveQueue_.pop_front();
     if (last) break;
   }
@@ -155,6 +157,7 @@ bool Kcp::Input(std::span<const uint8_t> datagram) {
             Segment segment;
             segment.fragment = fragment;
             segment.serial = serial;
+            segment.data = TakeBuffer();
             segment.data.assign(datagram.begin() + static_cast<std::ptrdiff_t>(dataAt),
                                 datagram.begin() + static_cast<std::ptrdiff_t>(at));
             AcceptPush(std::move(segment));
@@ -176,6 +179,7 @@ bool Kcp::Input(std::span<const uint8_t> datagram) {
 void Kcp::AcceptUna(uint32_t una) {
   while (!sendBuffer_.empty() && Diff(una, sendBuffer_.front().serial) > 0) {
     if (sendBuffer_.front().acked) --ackedInBuffer_;
+    Recycle(std::move(sendBuffer_.front().data));
     sendBuffer_.pop_front();
   }
   DropAckedFront();
@@ -198,8 +202,7 @@ void Kcp::AcceptAck(uint32_t serial) {
       [](const Segment& segment, uint32_t wanted) { return Diff(segment.serial, wanted) < 0; });
   if (it == sendBuffer_.end() || it->serial != serial || it->acked) return;
   it->acked = true;
-  it->data.clear();
-  it->data.shrink_to_fit();
+  Recycle(std::move(it->data));
   ++ackedInBuffer_;
   DropAckedFront();
 }
@@ -233,18 +236,36 @@ void Kcp::SampleRtt(int32_t rtt) {
   rto_ = static_cast<uint32_t>(std::clamp<int64_t>(rto, minRto_, kMaxRto));
 }
 
+std::vector<uint8_t> Kcp::TakeBuffer() {
+  if (spare_.empty()) return {};
+  std::vector<uint8_t> buffer = std::move(spare_.back());
+  spare_.pop_back();
+  return buffer;
+}
+
+void Kcp::Recycle(std::vector<uint8_t>&& buffer) {
+  if (buffer.capacity() == 0) return;
+  if (spare_.size() >= kSpareBuffers) {
+    std::vector<uint8_t>().swap(buffer);  // a burst's room is not kept
+    return;
+  }
+  buffer.clear();
+  spare_.push_back(std::move(buffer));
+}
+
 void Kcp::UpdateSendUna() {
   sendUna_ = sendBuffer_.empty() ? sendNext_ : sendBuffer_.front().serial;
 }
 
 void Kcp::AcceptPush(Segment segment) {
   const uint32_t serial = segment.serial;
-  if (Diff(serial, receiveNext_ + receiveWindow_) >= 0 || Diff(serial, receiveNext_) < 0) return;
+  if (Diff(serial, receiveNext_ + receiveWindow_) >= 0 || Diff(serial, receiveNext_) < 0)
+    return Recycle(std::move(segment.data));
   // Arrivals are mostly in order: search from the back.
   auto it = receiveBuffer_.end();
   while (it != receiveBuffer_.begin()) {
     auto previous = std::prev(it);
-    if (previous->serial == serial) return;  // a duplicate
+    if (previous->serial == serial) return Recycle(std::move(segment.data));  // a duplicate
     if (Diff(serial, previous->serial) > 0) break;
     it = previous;
   }
@@ -296,14 +317,16 @@ void Kcp::Emit(std::vector<uint8_t>& datagram, std::size_t needed) {
 
 void Kcp::Write(const Segment& segment, std::vector<uint8_t>& datagram) {
   Emit(datagram, kHeaderSize + segment.data.size());
-  Put32(datagram, conversation_);
-  datagram.push_back(segment.command);
-  datagram.push_back(segment.fragment);
-  Put16(datagram, segment.window);
-  Put32(datagram, segment.timestamp);
-  Put32(datagram, segment.serial);
-  Put32(datagram, segment.una);
-  Put32(datagram, static_cast<uint32_t>(segment.data.size()));
+  uint8_t header[kHeaderSize];
+  Store32(header, conversation_);
+  header[4] = segment.command;
+  header[5] = segment.fragment;
+  Store16(header + 6, segment.window);
+  Store32(header + 8, segment.timestamp);
+  Store32(header + 12, segment.serial);
+  Store32(header + 16, segment.una);
+  Store32(header + 20, static_cast<uint32_t>(segment.data.size()));
+  datagram.insert(datagram.end(), header, header + kHeaderSize);
   datagram.insert(datagram.end(), segment.data.begin(), segment.data.end());
 }
 

@@ -104,6 +104,10 @@ class Kcp {
     uint32_t timestamp;
   };
 
+  // A segment's bytes come from, and go back to, a few buffers kept for reuse: a steady stream
+  // of messages allocates nothing for them.
+  std::vector<uint8_t> TakeBuffer();
+  void Recycle(std::vector<uint8_t>&& buffer);
   void AcceptUna(uint32_t una);
   void DropAckedFront();
   void AcceptAck(uint32_t serial);
@@ -172,6 +176,8 @@ class Kcp {
   std::deque<Segment> receiveQueue_;   // in order, for Receive
   std::vector<PendingAck> acks_;
   std::vector<uint8_t> datagram_;  // reused by Flush
+  static constexpr std::size_t kSpareBuffers = 16;
+  std::vector<std::vector<uint8_t>> spare_;
 };
 
 }  // namespace engine::net

@@ -1,11 +1,18 @@
 #include "engine/net/transports/kcp/KcpIoThread.h"
 
 #include <sys/socket.h>
+#include <unistd.h>
+#if defined(__linux__)
+#include <sys/epoll.h>
+#endif
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <utility>
+
+#include "engine/core/Log.h"
 
 namespace engine::net {
 namespace {
@@ -16,6 +23,9 @@ constexpr int kReceiveRounds = 8;
 // Datagrams found by one read from which the next read waits for more to gather: fewer come from
 // a handful of peers, or from one peer's reliable data and its acks.
 constexpr std::size_t kCrowdRead = 4;
+// How long such a read marks the datagrams as a crowd's: longer than the quiet between the
+// bursts of a crowd's frames.
+constexpr uint32_t kCrowdMemoryMs = 100;
 // Room for the largest datagram UDP carries: a larger one than the peer should send still
 // arrives whole, to be judged by the connection, as it did when read one at a time.
 constexpr std::size_t kSlotSize = 65536;
@@ -44,7 +54,8 @@ KcpIoThread::KcpIoThread(const KcpOptions& options)
       interval_(std::clamp<uint32_t>(options.intervalMs, 10, 5000)),
       origin_(std::chrono::steady_clock::now()),
       loss_(options.simulatedLoss),
-      lossRandom_(options.lossSeed) {}
+      lossRandom_(options.lossSeed),
+      watcher_(io_) {}
 
 KcpIoThread::~KcpIoThread() { Stop(); }
 
@@ -108,14 +119,27 @@ void KcpIoThread::Stop() {
 
 void KcpIoThread::StopHere() {
   // What the last handler said (a goodbye, say) still leaves, as far as the buffer takes it.
-  if (socket_.is_open() && !waitingWritable_) SendQueued();
+  if (IsOpen() && !waitingWritable_) SendQueued();
   ForgetQueued();
-  asio::error_code ignored;
   timer_.cancel();
   readTimer_.cancel();
-  socket_.close(ignored);
+  CloseSocket();
   work_.reset();
   io_.stop();
+}
+
+int KcpIoThread::Fd() { return fd_ >= 0 ? fd_ : socket_.native_handle(); }
+
+bool KcpIoThread::IsOpen() const { return fd_ >= 0 || socket_.is_open(); }
+
+void KcpIoThread::CloseSocket() {
+  asio::error_code ignored;
+  if (fd_ >= 0) {
+    watcher_.close(ignored);
+    ::close(std::exchange(fd_, -1));
+    watched_ = 0;
+  }
+  socket_.close(ignored);
 }
 
 bool KcpIoThread::Lost() { return loss_ > 0 && lossRandom_.Value() < loss_; }
@@ -129,7 +153,7 @@ void KcpIoThread::SendConnected(std::span<const uint8_t> datagram) { Queue(nullp
 void KcpIoThread::Queue(const Endpoint* to, std::span<const uint8_t> datagram) {
   // The loss is drawn as the datagram is queued, so that a seed loses the same datagrams
   // however they are batched.
-  if (Lost() || !socket_.is_open()) return;
+  if (Lost() || !IsOpen()) return;
   if (queuedBytes_.size() + datagram.size() > kMaxQueuedBytes) return;
   queued_.push_back({queuedBytes_.size(), datagram.size(), to == nullptr, to ? *to : Endpoint()});
   queuedBytes_.insert(queuedBytes_.end(), datagram.begin(), datagram.end());
@@ -144,7 +168,7 @@ void KcpIoThread::Queue(const Endpoint* to, std::span<const uint8_t> datagram) {
 }
 
 int KcpIoThread::SendSome() {
-  const int fd = socket_.native_handle();
+  const int fd = Fd();
   const std::size_t count = std::min(kBatch, queued_.size() - next_);
 #if defined(__linux__)
   if (batchedSends_) {
@@ -176,7 +200,7 @@ int KcpIoThread::SendSome() {
 }
 
 void KcpIoThread::SendQueued() {
-  if (waitingWritable_ || !socket_.is_open()) return;
+  if (waitingWritable_ || !IsOpen()) return;
   while (next_ < queued_.size()) {
     const int sent = SendSome();
     if (sent > 0) {
@@ -187,12 +211,7 @@ void KcpIoThread::SendQueued() {
     if (error == EINTR) continue;
     if (WouldBlock(error)) {
       // The send buffer is full: the rest waits, in order, for room.
-      waitingWritable_ = true;
-      socket_.async_wait(asio::socket_base::wait_write, [this](const asio::error_code& failed) {
-        waitingWritable_ = false;
-        if (!failed) SendQueued();
-      });
-      return;
+      return WaitWritable();
     }
     // The first datagram was refused (an unreachable address, one too large, no buffer in
     // the system): it is lost, the others still go.
@@ -216,24 +235,104 @@ void KcpIoThread::ForgetQueued() {
 void KcpIoThread::ReceiveBatches(DatagramHandler handler) {
   receive_ = std::move(handler);
   if (!slots_) slots_ = std::make_unique<ReceiveSlots>();
+#if defined(__linux__)
+  asio::error_code error;
+  protocol_ = socket_.local_endpoint(error).protocol();
+  const int set = error ? -1 : ::epoll_create1(EPOLL_CLOEXEC);
+  if (set >= 0) {
+    watcher_.assign(set, error);
+    if (error) ::close(set);
+  }
+  if (watcher_.is_open()) {
+    fd_ = socket_.release(error);
+    if (error) {
+      fd_ = -1;
+      watcher_.close(error);
+    }
+  }
+#endif
   WaitReadable();
 }
 
 void KcpIoThread::WaitReadable() {
+  if (fd_ >= 0) {
+    readWaiting_ = true;
+    return Watch();
+  }
   socket_.async_wait(asio::socket_base::wait_read, [this](const asio::error_code& error) {
-    if (error == asio::error::operation_aborted || !socket_.is_open()) return;
+    if (error == asio::error::operation_aborted || !IsOpen()) return;
     ReadBatches();
   });
 }
 
+void KcpIoThread::WaitWritable() {
+  waitingWritable_ = true;
+  if (fd_ >= 0) return Watch();
+  socket_.async_wait(asio::socket_base::wait_write, [this](const asio::error_code& failed) {
+    waitingWritable_ = false;
+    if (!failed) SendQueued();
+  });
+}
+
+void KcpIoThread::Watch() {
+#if defined(__linux__)
+  const uint32_t wanted = (readWaiting_ ? EPOLLIN : 0u) | (waitingWritable_ ? EPOLLOUT : 0u);
+  if (wanted != watched_) {
+    epoll_event event{};
+    event.events = wanted;
+    event.data.fd = fd_;
+    const int change = wanted == 0 ? EPOLL_CTL_DEL : watched_ == 0 ? EPOLL_CTL_ADD : EPOLL_CTL_MOD;
+    if (::epoll_ctl(watcher_.native_handle(), change, fd_, &event) != 0) {
+      Log::Warning("KCP: the socket cannot be watched on its own ({}); asio watches it",
+                   std::strerror(errno));
+      return GiveBackSocket();
+    }
+    watched_ = wanted;
+  }
+  if (watched_ == 0 || watcherWaiting_) return;
+  watcherWaiting_ = true;
+  watcher_.async_wait(asio::posix::descriptor_base::wait_read,
+                      [this](const asio::error_code& error) { OnWatched(error); });
+#endif
+}
+
+void KcpIoThread::OnWatched(const asio::error_code& error) {
+  watcherWaiting_ = false;
+  if (error == asio::error::operation_aborted || fd_ < 0) return;
+  if (error) return GiveBackSocket();
+  // Whatever waits goes on: one woken for the other event finds nothing and waits again. What
+  // no longer waits leaves the set once both have had their turn.
+  const bool read = std::exchange(readWaiting_, false);
+  const bool write = std::exchange(waitingWritable_, false);
+  if (write) SendQueued();
+  if (read && IsOpen()) ReadBatches();
+  if (fd_ >= 0) Watch();
+}
+
+void KcpIoThread::GiveBackSocket() {
+  asio::error_code error;
+  watcher_.close(error);
+  watcherWaiting_ = false;
+  watched_ = 0;
+  const int fd = std::exchange(fd_, -1);
+  socket_.assign(protocol_, fd, error);
+  if (error) {
+    Log::Error("KCP: the socket could not be handed back to asio: {}", error.message());
+    ::close(fd);
+    return;
+  }
+  if (std::exchange(waitingWritable_, false)) WaitWritable();
+  if (std::exchange(readWaiting_, false)) WaitReadable();
+}
+
 void KcpIoThread::ReadBatches() {
   ReceiveSlots& slots = *slots_;
-  const int fd = socket_.native_handle();
+  const int fd = Fd();
   Endpoint from;
   inHandler_ = true;
   bool drained = false;
   std::size_t read = 0;
-  for (int round = 0; round < kReceiveRounds && !drained && socket_.is_open(); ++round) {
+  for (int round = 0; round < kReceiveRounds && !drained && IsOpen(); ++round) {
     int count = -1;
 #if defined(__linux__)
     if (slots.batched) {
@@ -275,7 +374,8 @@ void KcpIoThread::ReadBatches() {
     }
     if (static_cast<std::size_t>(count) < kReceiveSlots) drained = true;
     if (count > 0) read += static_cast<std::size_t>(count);
-    for (std::size_t i = 0; i < static_cast<std::size_t>(count) && socket_.is_open(); ++i) {
+    readMs_ = NowMs();
+    for (std::size_t i = 0; i < static_cast<std::size_t>(count) && IsOpen(); ++i) {
       // Cut short, a datagram means nothing; nor does an address of no family we know.
       if (slots.sizes[i] > kSlotSize || slots.addressSizes[i] > from.capacity()) continue;
       from.resize(slots.addressSizes[i]);
@@ -284,25 +384,34 @@ void KcpIoThread::ReadBatches() {
     }
   }
   inHandler_ = false;
-  if (!socket_.is_open()) return;
+  if (!IsOpen()) return;
   SendQueued();
   if (!drained) {
     // Edge-triggered readiness: a socket not read until empty raises no new edge, so the next
     // round is posted instead of waited for.
     asio::post(io_, [this] {
-      if (socket_.is_open()) ReadBatches();
+      if (IsOpen()) ReadBatches();
     });
-  } else {
-    // A few datagrams are no crowd: the next is waited for, and read as it arrives.
-    ReadBatchesLater(read >= kCrowdRead);
+    return;
   }
+  // A few datagrams are no crowd, but a crowd seen lately makes them the start or the end of one
+  // of its bursts, to be read with the rest of it. A read that found nothing waits.
+  const uint32_t now = NowMs();
+  if (read >= kCrowdRead) {
+    crowdSeen_ = true;
+    crowdSeenMs_ = now;
+  } else if (crowdSeen_ && now - crowdSeenMs_ > kCrowdMemoryMs) {
+    crowdSeen_ = false;
+  }
+  ReadBatchesLater(read > 0 && crowdSeen_);
 }
 
 void KcpIoThread::ReadBatchesLater(bool pause) {
   if (!pause) return WaitReadable();
+  if (fd_ >= 0) Watch();  // a read that waited no longer does: no datagram wakes the thread
   readTimer_.expires_after(kReadPause);
   readTimer_.async_wait([this](const asio::error_code& error) {
-    if (error || !socket_.is_open()) return;
+    if (error || !IsOpen()) return;
     ReadBatches();
   });
 }

@@ -41,6 +41,7 @@ class KcpIoThread {
   KcpIoThread& operator=(const KcpIoThread&) = delete;
 
   asio::io_context& io() { return io_; }
+  // To open and set up the socket. ReceiveBatches may take it over: this object then holds none.
   asio::ip::udp::socket& socket() { return socket_; }
   uint32_t NowMs() const;
 
@@ -64,12 +65,18 @@ class KcpIoThread {
   // order, until the socket can take more.
   void SendQueued();
   // Before Run: reads the open socket until it closes, in batches, handing every datagram to
-  // `handler` on the I/O thread. While datagrams come many at a time, the socket is read
-  // again kReadPause after it was emptied rather than waited on: a crowd's datagrams, which
-  // arrive a few at a time, are then read in full batches instead of costing a wake-up and a
-  // re-arming of the wait for every few. A lone datagram is read as it arrives.
+  // `handler` on the I/O thread. Once datagrams come many at a time, the socket is read
+  // kReadPause after each read that found some, rather than waited on: a crowd's datagrams,
+  // which arrive a few at a time, are then read in full batches instead of costing a wake-up
+  // for every few. A read that finds none waits, and the first datagram of a lull is read as it
+  // arrives; so is every datagram where no crowd was seen lately. (Where the system allows, the
+  // socket is watched only while a read or a send waits for it, so that the datagrams arriving
+  // during a pause wake nothing.)
   void ReceiveBatches(DatagramHandler handler);
   static constexpr std::chrono::microseconds kReadPause{1000};
+  // From ReceiveBatches' handler: NowMs as the handler's datagram was read, taken once for
+  // each batch that the system handed over.
+  uint32_t ReadMs() const { return readMs_; }
 
   // Tests: sends one datagram per system call, as where sendmmsg is missing.
   void DisableBatchedSends() { batchedSends_ = false; }
@@ -84,11 +91,20 @@ class KcpIoThread {
   struct ReceiveSlots;
 
   void ScheduleTick();
+  int Fd();
+  bool IsOpen() const;
+  void CloseSocket();
   bool Lost();
   void Queue(const Endpoint* to, std::span<const uint8_t> datagram);
   // Sends from queued_[next_] on, at most kBatch: how many left, or -1 with errno set.
   int SendSome();
   void WaitReadable();
+  void WaitWritable();
+  // Watches the socket for what readWaiting_ and waitingWritable_ ask, and for nothing else.
+  void Watch();
+  void OnWatched(const asio::error_code& error);
+  // Where the socket cannot be watched on its own: asio takes it back, with what waits.
+  void GiveBackSocket();
   // `pause`: read after kReadPause instead of waiting.
   void ReadBatchesLater(bool pause);
   void ReadBatches();
@@ -118,6 +134,20 @@ class KcpIoThread {
 
   DatagramHandler receive_;
   std::unique_ptr<ReceiveSlots> slots_;
+  bool crowdSeen_ = false;  // a read found a crowd's datagrams, at crowdSeenMs_
+  uint32_t crowdSeenMs_ = 0;
+  uint32_t readMs_ = 0;
+
+  // Once ReceiveBatches took the socket out of asio's hands: the socket, and an epoll set that
+  // holds it only while readWaiting_ or waitingWritable_, which asio watches instead. Asio
+  // would watch the socket itself for as long as it is open: every datagram arriving, and every
+  // one sent, would call into its wait.
+  int fd_ = -1;
+  asio::ip::udp protocol_ = asio::ip::udp::v4();
+  asio::posix::stream_descriptor watcher_;
+  uint32_t watched_ = 0;          // the events the set holds the socket for
+  bool watcherWaiting_ = false;   // an async_wait on watcher_ is pending
+  bool readWaiting_ = false;      // a read waits for a datagram
 };
 
 }  // namespace engine::net

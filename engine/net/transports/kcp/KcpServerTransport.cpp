@@ -1,3 +1,4 @@
+#include <cstring>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -30,6 +31,47 @@ uint32_t NewCookie() {
   return cookie;
 }
 
+// A datagram's sender is looked up among the peers for each datagram: by the socket address's
+// own fields (family, port, address, IPv6 scope) rather than through asio's address objects.
+// Equal where asio's endpoints are.
+struct EndpointHash {
+  std::size_t operator()(const udp::endpoint& endpoint) const noexcept {
+    const sockaddr* address = endpoint.data();
+    uint64_t words[2] = {};
+    uint64_t rest = address->sa_family;
+    if (address->sa_family == AF_INET6) {
+      const auto* v6 = reinterpret_cast<const sockaddr_in6*>(address);
+      std::memcpy(words, &v6->sin6_addr, sizeof words);
+      rest ^= uint64_t{v6->sin6_port} << 16 ^ uint64_t{v6->sin6_scope_id} << 32;
+    } else {
+      const auto* v4 = reinterpret_cast<const sockaddr_in*>(address);
+      std::memcpy(words, &v4->sin_addr, sizeof v4->sin_addr);
+      rest ^= uint64_t{v4->sin_port} << 16;
+    }
+    // Multiply and fold: every input bit reaches the bucket index's low bits.
+    uint64_t hash = (words[0] ^ rest) * 0x9E3779B97F4A7C15ull;
+    hash = (hash ^ (hash >> 29) ^ words[1]) * 0xBF58476D1CE4E5B9ull;
+    return static_cast<std::size_t>(hash ^ (hash >> 32));
+  }
+};
+
+struct EndpointEqual {
+  bool operator()(const udp::endpoint& a, const udp::endpoint& b) const noexcept {
+    const sockaddr* x = a.data();
+    const sockaddr* y = b.data();
+    if (x->sa_family != y->sa_family) return false;
+    if (x->sa_family == AF_INET6) {
+      const auto* p = reinterpret_cast<const sockaddr_in6*>(x);
+      const auto* q = reinterpret_cast<const sockaddr_in6*>(y);
+      return p->sin6_port == q->sin6_port && p->sin6_scope_id == q->sin6_scope_id &&
+             std::memcmp(&p->sin6_addr, &q->sin6_addr, sizeof p->sin6_addr) == 0;
+    }
+    const auto* p = reinterpret_cast<const sockaddr_in*>(x);
+    const auto* q = reinterpret_cast<const sockaddr_in*>(y);
+    return p->sin_port == q->sin_port && p->sin_addr.s_addr == q->sin_addr.s_addr;
+  }
+};
+
 }  // namespace
 
 // Everything here but `events` belongs to the I/O thread.
@@ -41,15 +83,20 @@ struct KcpServerTransport::Worker {
     bool announced = false;  // the main thread has been told of it
     bool handshaking = true;
     bool outboxHolds = false;  // held for the frame's packets still on their way
-    // Before these a tick, or the frame's flush, would find nothing to do for this peer: most of
-    // a crowd's connections, most ticks. Asked again after every call into the connection.
-    uint32_t tickDue = 0;
-    uint32_t flushDue = 0;
+    std::size_t slot = 0;      // its place in `schedule`
+  };
+  // Before these a tick, or the frame's flush, would find nothing to do for a peer: most of a
+  // crowd's connections, most ticks. Asked again after every call into the connection. Kept
+  // side by side, apart from the peers, so that a tick looks through them without visiting each.
+  struct Schedule {
+    uint32_t tickDue;
+    uint32_t flushDue;
+    Peer* peer;
   };
 
   // Looked up for every datagram; a peer's place stays put while others come and go, which the
   // callbacks holding it rely on.
-  using Peers = std::unordered_map<udp::endpoint, Peer>;
+  using Peers = std::unordered_map<udp::endpoint, Peer, EndpointHash, EndpointEqual>;
 
   explicit Worker(const KcpOptions& options) : options(options), thread(options) {}
 
@@ -86,7 +133,7 @@ struct KcpServerTransport::Worker {
   }
 
   void OnDatagram(const udp::endpoint& from, std::span<const uint8_t> datagram) {
-    const uint32_t now = thread.NowMs();
+    const uint32_t now = thread.ReadMs();
     auto it = peers.find(from);
     if (it == peers.end()) {
       if (!KcpConnection::IsClientHello(datagram) || !RoomForHandshake(from.address())) return;
@@ -97,9 +144,10 @@ struct KcpServerTransport::Worker {
     Sweep(it);
   }
 
-  static void Reschedule(Peer& peer, uint32_t now) {
-    peer.tickDue = peer.connection->TickDue(now);
-    peer.flushDue = peer.connection->FlushDue(now);
+  void Reschedule(Peer& peer, uint32_t now) {
+    Schedule& due = schedule[peer.slot];
+    due.tickDue = peer.connection->TickDue(now);
+    due.flushDue = peer.connection->FlushDue(now);
   }
 
   static bool Due(uint32_t due, uint32_t now) { return static_cast<int32_t>(now - due) >= 0; }
@@ -161,6 +209,8 @@ struct KcpServerTransport::Worker {
         KcpConnection::Role::Server, options, NewCookie(), std::move(callbacks), now,
         "connection " + std::to_string(id) + " (" + address + ")");
     byId[id] = &peer;
+    peer.slot = schedule.size();
+    schedule.push_back({now, now, &peer});
     return peers.find(endpoint);
   }
 
@@ -171,18 +221,30 @@ struct KcpServerTransport::Worker {
     if (it->second.announced)
       events.Push(KcpEventQueue::Kind::Disconnected, it->second.id);
     byId.erase(it->second.id);
+    // The last peer's times take the place of this one's.
+    const std::size_t slot = it->second.slot;
+    schedule[slot] = schedule.back();
+    schedule[slot].peer->slot = slot;
+    schedule.pop_back();
     peers.erase(it);
   }
 
   void Tick(uint32_t now) {
     // Nothing waits for the rest of a frame longer than an interval.
     ReleaseOutboxHolds(now, 0);
-    for (auto it = peers.begin(); it != peers.end();) {
-      auto current = it++;
-      if (!Due(current->second.tickDue, now)) continue;
-      current->second.connection->Tick(now);
-      Reschedule(current->second, now);
-      Sweep(current);
+    for (std::size_t slot = 0; slot < schedule.size();) {
+      if (!Due(schedule[slot].tickDue, now)) {
+        ++slot;
+        continue;
+      }
+      Peer& peer = *schedule[slot].peer;
+      peer.connection->Tick(now);
+      Reschedule(peer, now);
+      // A peer swept leaves its slot to the last one, not yet visited.
+      if (peer.connection->state() == KcpConnection::State::Closed)
+        Sweep(peers.find(peer.endpoint));
+      else
+        ++slot;
     }
   }
 
@@ -289,10 +351,10 @@ struct KcpServerTransport::Worker {
   // What the outbox's peers were sent has left already; others may have acks due.
   void Flush(uint32_t now) {
     RunOutbox(true);
-    for (auto& [endpoint, peer] : peers) {
-      if (!Due(peer.flushDue, now)) continue;
-      peer.connection->Flush(now);
-      Reschedule(peer, now);
+    for (const Schedule& due : schedule) {
+      if (!Due(due.flushDue, now)) continue;
+      due.peer->connection->Flush(now);
+      Reschedule(*due.peer, now);
     }
   }
 
@@ -303,6 +365,7 @@ struct KcpServerTransport::Worker {
   std::string boundAddress;
   Peers peers;
   std::unordered_map<int, Peer*> byId;  // a peer's place in `peers` stays put
+  std::vector<Schedule> schedule;        // one for each peer, in no order
   std::size_t handshaking = 0;
   std::map<asio::ip::address, int> handshakesFrom;
   std::deque<int> handshakeOrder;  // ids in the order their handshakes began

@@ -4,6 +4,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <future>
@@ -118,49 +120,63 @@ TEST(KcpIoThread, EveryQueuedDatagramLeavesInOrderButTheRefusedAndTheLost) {
 }
 
 // A peer that does not read fills the socket: what is queued behind waits, in order, and leaves
-// as room comes, while the thread goes on with its other work.
+// as room comes, while the thread goes on with its other work: its ticks and, when it reads in
+// batches, a datagram that arrives meanwhile.
 TEST(KcpIoThread, AFullSendBufferDelaysDatagramsWithoutLosingOrReorderingThem) {
-  int pair[2];
-  ASSERT_EQ(socketpair(AF_UNIX, SOCK_DGRAM, 0, pair), 0);
-  KcpIoThread thread(KcpOptions{});
-  // A datagram socket of another family stands in for a link whose buffer fills.
-  thread.socket().assign(udp::v4(), pair[0]);
-  int small = 4096;
-  setsockopt(pair[0], SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
-  std::atomic<int> ticks = 0;
-  thread.Run([&](uint32_t) { ++ticks; }, [](uint32_t) {});
+  for (const bool receiving : {false, true}) {
+    SCOPED_TRACE(receiving ? "reading in batches" : "not reading");
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_DGRAM, 0, pair), 0);
+    KcpIoThread thread(KcpOptions{});
+    // A datagram socket of another family stands in for a link whose buffer fills.
+    thread.socket().assign(udp::v4(), pair[0]);
+    int small = 4096;
+    setsockopt(pair[0], SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+    std::atomic<int> ticks = 0;
+    std::atomic<uint32_t> received = 0;
+    if (receiving)
+      thread.ReceiveBatches([&](const udp::endpoint&, std::span<const uint8_t> datagram) {
+        received = NumberOf(datagram);
+      });
+    thread.Run([&](uint32_t) { ++ticks; }, [](uint32_t) {});
 
-  constexpr uint32_t kCount = 3000;
-  std::promise<void> queued;
-  asio::post(thread.io(), [&] {
-    for (uint32_t i = 0; i < kCount; ++i) thread.SendConnected(Numbered(i, 200));
-    queued.set_value();
-  });
-  queued.get_future().wait();
+    constexpr uint32_t kCount = 3000;
+    std::promise<void> queued;
+    asio::post(thread.io(), [&] {
+      for (uint32_t i = 0; i < kCount; ++i) thread.SendConnected(Numbered(i, 200));
+      queued.set_value();
+    });
+    queued.get_future().wait();
 
-  std::vector<uint32_t> numbers;
-  std::array<uint8_t, 1024> buffer;
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  bool sawTicksWhileFull = false;
-  while (numbers.size() < kCount && std::chrono::steady_clock::now() < limit) {
-    if (numbers.size() == 10) {
-      // The reader pauses with the buffer full; the thread still ticks.
-      const int before = ticks;
-      std::this_thread::sleep_for(std::chrono::milliseconds(60));
-      sawTicksWhileFull = ticks > before;
+    std::vector<uint32_t> numbers;
+    std::array<uint8_t, 1024> buffer;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool sawTicksWhileFull = false, sawReceiveWhileFull = !receiving;
+    while (numbers.size() < kCount && std::chrono::steady_clock::now() < limit) {
+      if (numbers.size() == 10) {
+        // The reader pauses with the buffer full; the thread still ticks, and reads.
+        const int before = ticks;
+        if (receiving) {
+          ASSERT_EQ(send(pair[1], Numbered(77777).data(), 8, 0), 8);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        sawTicksWhileFull = ticks > before;
+        if (receiving) sawReceiveWhileFull = received == 77777;
+      }
+      const ssize_t size = recv(pair[1], buffer.data(), buffer.size(), MSG_DONTWAIT);
+      if (size < 0) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        continue;
+      }
+      numbers.push_back(NumberOf({buffer.data(), static_cast<std::size_t>(size)}));
     }
-    const ssize_t size = recv(pair[1], buffer.data(), buffer.size(), MSG_DONTWAIT);
-    if (size < 0) {
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-      continue;
-    }
-    numbers.push_back(NumberOf({buffer.data(), static_cast<std::size_t>(size)}));
+    thread.Stop();
+    close(pair[1]);
+    ASSERT_EQ(numbers.size(), kCount);
+    for (uint32_t i = 0; i < kCount; ++i) ASSERT_EQ(numbers[i], i);
+    EXPECT_TRUE(sawTicksWhileFull);
+    EXPECT_TRUE(sawReceiveWhileFull);
   }
-  thread.Stop();
-  close(pair[1]);
-  ASSERT_EQ(numbers.size(), kCount);
-  for (uint32_t i = 0; i < kCount; ++i) ASSERT_EQ(numbers[i], i);
-  EXPECT_TRUE(sawTicksWhileFull);
 }
 
 // Datagrams read in batches reach the handler whole, in order, with their sender; a stop from
@@ -197,4 +213,36 @@ TEST(KcpIoThread, ReceivesInBatchesInOrderAndStopsWhenTheHandlerStops) {
     ASSERT_EQ(sizes[i], i == 3 ? 60000u : 8 + i % 50);
   }
   EXPECT_TRUE(fromSender);
+}
+
+// Once a crowd's datagrams are read in paced batches, a quiet moment ends the pace: a lone
+// datagram after it is still read as it arrives, not left in the socket.
+TEST(KcpIoThread, ALoneDatagramAfterACrowdIsRead) {
+  KcpIoThread thread(KcpOptions{});
+  OpenOnLoopback(thread);
+  thread.SizeBuffers(KcpOptions{});
+  const udp::endpoint to = thread.socket().local_endpoint();
+  Receiver sender;
+  std::atomic<uint32_t> count = 0, last = 0;
+  thread.ReceiveBatches([&](const udp::endpoint&, std::span<const uint8_t> datagram) {
+    last = NumberOf(datagram);
+    ++count;
+  });
+  thread.Run([](uint32_t) {}, [](uint32_t) {});
+  const auto arrived = [&](uint32_t wanted) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (count < wanted && std::chrono::steady_clock::now() < limit)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return count == wanted;
+  };
+  constexpr uint32_t kCrowd = 300;
+  for (uint32_t i = 0; i < kCrowd; ++i) sender.socket.send_to(asio::buffer(Numbered(i)), to);
+  ASSERT_TRUE(arrived(kCrowd));
+  for (uint32_t lone = 1; lone <= 3; ++lone) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    sender.socket.send_to(asio::buffer(Numbered(kCrowd + lone)), to);
+    ASSERT_TRUE(arrived(kCrowd + lone));
+    EXPECT_EQ(last, kCrowd + lone);
+  }
+  thread.Stop();
 }

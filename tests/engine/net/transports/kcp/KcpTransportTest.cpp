@@ -321,20 +321,22 @@ TEST(KcpTransport, SilenceEndsAConnectionAfterTheTimeOut) {
     net.server.Stop();
     EXPECT_TRUE(net.Until([&] { return net.clientLog.disconnected == 1; }));
   }
-  // A client stops talking.
+  // Clients stop talking: each is dropped, however many go in the same tick.
   {
     KcpServerTransport server(options);
     ServerLog log;
     log.Attach(server);
     ASSERT_TRUE(server.Start());
-    RawClient raw(server.BoundPort(), options);
+    std::vector<std::unique_ptr<RawClient>> raws;
+    for (int i = 0; i < 3; ++i)
+      raws.push_back(std::make_unique<RawClient>(server.BoundPort(), options));
     auto poll = [&] {
       server.EarlyUpdate();
-      raw.Poll();
+      for (auto& raw : raws) raw->Poll();
     };
-    ASSERT_TRUE(PollUntil(poll, [&] { return log.connected.size() == 1; }));
-    EXPECT_TRUE(
-        PollUntil([&] { server.EarlyUpdate(); }, [&] { return !log.disconnected.empty(); }));
+    ASSERT_TRUE(PollUntil(poll, [&] { return log.connected.size() == raws.size(); }));
+    EXPECT_TRUE(PollUntil([&] { server.EarlyUpdate(); },
+                          [&] { return log.disconnected.size() == raws.size(); }));
   }
   // Nobody answers at all.
   {
