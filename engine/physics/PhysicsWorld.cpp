@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <unordered_map>
 
 #include "engine/core/CallbackGuard.h"
@@ -162,6 +163,48 @@ bool PolygonFits(std::vector<b2Vec2>& corners) {
   if (std::abs(area) / 2 < b2_linearSlop * b2_linearSlop) return false;
   corners = std::move(kept);
   return true;
+}
+
+// A trigger's shape, kept out of Box2D's broad phase. The world keeps a trigger's touches itself
+// (SensorTouches) and the contact filter refuses every pair with a trigger, so its proxy there
+// only met pairs to refuse: a monster's detection area over a crowd, with every character that
+// moved, and every character again whenever the monster's own proxy moved. Box2D gives a fixture
+// one proxy per child of its shape, and this shape says it has none; in all else (its mass
+// included) it is the shape it copies, and of the same size, as Box2D frees a shape by its type.
+template <typename Shape>
+class Unpaired final : public Shape {
+ public:
+  explicit Unpaired(const Shape& shape) : Shape(shape) {}
+  b2Shape* Clone(b2BlockAllocator* allocator) const override {
+    return new (allocator->Allocate(sizeof(Shape))) Unpaired(*this);
+  }
+  int32 GetChildCount() const override { return 0; }
+};
+static_assert(sizeof(Unpaired<b2CircleShape>) == sizeof(b2CircleShape));
+static_assert(sizeof(Unpaired<b2PolygonShape>) == sizeof(b2PolygonShape));
+static_assert(sizeof(Unpaired<b2EdgeShape>) == sizeof(b2EdgeShape));
+
+b2Fixture* CreateFixture(b2Body& body, b2FixtureDef& def) {
+  if (!def.isSensor) return body.CreateFixture(&def);
+  switch (def.shape->GetType()) {
+    case b2Shape::e_circle: {
+      const Unpaired<b2CircleShape> shape(*static_cast<const b2CircleShape*>(def.shape));
+      def.shape = &shape;
+      return body.CreateFixture(&def);
+    }
+    case b2Shape::e_polygon: {
+      const Unpaired<b2PolygonShape> shape(*static_cast<const b2PolygonShape*>(def.shape));
+      def.shape = &shape;
+      return body.CreateFixture(&def);
+    }
+    case b2Shape::e_edge: {
+      const Unpaired<b2EdgeShape> shape(*static_cast<const b2EdgeShape*>(def.shape));
+      def.shape = &shape;
+      return body.CreateFixture(&def);
+    }
+    default:
+      return body.CreateFixture(&def);
+  }
 }
 
 }  // namespace
@@ -585,7 +628,7 @@ void PhysicsWorld::Attach(Collider2D& collider) {
       ++skipped;
       continue;
     }
-    collider.fixtures_.push_back(body->CreateFixture(&def));
+    collider.fixtures_.push_back(CreateFixture(*body, def));
   }
   if (collider.group_)
     collider.group_->chunks[collider.chunk_].fixtures +=
