@@ -18,6 +18,9 @@ bool OneMoves(const b2Body& a, const b2Body& b) {
   return a.GetType() == b2_dynamicBody || b.GetType() == b2_dynamicBody;
 }
 
+// How many candidates ahead of the one tested a look fetches what it will read of them.
+constexpr size_t kAhead = 6;
+
 }  // namespace
 
 void SensorTouches::Add(b2Fixture& sensor) { sensors_.try_emplace(&sensor); }
@@ -70,9 +73,27 @@ void SensorTouches::Update(LayerIndex& index, std::vector<Change>& changes) {
     const Collider2D& own = *ColliderOf(sensor);
     const uint32_t mask = own.collidesWith_;
     if (body.IsEnabled() && mask != 0) {
-      index.Query(box, static_cast<int32_t>(mask), [&](b2Fixture& other) {
+      // A look over a crowd meets hundreds of fixtures, each read through its body, collider and
+      // shape: they are gathered first and fetched a few ahead of the one being tested, which
+      // waits on none of them.
+      candidates_.clear();
+      index.Gather(box, static_cast<int32_t>(mask), candidates_);
+      const size_t count = candidates_.size();
+      for (size_t i = 0; i < count; ++i) {
+        if (i + 2 * kAhead < count) __builtin_prefetch(candidates_[i + 2 * kAhead]);
+        if (i + kAhead < count) {
+          const b2Fixture& ahead = *candidates_[i + kAhead];
+          const Collider2D& collider = *ColliderOf(&ahead);
+          __builtin_prefetch(ahead.GetBody());
+          __builtin_prefetch(ahead.GetShape());
+          __builtin_prefetch(&collider.fixtures_);
+          __builtin_prefetch(&collider.touchMark_);
+        }
+        b2Fixture& other = *candidates_[i];
         b2Body& otherBody = *other.GetBody();
-        if (&otherBody == &body || (other.IsSensor() && std::less<>()(&other, sensor))) return true;
+        if (!otherBody.IsEnabled() || &otherBody == &body ||
+            (other.IsSensor() && std::less<>()(&other, sensor)))
+          continue;
         const Collider2D& collider = *ColliderOf(&other);
         if (OneMoves(body, otherBody) && own.Meets(collider) &&
             ShapesOverlap(shape, at, *other.GetShape(), otherBody.GetTransform())) {
@@ -81,8 +102,7 @@ void SensorTouches::Update(LayerIndex& index, std::vector<Change>& changes) {
           if (collider.touchMark_ != touched) began_.push_back(&other);
           collider.touchMark_ = found;
         }
-        return true;
-      });
+      }
     }
     if (marked) {
       kept_.clear();
