@@ -263,7 +263,13 @@ struct PhysicsWorld::Impl {
   std::vector<Moved> moved;             // objects whose transform or layer changed
   std::vector<Collider2D*> unattached;  // in the world, waiting for a body
   // Touching fixture pairs per object pair: looked up for every contact that starts or ends.
-  std::unordered_map<PairKey, int, PairKeyHash> pairs;
+  struct Pair {
+    int touching = 0;
+    uint64_t batch = 0;  // the last batch of callbacks that changed it, and its change there
+    size_t change = 0;
+  };
+  std::unordered_map<PairKey, Pair, PairKeyHash> pairs;
+  uint64_t batches = 0;
   std::vector<const Collider2D*> removed;  // whose exits the running RaiseContacts owes
   bool raising = false;
   std::vector<Collider2D*> piecedHits;  // a query's colliders of several pieces, reused
@@ -398,8 +404,8 @@ void PhysicsWorld::Settle(const std::vector<const Collider2D*>& gone) {
   for (auto e = mine; e != events.end(); ++e) {
     auto p = impl_->pairs.find(KeyOf(*e));
     if (e->begin) {
-      ++impl_->pairs[KeyOf(*e)];
-    } else if (p != impl_->pairs.end() && --p->second <= 0) {
+      ++impl_->pairs[KeyOf(*e)].touching;
+    } else if (p != impl_->pairs.end() && --p->second.touching <= 0) {
       impl_->pairs.erase(p);
     }
   }
@@ -1032,16 +1038,17 @@ void PhysicsWorld::RaiseContacts(const std::vector<const Collider2D*>& removed) 
       const ContactEvent* end = nullptr;
     };
     std::vector<Change> changes;
-    std::unordered_map<PairKey, size_t, PairKeyHash> changeOf;
+    const uint64_t stamp = ++impl_->batches;
     for (const ContactEvent& e : batch) {
       const PairKey key = KeyOf(e);
-      auto [at, added] = changeOf.try_emplace(key, changes.size());
-      if (added) {
-        auto p = pairs.find(key);
-        changes.push_back({key, p == pairs.end() ? 0 : p->second});
+      Impl::Pair& pair = pairs[key];  // one look-up per event: the pair notes its change
+      if (pair.batch != stamp) {
+        pair.batch = stamp;
+        pair.change = changes.size();
+        changes.push_back({key, pair.touching});
       }
-      Change& change = changes[at->second];
-      int& count = pairs[key];
+      Change& change = changes[pair.change];
+      int& count = pair.touching;
       if (e.begin) {
         ++count;
         if (!change.begin) change.begin = &e;
@@ -1052,7 +1059,7 @@ void PhysicsWorld::RaiseContacts(const std::vector<const Collider2D*>& removed) 
     }
     for (const Change& change : changes) {
       auto p = pairs.find(change.key);
-      const int after = p == pairs.end() ? 0 : p->second;
+      const int after = p == pairs.end() ? 0 : p->second.touching;
       if (after == 0 && p != pairs.end()) pairs.erase(p);
       if (change.before == 0 && after > 0 && change.begin) Raise(*change.begin, true);
       if (change.before > 0 && after == 0 && change.end) Raise(*change.end, false);
