@@ -810,6 +810,32 @@ void PhysicsWorld::BodyMoved(Rigidbody2D& rb) {
 
 // ---- The step
 
+// A body placed by code (a character where its owner put it) comes with no velocity, and Box2D
+// files its shapes with its margin all round, no more: a walker left that box every few steps,
+// and each time Box2D's broad phase searched the crowd around it for pairs, most of them refused.
+// When it is about to leave, it is first placed a little further on its way, as far as the
+// margin lets the new box still hold it where it goes: Box2D files it ahead, as it files a body
+// that moves by velocity, and it stays longer. Where the body ends up, and all Box2D does with it
+// there, are the same; only the box it is filed in differs.
+void PhysicsWorld::Lead(Rigidbody2D& rb, b2Vec2 to, float angle) {
+  constexpr float kMargin = 0.9f * b2_aabbExtension;  // a rounding's width inside the margin
+  constexpr float kFarthest = 1.0f;                   // a longer move is a jump, not a walk on
+  b2Body& body = *rb.body_;
+  const b2Vec2 filed = to - ToB2(rb.leadFiled_);
+  if (rb.leadKnown_ && angle == rb.leadAngle_ && std::abs(filed.x) < kMargin &&
+      std::abs(filed.y) < kMargin)
+    return;  // still inside the box Box2D filed it in: it files nothing
+  rb.leadKnown_ = false;
+  const b2Vec2 step = to - body.GetPosition();
+  const float along = std::max(std::abs(step.x), std::abs(step.y));
+  if (!(along > 0) || along > kFarthest) return;
+  const b2Vec2 ahead = to + (kMargin / along) * step;
+  body.SetTransform(ahead, angle);
+  rb.leadKnown_ = true;
+  rb.leadFiled_ = FromB2(ahead);
+  rb.leadAngle_ = angle;
+}
+
 void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
   const Transform& t = rb.transform();
   if (t.version() == rb.syncedVersion_) return;
@@ -818,6 +844,7 @@ void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
   const float angle = t.rotation() * math::kDeg2Rad;
   b2Body* body = rb.body_;
   if (body->GetPosition() != b2Vec2(p.x, p.y) || body->GetAngle() != angle) {
+    if (rb.bodyType_ != RigidbodyType2D::Static) Lead(rb, {p.x, p.y}, angle);
     body->SetTransform({p.x, p.y}, angle);
     if (rb.bodyType_ != RigidbodyType2D::Static) body->SetAwake(true);
     BodyMoved(rb);
@@ -925,6 +952,7 @@ void PhysicsWorld::WriteBack() {
     const b2Vec2 p = body->GetPosition();
     const float angle = body->GetAngle();
     if (FromB2(p) == rb->syncedPosition_ && angle == rb->syncedAngle_) continue;
+    rb->leadKnown_ = false;  // Box2D filed it anew on its way, or may have
     BodyMoved(*rb);
     Transform& t = rb->transform();
     t.SetPosition({p.x, p.y, t.position().z});
