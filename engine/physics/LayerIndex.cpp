@@ -93,9 +93,21 @@ void LayerIndex::Gather(const b2AABB& box, int32_t mask, std::vector<b2Fixture*>
   for (uint32_t layers = Wanted(mask); layers != 0; layers &= layers - 1) {
     const int layer = std::countr_zero(layers);
     if (Covers(layer, box)) {
-      // The tree's own test of a leaf, so that both walks find the same.
-      for (const Filed& f : layers_[layer].filed)
-        if (b2TestOverlap(f.box, box)) out.push_back(f.fixture);
+      // The tree's own test of a leaf (b2TestOverlap), so that both walks find the same, without
+      // its branches: every entry is written and only those found are kept, as a crowd half under
+      // the box defeats any guess.
+      const std::vector<Filed>& filed = layers_[layer].filed;
+      size_t kept = out.size();
+      out.resize(kept + filed.size());
+      for (const Filed& f : filed) {
+        const bool apart = (box.lowerBound.x - f.box.upperBound.x > 0) |
+                           (box.lowerBound.y - f.box.upperBound.y > 0) |
+                           (f.box.lowerBound.x - box.upperBound.x > 0) |
+                           (f.box.lowerBound.y - box.upperBound.y > 0);
+        out[kept] = f.fixture;
+        kept += apart ? 0 : 1;
+      }
+      out.resize(kept);
       continue;
     }
     Callback callback{trees_[layer], out};
