@@ -18,10 +18,6 @@ Component::Component() : alive_(std::make_shared<bool>(true)) {}
 
 Component::~Component() { *alive_ = false; }
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-
-Engine& Component::engine() const { return gameObject_->engine(); }
-
 std::string ObjectPath(const GameObject& object) {
   std::string path = object.name();
   for (const GameObject* p = object.parent(); p; p = p->parent()) path = p->name() + "/" + path;

@@ -26,8 +26,9 @@ class Component {
   Component& operator=(const Component&) = delete;
 
   GameObject& gameObject() const { return *gameObject_; }
-  Transform& transform() const;
-  Engine& engine() const;
+  // Inline (defined in GameObject.h): nearly every Update of a crowd's components asks for both.
+  inline Transform& transform() const;
+  inline Engine& engine() const;
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);

@@ -209,4 +209,8 @@ T* Component::GetComponent() const {
   return gameObject_->GetComponent<T>();
 }
 
+inline Transform& Component::transform() const { return gameObject_->transform(); }
+
+inline Engine& Component::engine() const { return gameObject_->engine(); }
+
 }  // namespace engine

@@ -48,24 +48,10 @@ bool SyncObject::OnServer() const { return owner_->isServer(); }
 
 bool SyncObject::Writable() const { return owner_->isServer() || !owner_->isClient(); }
 
-NetworkIdentity* NetworkBehaviour::netIdentity() const {
-  return identity_ ? identity_ : GetComponent<NetworkIdentity>();
-}
+NetworkIdentity* NetworkBehaviour::FindIdentity() const { return GetComponent<NetworkIdentity>(); }
 NetId NetworkBehaviour::netId() const {
   auto* id = netIdentity();
   return id ? id->netId() : 0;
-}
-bool NetworkBehaviour::isServer() const {
-  auto* id = netIdentity();
-  return id && id->isServer();
-}
-bool NetworkBehaviour::isClient() const {
-  auto* id = netIdentity();
-  return id && id->isClient();
-}
-bool NetworkBehaviour::isLocalPlayer() const {
-  auto* id = netIdentity();
-  return id && id->isLocalPlayer();
 }
 bool NetworkBehaviour::isOwned() const {
   auto* id = netIdentity();

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/net/NetId.h"
+#include "engine/net/NetworkIdentity.h"
 
 namespace engine::net {
 
@@ -73,11 +74,21 @@ class NetworkBehaviour : public Component {
   // before the changes begin: the server reads it when it puts an owed change aside.
   float lazyInterval = 10.0f;
 
-  NetworkIdentity* netIdentity() const;
+  // Inline: every behaviour's Update asks its side, a crowd's worth of times a frame.
+  NetworkIdentity* netIdentity() const { return identity_ ? identity_ : FindIdentity(); }
   NetId netId() const;
-  bool isServer() const;
-  bool isClient() const;
-  bool isLocalPlayer() const;
+  bool isServer() const {
+    const NetworkIdentity* id = netIdentity();
+    return id && id->isServer();
+  }
+  bool isClient() const {
+    const NetworkIdentity* id = netIdentity();
+    return id && id->isClient();
+  }
+  bool isLocalPlayer() const {
+    const NetworkIdentity* id = netIdentity();
+    return id && id->isLocalPlayer();
+  }
   bool isOwned() const;
   NetworkConnection* connectionToClient() const;
   int componentIndex() const { return componentIndex_; }
@@ -116,6 +127,8 @@ class NetworkBehaviour : public Component {
   friend class NetworkServer;
   friend class NetworkClient;
 
+  // The object's identity before CollectBehaviours named it.
+  NetworkIdentity* FindIdentity() const;
   int AddSyncVar(SyncVarBase* var);
   int AddSyncObject(SyncObject* object);
   void SetSyncVarDirty(int bit);

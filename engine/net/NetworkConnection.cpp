@@ -40,7 +40,10 @@ void NetworkConnection::Flush(double networkTime) {
 }
 
 bool NetworkConnection::Observes(const NetworkIdentity* identity) const {
-  return observingIndex_.Contains(identity);
+  if (identity && identity == lastObserved_) return true;
+  if (!observingIndex_.Contains(identity)) return false;
+  lastObserved_ = identity;
+  return true;
 }
 
 void NetworkConnection::AddObserved(NetworkIdentity* identity) {
@@ -50,6 +53,7 @@ void NetworkConnection::AddObserved(NetworkIdentity* identity) {
 }
 
 void NetworkConnection::RemoveObserved(NetworkIdentity* identity) {
+  if (identity == lastObserved_) lastObserved_ = nullptr;
   uint32_t at;
   if (!observingIndex_.Erase(identity, at)) return;
   ++observingChanges_;

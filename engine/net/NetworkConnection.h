@@ -96,6 +96,10 @@ class NetworkConnection {
   bool lastViewKept_ = false;
   std::vector<uint32_t> lastViewAround_;
   std::vector<NetworkIdentity*> lastViewOthers_;
+  // The last object Observes found seen, or null; dropped when it stops being seen. A client's
+  // commands nearly all name its own character: one compare instead of a probe of a table that
+  // a crowd's worth of connections keep out of the cache.
+  mutable const NetworkIdentity* lastObserved_ = nullptr;
   double disconnectAt_ = -1;  // a refused peer is given time to read why
   // Server side: when it came, whether the game let it in, and what is left of the budget of
   // each kind of message it may send, at the kind's budget slot (one per registered kind at most).

@@ -123,6 +123,8 @@ void NetworkServer::Shutdown() {
     identity->Wake();
   }
   connections_.clear();
+  connectionIndex_.Clear();
+  ++connectionsRemoved_;
   relay_.Clear();
   interest_->MarkViewersStale();
   viewsSoon_.clear();
@@ -143,8 +145,7 @@ void NetworkServer::AddHandler(uint16_t id, std::string name, bool requireAuthen
 }
 
 NetworkConnection* NetworkServer::FindConnection(int connectionId) const {
-  auto it = connections_.find(connectionId);
-  return it == connections_.end() ? nullptr : it->second.get();
+  return connectionIndex_.Find(connectionId);
 }
 
 double NetworkServer::time() const { return engine_.time().unscaledTime; }
@@ -163,6 +164,7 @@ void NetworkServer::OnTransportConnected(int connectionId) {
   connection->connectedAt_ = time();
   NetworkConnection& c = *connection;
   connections_[connectionId] = std::move(connection);
+  connectionIndex_.Set(connectionId, &c);
   if (!credentials_) Accept(c);
 }
 
@@ -222,10 +224,11 @@ void NetworkServer::OnTransportData(int connectionId, std::span<const uint8_t> p
         return Drop(*c, it->second.name + " before authentication");
       if (!WithinBudget(*c, it->second))
         return Drop(*c, "too many " + it->second.name + " messages");
+      const uint64_t removed = connectionsRemoved_;
       it->second.read(*c, reader);
       // A handler may have dropped or closed the connection.
-      c = FindConnection(connectionId);
-      if (!c || c->closed_) return;
+      if (removed != connectionsRemoved_ && !(c = FindConnection(connectionId))) return;
+      if (c->closed_) return;
     }
   } catch (const ReadError& e) {
     if ((c = FindConnection(connectionId))) Drop(*c, std::string("malformed message: ") + e.what());
@@ -255,6 +258,8 @@ void NetworkServer::OnTransportDisconnected(int connectionId) {
   }
   relay_.Forget(c);
   connections_.erase(connectionId);
+  connectionIndex_.Erase(connectionId);
+  ++connectionsRemoved_;
   interest_->MarkViewersStale();
   viewsSoon_.erase(connectionId);
 }
@@ -286,6 +291,7 @@ bool NetworkServer::Spawn(GameObject& object, NetworkConnection* owner) {
     owner->owned_.insert(identity);
   }
   spawned_[identity->netId_] = identity;
+  spawnedIndex_.Set(identity->netId_, identity);
   interest_->Add(*identity);
   for (auto* b : identity->behaviours_) b->OnStartServer();
   // What changed before the spawn is part of the initial state.
@@ -300,8 +306,7 @@ void NetworkServer::Destroy(GameObject& object) {
 }
 
 NetworkIdentity* NetworkServer::FindSpawned(NetId netId) const {
-  auto it = spawned_.find(netId);
-  return it == spawned_.end() ? nullptr : it->second;
+  return spawnedIndex_.Find(netId);
 }
 
 void NetworkServer::OnIdentityDestroyed(NetworkIdentity& identity) {
@@ -316,6 +321,7 @@ void NetworkServer::OnIdentityDestroyed(NetworkIdentity& identity) {
     identity.connectionToClient_ = nullptr;
   }
   spawned_.erase(identity.netId_);
+  spawnedIndex_.Erase(identity.netId_);
   relay_.Destroyed(identity);
   interest_->Remove(identity);
   std::erase(dirty_, &identity);

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Subsystem.h"
+#include "engine/net/IdIndex.h"
 #include "engine/net/LogThrottle.h"
 #include "engine/net/MessagePacking.h"
 #include "engine/net/NetId.h"
@@ -195,6 +196,12 @@ class NetworkServer final : public Subsystem {
   std::unordered_map<uint16_t, uint32_t> budgetSlots_;
   std::map<int, std::unique_ptr<NetworkConnection>> connections_;
   std::unordered_map<NetId, NetworkIdentity*> spawned_;
+  // The same two, for the lookups of every packet and command; kept with them.
+  IdIndex<int, NetworkConnection> connectionIndex_;
+  IdIndex<NetId, NetworkIdentity> spawnedIndex_;
+  // Connections ever removed: a pointer taken before a handler ran still holds when this has
+  // not changed since.
+  uint64_t connectionsRemoved_ = 0;
   std::vector<NetworkIdentity*> dirty_;
   // Reused frame after frame, so that sending state allocates nothing once they have grown:
   // each object's changes are written once per audience (observers, owner) and every connection

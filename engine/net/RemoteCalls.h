@@ -5,6 +5,7 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 #include "engine/core/ComponentRegistry.h"
@@ -219,8 +220,13 @@ class RemoteCalls {
     entry.channel = channel;
     entry.invoke = [name = entry.name](NetworkBehaviour& behaviour, NetworkReader& reader,
                                        NetworkConnection* sender) {
-      // The component index comes from the wire: it may name a behaviour of another class.
-      T* self = dynamic_cast<T*>(&behaviour);
+      // The component index comes from the wire: it may name a behaviour of another class. A
+      // final class is that class exactly, a cheaper question than a cast's walk of the bases.
+      T* self = nullptr;
+      if constexpr (std::is_final_v<T>)
+        self = typeid(behaviour) == typeid(T) ? static_cast<T*>(&behaviour) : nullptr;
+      else
+        self = dynamic_cast<T*>(&behaviour);
       if (!self) throw ReadError(name + " called on a behaviour of another class");
       detail::InvokeWith<Method, Kind>(*self, reader, sender, name,
                                        detail::WireParams<Kind, Method>{});

@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <vector>
 
 #include "engine/physics/ChangeGrid.h"
 
@@ -61,6 +62,13 @@ class LayerIndex {
     }
   }
 
+  // Adds to `out` every fixture on a layer of `mask` whose box meets `box`, disabled bodies'
+  // too, in no set order: for a trigger's look, which reads much of each one and reads them
+  // faster in a pass of its own over the list. A layer whose fixtures lie mostly inside the box
+  // (a crowd under a monster's detection area) is read from its list instead of its tree, which
+  // would visit every node of it.
+  void Gather(const b2AABB& box, int32_t mask, std::vector<b2Fixture*>& out);
+
   // Casts the ray through the trees of `mask`'s layers; hit(b2Fixture&, const b2RayCastOutput&)
   // is called for each fixture met nearer than the nearest hit so far and returns the fraction
   // to clip the ray at (the hit's own to keep only nearer ones).
@@ -92,8 +100,24 @@ class LayerIndex {
 
  private:
   uint32_t Wanted(int32_t mask) const { return occupied_ & static_cast<uint32_t>(mask); }
+  // Whether the layer's list is the cheaper walk for a look over `box`.
+  bool Covers(int layer, const b2AABB& box);
+
+  // A layer's proxies in a list, each with the box it is filed in.
+  struct Filed {
+    b2AABB box;
+    b2Fixture* fixture;
+    int32_t proxy;
+  };
+  struct Layer {
+    std::vector<Filed> filed;
+    std::vector<int32_t> slotOf;  // by proxy: its place in `filed`
+    b2AABB bounds{};              // around every box filed, and maybe more after a removal
+    bool boundsLoose = false;     // a removal left `bounds` larger than it need be
+  };
 
   std::array<b2DynamicTree, kLayers> trees_;
+  std::array<Layer, kLayers> layers_;
   std::array<int32_t, kLayers> counts_{};
   uint32_t occupied_ = 0;  // bit per layer whose tree holds a proxy
   ChangeGrid changes_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <unordered_map>
 
 #include "engine/core/CallbackGuard.h"
@@ -164,6 +165,48 @@ bool PolygonFits(std::vector<b2Vec2>& corners) {
   return true;
 }
 
+// A trigger's shape, kept out of Box2D's broad phase. The world keeps a trigger's touches itself
+// (SensorTouches) and the contact filter refuses every pair with a trigger, so its proxy there
+// only met pairs to refuse: a monster's detection area over a crowd, with every character that
+// moved, and every character again whenever the monster's own proxy moved. Box2D gives a fixture
+// one proxy per child of its shape, and this shape says it has none; in all else (its mass
+// included) it is the shape it copies, and of the same size, as Box2D frees a shape by its type.
+template <typename Shape>
+class Unpaired final : public Shape {
+ public:
+  explicit Unpaired(const Shape& shape) : Shape(shape) {}
+  b2Shape* Clone(b2BlockAllocator* allocator) const override {
+    return new (allocator->Allocate(sizeof(Shape))) Unpaired(*this);
+  }
+  int32 GetChildCount() const override { return 0; }
+};
+static_assert(sizeof(Unpaired<b2CircleShape>) == sizeof(b2CircleShape));
+static_assert(sizeof(Unpaired<b2PolygonShape>) == sizeof(b2PolygonShape));
+static_assert(sizeof(Unpaired<b2EdgeShape>) == sizeof(b2EdgeShape));
+
+b2Fixture* CreateFixture(b2Body& body, b2FixtureDef& def) {
+  if (!def.isSensor) return body.CreateFixture(&def);
+  switch (def.shape->GetType()) {
+    case b2Shape::e_circle: {
+      const Unpaired<b2CircleShape> shape(*static_cast<const b2CircleShape*>(def.shape));
+      def.shape = &shape;
+      return body.CreateFixture(&def);
+    }
+    case b2Shape::e_polygon: {
+      const Unpaired<b2PolygonShape> shape(*static_cast<const b2PolygonShape*>(def.shape));
+      def.shape = &shape;
+      return body.CreateFixture(&def);
+    }
+    case b2Shape::e_edge: {
+      const Unpaired<b2EdgeShape> shape(*static_cast<const b2EdgeShape*>(def.shape));
+      def.shape = &shape;
+      return body.CreateFixture(&def);
+    }
+    default:
+      return body.CreateFixture(&def);
+  }
+}
+
 }  // namespace
 
 // A root object's static colliders, on bodies at the world origin of at most kChunkFixtures
@@ -220,7 +263,13 @@ struct PhysicsWorld::Impl {
   std::vector<Moved> moved;             // objects whose transform or layer changed
   std::vector<Collider2D*> unattached;  // in the world, waiting for a body
   // Touching fixture pairs per object pair: looked up for every contact that starts or ends.
-  std::unordered_map<PairKey, int, PairKeyHash> pairs;
+  struct Pair {
+    int touching = 0;
+    uint64_t batch = 0;  // the last batch of callbacks that changed it, and its change there
+    size_t change = 0;
+  };
+  std::unordered_map<PairKey, Pair, PairKeyHash> pairs;
+  uint64_t batches = 0;
   std::vector<const Collider2D*> removed;  // whose exits the running RaiseContacts owes
   bool raising = false;
   std::vector<Collider2D*> piecedHits;  // a query's colliders of several pieces, reused
@@ -355,8 +404,8 @@ void PhysicsWorld::Settle(const std::vector<const Collider2D*>& gone) {
   for (auto e = mine; e != events.end(); ++e) {
     auto p = impl_->pairs.find(KeyOf(*e));
     if (e->begin) {
-      ++impl_->pairs[KeyOf(*e)];
-    } else if (p != impl_->pairs.end() && --p->second <= 0) {
+      ++impl_->pairs[KeyOf(*e)].touching;
+    } else if (p != impl_->pairs.end() && --p->second.touching <= 0) {
       impl_->pairs.erase(p);
     }
   }
@@ -585,7 +634,7 @@ void PhysicsWorld::Attach(Collider2D& collider) {
       ++skipped;
       continue;
     }
-    collider.fixtures_.push_back(body->CreateFixture(&def));
+    collider.fixtures_.push_back(CreateFixture(*body, def));
   }
   if (collider.group_)
     collider.group_->chunks[collider.chunk_].fixtures +=
@@ -761,6 +810,32 @@ void PhysicsWorld::BodyMoved(Rigidbody2D& rb) {
 
 // ---- The step
 
+// A body placed by code (a character where its owner put it) comes with no velocity, and Box2D
+// files its shapes with its margin all round, no more: a walker left that box every few steps,
+// and each time Box2D's broad phase searched the crowd around it for pairs, most of them refused.
+// When it is about to leave, it is first placed a little further on its way, as far as the
+// margin lets the new box still hold it where it goes: Box2D files it ahead, as it files a body
+// that moves by velocity, and it stays longer. Where the body ends up, and all Box2D does with it
+// there, are the same; only the box it is filed in differs.
+void PhysicsWorld::Lead(Rigidbody2D& rb, b2Vec2 to, float angle) {
+  constexpr float kMargin = 0.9f * b2_aabbExtension;  // a rounding's width inside the margin
+  constexpr float kFarthest = 1.0f;                   // a longer move is a jump, not a walk on
+  b2Body& body = *rb.body_;
+  const b2Vec2 filed = to - ToB2(rb.leadFiled_);
+  if (rb.leadKnown_ && angle == rb.leadAngle_ && std::abs(filed.x) < kMargin &&
+      std::abs(filed.y) < kMargin)
+    return;  // still inside the box Box2D filed it in: it files nothing
+  rb.leadKnown_ = false;
+  const b2Vec2 step = to - body.GetPosition();
+  const float along = std::max(std::abs(step.x), std::abs(step.y));
+  if (!(along > 0) || along > kFarthest) return;
+  const b2Vec2 ahead = to + (kMargin / along) * step;
+  body.SetTransform(ahead, angle);
+  rb.leadKnown_ = true;
+  rb.leadFiled_ = FromB2(ahead);
+  rb.leadAngle_ = angle;
+}
+
 void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
   const Transform& t = rb.transform();
   if (t.version() == rb.syncedVersion_) return;
@@ -769,6 +844,7 @@ void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
   const float angle = t.rotation() * math::kDeg2Rad;
   b2Body* body = rb.body_;
   if (body->GetPosition() != b2Vec2(p.x, p.y) || body->GetAngle() != angle) {
+    if (rb.bodyType_ != RigidbodyType2D::Static) Lead(rb, {p.x, p.y}, angle);
     body->SetTransform({p.x, p.y}, angle);
     if (rb.bodyType_ != RigidbodyType2D::Static) body->SetAwake(true);
     BodyMoved(rb);
@@ -876,6 +952,7 @@ void PhysicsWorld::WriteBack() {
     const b2Vec2 p = body->GetPosition();
     const float angle = body->GetAngle();
     if (FromB2(p) == rb->syncedPosition_ && angle == rb->syncedAngle_) continue;
+    rb->leadKnown_ = false;  // Box2D filed it anew on its way, or may have
     BodyMoved(*rb);
     Transform& t = rb->transform();
     t.SetPosition({p.x, p.y, t.position().z});
@@ -989,16 +1066,17 @@ void PhysicsWorld::RaiseContacts(const std::vector<const Collider2D*>& removed) 
       const ContactEvent* end = nullptr;
     };
     std::vector<Change> changes;
-    std::unordered_map<PairKey, size_t, PairKeyHash> changeOf;
+    const uint64_t stamp = ++impl_->batches;
     for (const ContactEvent& e : batch) {
       const PairKey key = KeyOf(e);
-      auto [at, added] = changeOf.try_emplace(key, changes.size());
-      if (added) {
-        auto p = pairs.find(key);
-        changes.push_back({key, p == pairs.end() ? 0 : p->second});
+      Impl::Pair& pair = pairs[key];  // one look-up per event: the pair notes its change
+      if (pair.batch != stamp) {
+        pair.batch = stamp;
+        pair.change = changes.size();
+        changes.push_back({key, pair.touching});
       }
-      Change& change = changes[at->second];
-      int& count = pairs[key];
+      Change& change = changes[pair.change];
+      int& count = pair.touching;
       if (e.begin) {
         ++count;
         if (!change.begin) change.begin = &e;
@@ -1009,7 +1087,7 @@ void PhysicsWorld::RaiseContacts(const std::vector<const Collider2D*>& removed) 
     }
     for (const Change& change : changes) {
       auto p = pairs.find(change.key);
-      const int after = p == pairs.end() ? 0 : p->second;
+      const int after = p == pairs.end() ? 0 : p->second.touching;
       if (after == 0 && p != pairs.end()) pairs.erase(p);
       if (change.before == 0 && after > 0 && change.begin) Raise(*change.begin, true);
       if (change.before > 0 && after == 0 && change.end) Raise(*change.end, false);

@@ -11,6 +11,7 @@
 #include "engine/physics/RaycastHit2D.h"
 
 class b2Body;
+struct b2Vec2;
 
 namespace engine {
 class Collider2D;
@@ -83,6 +84,7 @@ class PhysicsWorld final : public Subsystem, private TransformWatcher {
   bool Holds(const GameObject& object) const;  // has a collider or body in this world
   void Unwatch(GameObject& object);            // once nothing of it is left in the world
   void SyncBody(Rigidbody2D& body);
+  void Lead(Rigidbody2D& body, b2Vec2 to, float angle);
   // Colliders whose body changed are left detached in `reseat`.
   void SyncCollider(Collider2D& collider, std::vector<Collider2D*>& reseat);
 

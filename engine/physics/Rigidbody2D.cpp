@@ -49,6 +49,7 @@ void Rigidbody2D::SetPosition(Vector2 position) {
   if (!body_) return;
   // Body and transform agree at once, so the next step sees nothing moved by code.
   body_->SetTransform({position.x, position.y}, body_->GetAngle());
+  leadKnown_ = false;  // Box2D may have filed it anew, where the world does not know
   if (bodyType_ != RigidbodyType2D::Static) body_->SetAwake(true);
   syncedVersion_ = transform().version();
   syncedPosition_ = position;

@@ -65,6 +65,10 @@ class Rigidbody2D final : public Component {
   Vector2 filedPosition_{};
   float filedAngle_ = 0;
   bool filed_ = false;  // all of them, at that place
+  // Where Box2D last filed its shapes, placed ahead of a move by code, while that is known.
+  Vector2 leadFiled_{};
+  float leadAngle_ = 0;
+  bool leadKnown_ = false;
   bool movePending_ = false;
   bool moveActive_ = false;
   Vector2 moveTarget_{};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/FixtureCollider.h"
@@ -17,6 +18,9 @@ namespace {
 bool OneMoves(const b2Body& a, const b2Body& b) {
   return a.GetType() == b2_dynamicBody || b.GetType() == b2_dynamicBody;
 }
+
+// How many candidates ahead of the one tested a look fetches what it will read of them.
+constexpr size_t kAhead = 6;
 
 }  // namespace
 
@@ -57,45 +61,68 @@ void SensorTouches::Update(LayerIndex& index, std::vector<Change>& changes) {
     state.lookedIn = round;
     // Colliders of one piece are marked with this look: what the trigger still touches, what it
     // came to touch and what it left are told from the marks, and the finds need no sorting.
-    // A collider of several pieces spoils that, and the finds are sorted and merged instead.
+    // The pieces of a collider of several (a wall of a map) would share one mark: they are kept
+    // apart and only they are sorted.
     const uint64_t touched = marks_ += 2, found = touched + 1;
-    bool marked = true;
     for (b2Fixture* other : state.touching) {
       const Collider2D& collider = *ColliderOf(other);
-      marked = marked && collider.fixtures_.size() == 1;
-      collider.touchMark_ = touched;
+      if (collider.fixtures_.size() == 1) collider.touchMark_ = touched;
     }
-    found_.clear();
     began_.clear();
+    pieces_.clear();
     const Collider2D& own = *ColliderOf(sensor);
     const uint32_t mask = own.collidesWith_;
     if (body.IsEnabled() && mask != 0) {
-      index.Query(box, static_cast<int32_t>(mask), [&](b2Fixture& other) {
+      // A look over a crowd meets hundreds of fixtures, each read through its body, collider and
+      // shape: they are gathered first and fetched a few ahead of the one being tested, which
+      // waits on none of them.
+      candidates_.clear();
+      index.Gather(box, static_cast<int32_t>(mask), candidates_);
+      const size_t count = candidates_.size();
+      for (size_t i = 0; i < count; ++i) {
+        if (i + 2 * kAhead < count) __builtin_prefetch(candidates_[i + 2 * kAhead]);
+        if (i + kAhead < count) {
+          const b2Fixture& ahead = *candidates_[i + kAhead];
+          const Collider2D& collider = *ColliderOf(&ahead);
+          __builtin_prefetch(ahead.GetBody());
+          __builtin_prefetch(ahead.GetShape());
+          __builtin_prefetch(&collider.fixtures_);
+          __builtin_prefetch(&collider.touchMark_);
+        }
+        b2Fixture& other = *candidates_[i];
         b2Body& otherBody = *other.GetBody();
-        if (&otherBody == &body || (other.IsSensor() && std::less<>()(&other, sensor))) return true;
+        if (!otherBody.IsEnabled() || &otherBody == &body ||
+            (other.IsSensor() && std::less<>()(&other, sensor)))
+          continue;
         const Collider2D& collider = *ColliderOf(&other);
         if (OneMoves(body, otherBody) && own.Meets(collider) &&
             ShapesOverlap(shape, at, *other.GetShape(), otherBody.GetTransform())) {
-          found_.push_back(&other);
-          marked = marked && collider.fixtures_.size() == 1;
+          if (collider.fixtures_.size() != 1) {
+            pieces_.push_back(&other);
+            continue;
+          }
           if (collider.touchMark_ != touched) began_.push_back(&other);
           collider.touchMark_ = found;
         }
-        return true;
-      });
+      }
     }
-    if (marked) {
-      kept_.clear();
-      for (b2Fixture* other : state.touching)
-        if (ColliderOf(other)->touchMark_ == found) kept_.push_back(other);
-      if (began_.empty() && kept_.size() == state.touching.size()) continue;  // nothing changed
-      std::sort(began_.begin(), began_.end(), std::less<>());
-      const auto middle = static_cast<std::ptrdiff_t>(kept_.size());
-      kept_.insert(kept_.end(), began_.begin(), began_.end());
-      std::inplace_merge(kept_.begin(), kept_.begin() + middle, kept_.end(), std::less<>());
-      found_.swap(kept_);
-    } else {
-      std::sort(found_.begin(), found_.end(), std::less<>());
+    kept_.clear();
+    for (b2Fixture* other : state.touching) {
+      const Collider2D& collider = *ColliderOf(other);
+      if (collider.fixtures_.size() == 1 && collider.touchMark_ == found) kept_.push_back(other);
+    }
+    // Nothing changed: it touches the same colliders of one piece, and none of several.
+    if (pieces_.empty() && began_.empty() && kept_.size() == state.touching.size()) continue;
+    std::sort(began_.begin(), began_.end(), std::less<>());
+    found_.clear();
+    std::merge(kept_.begin(), kept_.end(), began_.begin(), began_.end(), std::back_inserter(found_),
+               std::less<>());
+    if (!pieces_.empty()) {
+      std::sort(pieces_.begin(), pieces_.end(), std::less<>());
+      kept_.swap(found_);
+      found_.clear();
+      std::merge(kept_.begin(), kept_.end(), pieces_.begin(), pieces_.end(),
+                 std::back_inserter(found_), std::less<>());
     }
     Touched(*sensor, state.touching, changes);
   }

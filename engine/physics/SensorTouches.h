@@ -46,7 +46,7 @@ class SensorTouches {
   std::unordered_map<b2Fixture*, Sensor> sensors_;
   std::unordered_map<const b2Fixture*, std::vector<b2Fixture*>> touchedBy_;  // fixture → triggers
   // Reused by each look.
-  std::vector<b2Fixture*> found_, began_, kept_;
+  std::vector<b2Fixture*> candidates_, found_, began_, kept_, pieces_;
   uint64_t marks_ = 0;  // the last mark given to colliders by a look
 };
 

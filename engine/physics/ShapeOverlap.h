@@ -17,15 +17,32 @@ inline constexpr float kSure = 1e-2f;
 
 // 1 or 0 when the circle surely meets or misses the polygon, -1 when only Box2D's test can tell.
 // The centre's distance out of the polygon's nearest side is never more than its distance to
-// the polygon, and inside, the farthest it is below a side is how deep it lies.
+// the polygon, and inside, the farthest it is below a side is how deep it lies. Over the side it
+// is farthest out of, that is its distance; and a corner inside the circle meets it (a wall tile
+// under a monster's detection area).
 inline int CircleOnPolygon(const b2CircleShape& circle, const b2Transform& ct,
                            const b2PolygonShape& polygon, const b2Transform& pt) {
   const b2Vec2 centre = b2MulT(pt, b2Mul(ct, circle.m_p));
   float out = -b2_maxFloat;
-  for (int32 i = 0; i < polygon.m_count; ++i)
-    out = std::max(out, b2Dot(polygon.m_normals[i], centre - polygon.m_vertices[i]));
+  int32 side = 0;
+  for (int32 i = 0; i < polygon.m_count; ++i) {
+    const float away = b2Dot(polygon.m_normals[i], centre - polygon.m_vertices[i]);
+    if (away > out) {
+      out = away;
+      side = i;
+    }
+  }
+  const float reach = circle.m_radius + polygon.m_radius;
   if (out < -kSure) return 1;
-  if (out > circle.m_radius + polygon.m_radius + kSure) return 0;
+  if (out > reach + kSure) return 0;
+  const b2Vec2 from = polygon.m_vertices[side];
+  const b2Vec2 edge = polygon.m_vertices[side + 1 < polygon.m_count ? side + 1 : 0] - from;
+  const float along = b2Dot(centre - from, edge);
+  if (along >= 0 && along <= b2Dot(edge, edge)) return out < reach - kSure ? 1 : -1;
+  const float inner = reach - kSure;
+  if (inner > 0)
+    for (int32 i = 0; i < polygon.m_count; ++i)
+      if (b2DistanceSquared(polygon.m_vertices[i], centre) < inner * inner) return 1;
   return -1;
 }
 

@@ -308,8 +308,16 @@ void PlayerAbilityModule::TrainAttribute(const PlayerAbility& ability, engine::G
 void PlayerAbilityModule::Update() {
   const float dt = engine().time().deltaTime;
   if (isServer()) {
+    // Both maps are ordered by the id: walked side by side, each ability's state is found
+    // without a search of its own (a missing state counts as Cooldown, as StateOf says). A Set
+    // changes or adds an entry and moves no iterator.
+    const auto& states = AbilityStates.values();
+    auto state = states.begin();
     for (auto& [id, data] : PlayerAbilities) {
-      if (StateOf(id) != AbilityState::Cooldown) continue;
+      while (state != states.end() && state->first < id) ++state;
+      const bool cooling =
+          state == states.end() || id < state->first || state->second == AbilityState::Cooldown;
+      if (!cooling) continue;
       if (data.CooldownTime > FLT_MIN)
         data.CooldownTime -= dt;
       else

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/net/IdIndex.h"
 #include "engine/net/ObserverSet.h"
 #include "engine/net/PointerIndex.h"
 
@@ -86,6 +87,37 @@ TEST(PointerIndex, AgreesWithAPlainMapThroughInsertsMovesAndErasures) {
   }
   EXPECT_FALSE(index.Insert(nullptr, 1));
   EXPECT_EQ(index.Find(nullptr), nullptr);
+}
+
+// The server's index of connections and spawned objects by id, the same way: ids of a narrow
+// range first (long runs, wrapping a small table), then a wide one, negative ones included.
+TEST(IdIndex, AgreesWithAPlainMapThroughSetsAndErasures) {
+  std::vector<int> objects(8);
+  std::mt19937 random(5);
+  IdIndex<int, int> index;
+  std::map<int, int*> model;
+  for (int step = 0; step < 5000; ++step) {
+    const int span = step < 2500 ? 12 : 400;
+    const int key = static_cast<int>(random() % span) - span / 4;
+    int* value = &objects[random() % objects.size()];
+    if (random() % 3 != 0) {
+      index.Set(key, value);
+      model[key] = value;
+    } else {
+      index.Erase(key);
+      model.erase(key);
+    }
+    ASSERT_EQ(index.size(), model.size()) << step;
+    for (int k = -span / 4; k < span - span / 4; ++k) {
+      const auto it = model.find(k);
+      ASSERT_EQ(index.Find(k), it == model.end() ? nullptr : it->second) << step << " " << k;
+    }
+  }
+  index.Set(3, nullptr);  // erases
+  EXPECT_EQ(index.Find(3), nullptr);
+  index.Clear();
+  EXPECT_EQ(index.size(), 0u);
+  for (const auto& [key, value] : model) EXPECT_EQ(index.Find(key), nullptr);
 }
 
 }  // namespace

@@ -124,10 +124,6 @@ TEST(RemoteCallAuthority, CommandsNeedTheOwnerUnlessOpenAndAlwaysASenderThatSees
     JoinedWorld::Client& from = k.sender == Sender::Observer   ? c.other
                                 : k.sender == Sender::Stranger ? stranger
                                                                : c.owner;
-    if (k.sender == Sender::OwnerNotReady) {
-      c.owner.net.Send(engine::net::NotReadyMessage{});
-      c.w.Frames(2);
-    }
     // Written by hand: a client can name any object, seen or not.
     engine::net::NetworkWriter arguments;
     arguments.WriteInt32(5);
@@ -137,6 +133,15 @@ TEST(RemoteCallAuthority, CommandsNeedTheOwnerUnlessOpenAndAlwaysASenderThatSees
     message.functionHash =
         engine::net::RemoteCallRegistry::HashOf(k.open ? "Caller.CmdOpen" : "Caller.CmdOwned");
     message.payload = arguments.Take();
+    if (k.sender == Sender::OwnerNotReady) {
+      // Heard while it was seen: what it no longer sees is refused all the same.
+      from.net.Send(message);
+      c.w.Frames(5);
+      ASSERT_EQ(c.onServer.heard, Heard{"CmdOwned 5 hi"});
+      c.onServer.heard.clear();
+      c.owner.net.Send(engine::net::NotReadyMessage{});
+      c.w.Frames(2);
+    }
     from.net.Send(message);
     c.w.Frames(5);
     if (k.runs) {

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <random>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -342,6 +344,78 @@ TEST(ZoneTrigger, ABodyWithCollidersOnChildrenEntersAndExitsOnce) {
     EXPECT_EQ(s.zone.log, (Log{"trigger enter Player", "trigger exit Player"})) << way.name;
     if (way.playerLives) {
       EXPECT_EQ(s.playerLog->log, (Log{"trigger enter Zone", "trigger exit Zone"})) << way.name;
+    }
+  }
+}
+
+// A zone over more players than the index reads as a short list: it walks the crowd's list when
+// the zone covers much of the crowd and its tree when the crowd spreads far wider, and either way
+// the zone sees the players that are destroyed, switched off, moved in or out, and that come.
+TEST(ZoneTrigger, AZoneOverACrowdSeesEveryChangeInIt) {
+  // Players stand on a grid of half units off the zone's edges (it spans -3..3), never on one.
+  auto grid = [](int i) { return 0.25f + 0.5f * static_cast<float>(i); };
+  for (const bool spread : {false, true}) {
+    PhysicsScene scene;
+    Recorder& zone = scene.Box("Zone", {0, 0}, {6, 6}, "ProtectionZone", true)
+                         .gameObject()
+                         .AddComponent<Recorder>();
+    std::mt19937 random{7};
+    std::uniform_int_distribution<int> near(-9, 8), far(-80, 79);
+    std::vector<Rigidbody2D*> players;
+    auto add = [&](Vector2 at) {
+      players.push_back(&scene.Body("P" + std::to_string(players.size()), at, 0.2f,
+                                    RigidbodyType2D::Dynamic, "Player"));
+    };
+    for (int i = 0; i < 150; ++i) {
+      const bool away = spread && i % 2 == 1;
+      add({grid(away ? far(random) : near(random)), grid(away ? far(random) : near(random))});
+    }
+    std::set<std::string> inside;  // as the zone's callbacks tell it
+    auto check = [&](int round) {
+      for (const std::string& e : zone.log) {
+        if (e.starts_with("trigger enter ")) EXPECT_TRUE(inside.insert(e.substr(14)).second) << e;
+        if (e.starts_with("trigger exit ")) EXPECT_EQ(inside.erase(e.substr(13)), 1u) << e;
+      }
+      zone.log.clear();
+      std::set<std::string> truth;
+      for (Rigidbody2D* p : players) {
+        if (!p || !p->GetComponent<CircleCollider2D>()->enabled()) continue;
+        const Vector2 at = p->position();
+        if (std::abs(at.x) < 3 && std::abs(at.y) < 3) truth.insert(p->gameObject().name());
+      }
+      EXPECT_EQ(inside, truth) << (spread ? "spread, " : "gathered, ") << "round " << round;
+    };
+    scene.Step();
+    check(0);
+    for (int round = 1; round <= 6; ++round) {
+      for (size_t i = round; i < players.size(); i += 7) {
+        Rigidbody2D*& p = players[i];
+        if (!p) continue;
+        switch ((i / 7 + round) % 4) {
+          case 0:
+            scene.engine().Destroy(p->gameObject());
+            p = nullptr;
+            break;
+          case 1: {
+            auto* circle = p->GetComponent<CircleCollider2D>();
+            circle->SetEnabled(!circle->enabled());
+            break;
+          }
+          case 2:
+            p->transform().SetPosition(p->position() + Vector2{1.5f, 0.5f} * (round % 2 ? -1.0f : 1.0f));
+            break;
+          default:
+            p->transform().SetPosition(Vector2{grid(near(random)), grid(near(random))});
+        }
+      }
+      // The last to come, beside the zone, were moved about the index as others left it: they
+      // step into the zone now.
+      for (int k = 0; k < 5; ++k)
+        if (Rigidbody2D* p = players[players.size() - 5 + k])
+          p->transform().SetPosition(Vector2{grid(k - 2), grid(round - 3)});
+      for (int k = 0; k < 5; ++k) add({grid(7 + k % 2), grid(k - 2)});
+      scene.Step();
+      check(round);
     }
   }
 }

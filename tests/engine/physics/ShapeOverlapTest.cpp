@@ -9,8 +9,8 @@ namespace {
 using engine::physics::ShapesOverlap;
 
 // The shortcuts for a circle and a polygon must answer as Box2D's own test everywhere: circles
-// of several sizes swept across a turned box and a triangle, through their sides and corners,
-// both ways round, and placed on the sides' very edge.
+// of several sizes (up to one that holds the whole shape) swept across a turned box and a
+// triangle, through their sides and corners, both ways round, and placed on the sides' very edge.
 TEST(ShapesOverlap, ACircleAndAPolygonAnswerAsBox2D) {
   b2PolygonShape box;
   box.SetAsBox(2, 1, b2Vec2(0.5f, -0.25f), 0.3f);
@@ -20,7 +20,7 @@ TEST(ShapesOverlap, ACircleAndAPolygonAnswerAsBox2D) {
   const b2Transform place(b2Vec2(40.25f, -17.5f), b2Rot(1.1f));
   int checked = 0, touching = 0;
   for (const b2PolygonShape* polygon : {&box, &triangle}) {
-    for (float radius : {0.05f, 0.25f, 1.5f}) {
+    for (float radius : {0.05f, 0.25f, 1.5f, 6.0f}) {
       b2CircleShape circle;
       circle.m_radius = radius;
       circle.m_p.Set(0.1f, -0.2f);  // off its body's origin

@@ -87,6 +87,25 @@ TEST_F(Uses, AUseStartsTheCooldownOnBothSidesAndTheAbilityIsReadyWhenItEnds) {
   EXPECT_EQ(monster->hits, 2);
 }
 
+// Known on the server without a state yet, between the ids that have one and after them: each
+// counts as cooling down, alongside a real cooldown, and comes to Ready when its time is out.
+TEST_F(Uses, AnAbilityKnownWithoutAStateCoolsDownLikeOneInCooldown) {
+  Aim(&monster->gameObject());
+  Use(AbilityIdentifier::MegaCut);
+  for (AbilityIdentifier id : {AbilityIdentifier::Slash, AbilityIdentifier::StarFall})
+    abilities().PlayerAbilities[id] = {&cut, 0.5f};
+  world.Frames(20);
+  for (AbilityIdentifier id : {AbilityIdentifier::Slash, AbilityIdentifier::StarFall}) {
+    EXPECT_FALSE(abilities().AbilityStates.Contains(id));
+    EXPECT_LT(abilities().PlayerAbilities.at(id).CooldownTime, 0.15f);
+  }
+  world.Frames(10);
+  for (AbilityIdentifier id : {AbilityIdentifier::Slash, AbilityIdentifier::StarFall})
+    EXPECT_EQ(abilities().StateOf(id), AbilityState::Ready);
+  EXPECT_EQ(abilities().StateOf(AbilityIdentifier::MegaCut), AbilityState::Cooldown);
+  EXPECT_EQ(abilities().StateOf(AbilityIdentifier::Punch), AbilityState::Ready);
+}
+
 TEST_F(Uses, NothingHappensWhileMovementIsStoppedOrParalysedOrForAnUnknownAbility) {
   Aim(&monster->gameObject());
   Of<game::PlayerMovementModule>(*caster).IsMovementStopped = true;

@@ -1,0 +1,323 @@
+// A server's frame with a crowd of the game's own player objects on the sample map, each one's
+// client reduced to a link that walks its character about the meadow and reports every move as
+// the owner's transform synchronisation does. Besides the frame, its parts are timed apart: the
+// incoming commands (the transport's receive), the components' fixed updates, the physics step,
+// the components' per-frame walk (Update, routines, LateUpdate) and the network's late update.
+#include <benchmark/benchmark.h>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "bench/FrameTimes.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Subsystem.h"
+#include "engine/core/TemplateRegistry.h"
+#include "engine/core/Transform.h"
+#include "engine/net/Batcher.h"
+#include "engine/net/MessagePacking.h"
+#include "engine/net/NetworkMessages.h"
+#include "engine/net/NetworkServer.h"
+#include "engine/net/NetworkTransform.h"
+#include "engine/net/RemoteCallRegistry.h"
+#include "engine/net/Unbatcher.h"
+#include "engine/net/transports/memory/MemoryTransport.h"
+#include "engine/physics/LayerSettings.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/combat/ConditionModule.h"
+#include "game/combat/PlayerAttributeModule.h"
+#include "game/core/ConnectionMessages.h"
+#include "game/core/DatabaseModule.h"
+#include "game/core/GameSettings.h"
+#include "game/core/PlayerModule.h"
+#include "game/core/PlayerRecordPart.h"
+#include "game/core/PlayerRecords.h"
+#include "game/core/PlayerStatsModule.h"
+#include "game/economy/PlayerQuestModule.h"
+#include "game/player/GameComponents.h"
+#include "game/player/PlayerParts.h"
+#include "game/world/WorldMap.h"
+#include "game/world/WorldModule.h"
+#include "tests/support/TestEngine.h"
+
+namespace {
+
+using engine::net::NetworkReader;
+using engine::net::NetworkWriter;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kFrame = 1.0 / 30;  // the server's tick
+constexpr double kMoveEvery = 0.05;  // the owning client's send interval
+constexpr float kWander = 3;         // each walker stays this near the crowd's centre
+const float kSpeed = game::GameSettings::PlayerBaseSpeed * 0.02f * 0.9f;  // units a second
+
+const std::filesystem::path kSource = EMBERVEIL_SOURCE_DIR;
+
+// Marks in the frame: subsystems run in the order they were added, so one added before the
+// server's and the physics world's and one after them bracket each of their calls.
+struct Marks {
+  Clock::time_point earlyStart, earlyEnd, fixedStart, lateStart, lateEnd;
+  double commands = 0, fixedUpdates = 0, physics = 0, walk = 0, late = 0;
+  Clock::time_point last;  // the end of the last bracket
+  void Clear() { commands = fixedUpdates = physics = walk = late = 0; }
+};
+
+template <int Side>
+struct Probe final : engine::Subsystem {
+  explicit Probe(Marks& marks) : m(marks) {}
+  static double Seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+  }
+  void EarlyUpdate() override {
+    const auto now = Clock::now();
+    if (Side == 0) {
+      m.earlyStart = now;
+    } else {
+      m.commands += Seconds(m.earlyStart, now);
+      m.last = now;
+    }
+  }
+  void FixedStep(float) override {
+    const auto now = Clock::now();
+    if (Side == 0) {
+      m.fixedUpdates += Seconds(m.last, now);
+      m.fixedStart = now;
+    } else {
+      m.physics += Seconds(m.fixedStart, now);
+      m.last = now;
+    }
+  }
+  void LateUpdate() override {
+    const auto now = Clock::now();
+    if (Side == 0) {
+      m.walk += Seconds(m.last, now);
+      m.lateStart = now;
+    } else {
+      m.late += Seconds(m.lateStart, now);
+    }
+  }
+  Marks& m;
+};
+
+// A player's client reduced to its link (see the file's opening).
+struct Walker {
+  explicit Walker(std::shared_ptr<engine::net::MemoryNetwork> network)
+      : transport(std::move(network)) {
+    transport.SetEvents({[] {},
+                         [this](std::span<const uint8_t> packet, int channel) {
+                           Receive(packet, channel);
+                         },
+                         [] {}, [](std::string_view) {}});
+    transport.Connect("memory");
+  }
+
+  // Obeys the server's snap backs and teleports: later moves go from there, with the new count.
+  void Receive(std::span<const uint8_t> packet, int channel) {
+    static const uint16_t reset =
+        engine::net::RemoteCallRegistry::HashOf("NetworkTransform.TargetReset");
+    static const uint16_t teleport =
+        engine::net::RemoteCallRegistry::HashOf("NetworkTransform.RpcTeleport");
+    engine::net::Unbatcher batch(packet, channel == engine::net::kReliable ? &fragments : nullptr);
+    while (auto message = batch.Next()) {
+      NetworkReader reader(*message);
+      if (engine::net::ReadMessageId(reader) != engine::net::MessageId<engine::net::RpcMessage>())
+        continue;
+      auto m = engine::net::ReadMessageBody<engine::net::RpcMessage>(reader);
+      if (!sync || m.netId != sync->netId() ||
+          (m.functionHash != reset && m.functionHash != teleport))
+        continue;
+      NetworkReader arguments(m.payload);
+      if (m.functionHash == teleport) arguments.ReadDouble();
+      epoch = arguments.ReadUInt32();
+      at = arguments.ReadVector2();
+      // Put back: a wall stood in the way, and the walker turns as a player would.
+      heading = heading * -1.0f;
+      ++resets;
+    }
+  }
+
+  void Move(double now, std::mt19937& random) {
+    if (!sync || now < nextSend) return;
+    const double step = now - lastSend;
+    nextSend = now + kMoveEvery;
+    lastSend = now;
+    turnIn -= step;
+    if (turnIn <= 0 || engine::Vector2::Distance(at + heading, home) > kWander) {
+      const float a = std::uniform_real_distribution<float>(0, 6.2831853f)(random);
+      heading = {std::cos(a), std::sin(a)};
+      if (engine::Vector2::Distance(at + heading, home) > kWander)
+        heading = (home - at).Normalized();
+      turnIn = std::uniform_real_distribution<double>(1, 4)(random);
+    }
+    at = at + heading * static_cast<float>(kSpeed * std::min(step, 0.1));
+    NetworkWriter arguments;
+    engine::net::WriteValue(arguments, now);
+    engine::net::WriteValue(arguments, epoch);
+    engine::net::WriteValue(arguments, at);
+    engine::net::WriteValue(arguments, 0.0f);
+    engine::net::CommandMessage command;
+    command.netId = sync->netId();
+    command.componentIndex = static_cast<uint8_t>(sync->componentIndex());
+    command.functionHash = engine::net::RemoteCallRegistry::HashOf("NetworkTransform.CmdSync");
+    command.payload = arguments.Take();
+    NetworkWriter packed;
+    engine::net::WriteMessage(packed, command);
+    engine::net::Batcher batch(transport.MaxPacketSize(engine::net::kUnreliable));
+    batch.Add(packed.Data());
+    for (const auto& packet : batch.Flush(now)) transport.Send(packet, engine::net::kUnreliable);
+  }
+
+  engine::net::MemoryClientTransport transport;
+  engine::net::Reassembly fragments{engine::net::Batcher::kMaxFragmentedSize};
+  engine::net::NetworkTransform* sync = nullptr;  // the server's copy of its character's
+  engine::Vector2 home, at, heading{1, 0};
+  uint32_t epoch = 0;
+  int resets = 0;
+  double nextSend = 0, lastSend = 0, turnIn = 0;
+};
+
+// A character on its first login, as the dev backend makes one and the login road fills it.
+bool FillNewCharacter(engine::GameObject& object, int index) {
+  game::ApiLoadPlayerResult loaded;
+  game::ApiPlayerResult& p = loaded.Player;
+  p.PlayerId = p.CredentialId = index + 1;
+  p.PlayerClassId = 1;
+  p.InventoryCapacity = p.StorageCapacity = 20;
+  p.Name = object.name();
+  p.Alive = true;
+  p.Gender = 1 + index % 2;
+  p.Level = 1;
+  game::PlayerSpawnMessage message;
+  game::LoadContext at{message};
+  std::string error;
+  if (!game::LoadPlayerParts(object, loaded, at, error)) return false;
+  auto* stats = object.GetComponent<game::PlayerStatsModule>();
+  auto* attributes = object.GetComponent<game::PlayerAttributeModule>();
+  object.GetComponent<game::PlayerModule>()->FirstLogin = true;
+  stats->Alive = true;
+  stats->UpdateHealth(nullptr, attributes->MaxHealth());
+  stats->UpdateMana(attributes->MaxMana());
+  stats->UpdateStamina(attributes->MaxStamina());
+  object.GetComponent<game::PlayerQuestModule>()->AddQuest(game::QuestIdentifier::FirstSteps);
+  object.GetComponent<game::PlayerModule>()->DataLoaded = true;
+  return true;
+}
+
+struct Crowd {
+  explicit Crowd(int players)
+      : network(std::make_shared<engine::net::MemoryNetwork>()), transport(network), host("server") {
+    game::RegisterGameComponents();
+    engine::Engine& e = host.engine;
+    engine::Engine::Scope scope(e);
+    e.AddSubsystem<Probe<0>>(marks);
+    net = &engine::net::NetworkServer::Of(e);
+    auto& physics = engine::physics::PhysicsWorld::Of(e);
+    e.AddSubsystem<Probe<1>>(marks);
+    physics.SetLayers(
+        engine::physics::LayerSettings::Load(kSource / "content" / "settings" / "layers.json"));
+    game::LoadWorldMap(e, kSource / "content" / "maps" / "sample.tmj", {.server = true});
+    e.CreateObject("World").AddComponent<game::WorldModule>().WorldIsLoaded = true;
+    e.CreateObject("Database").AddComponent<game::DatabaseModule>(kSource / "content" /
+                                                                   "definitions");
+    engine::ObjectTemplate player = game::MakePlayerTemplate();
+    e.templates().Register(player);
+    net->Listen(transport);
+    for (int i = 0; i < players; ++i) walkers.push_back(std::make_unique<Walker>(network));
+    for (int i = 0; i < 30 && net->connections().size() < walkers.size(); ++i) Frame();
+
+    // The crowd stands in the open west of the meadow, the map's first confiner, clear of its
+    // walls: a player turns before a wall, and the walkers' moves are all honest.
+    const engine::Vector2 centre{4.5f, 7.5f};
+    std::uniform_real_distribution<float> unit(0, 1);
+    size_t placed = 0;
+    for (auto& [id, connection] : net->connections()) {
+      if (placed == walkers.size()) break;
+      engine::GameObject* object = e.templates().Instantiate(player.name);
+      const float a = unit(random) * 6.2831853f, r = kWander * std::sqrt(unit(random));
+      const engine::Vector2 at = centre + engine::Vector2{r * std::cos(a), r * std::sin(a)};
+      object->transform().SetPosition(at);
+      object->SetScene("Meadow");
+      object->SetName(fmt::format("Player{:03}", placed));
+      if (!FillNewCharacter(*object, static_cast<int>(placed))) filled = false;
+      net->AddPlayerForConnection(*connection, *object);
+      Walker& w = *walkers[placed++];
+      w.sync = object->GetComponent<engine::net::NetworkTransform>();
+      w.home = centre;
+      w.at = at;
+      w.nextSend = w.lastSend = e.time().unscaledTime;
+    }
+    // Past the logins' protections and the detectors' start.
+    for (int i = 0; i < static_cast<int>(11 / kFrame); ++i) Frame();
+  }
+
+  void Frame() {
+    const double now = host.engine.time().unscaledTime + kFrame;
+    for (auto& w : walkers) {
+      w->transport.EarlyUpdate();
+      w->Move(now, random);
+    }
+    host.Frame(kFrame);
+  }
+
+  std::shared_ptr<engine::net::MemoryNetwork> network;
+  engine::net::MemoryServerTransport transport;
+  testing_support::TestEngine host;
+  engine::net::NetworkServer* net = nullptr;
+  Marks marks;
+  std::vector<std::unique_ptr<Walker>> walkers;
+  std::mt19937 random{7};
+  bool filled = true;
+};
+
+// One server frame of the crowd; the parts' means per frame as counters, in microseconds.
+void BM_ServerCrowdFrame(benchmark::State& state) {
+  engine::ScopedLogCapture quiet;
+  const int players = static_cast<int>(state.range(0));
+  Crowd crowd(players);
+  if (!crowd.filled || crowd.net->connections().size() != static_cast<size_t>(players)) {
+    state.SkipWithError("the crowd did not come in");
+    return;
+  }
+  std::vector<double> frames;
+  crowd.marks.Clear();
+  for (auto _ : state) {
+    state.PauseTiming();
+    const double now = crowd.host.engine.time().unscaledTime + kFrame;
+    for (auto& w : crowd.walkers) {
+      w->transport.EarlyUpdate();
+      w->Move(now, crowd.random);
+    }
+    crowd.host.clock->Advance(kFrame);
+    state.ResumeTiming();
+    const auto start = Clock::now();
+    crowd.host.engine.Step();
+    frames.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  const double n = static_cast<double>(state.iterations());
+  const Marks& m = crowd.marks;
+  int resets = 0;
+  for (auto& w : crowd.walkers) resets += w->resets;
+  state.counters["resets"] = resets;
+  state.counters["commands_us"] = m.commands / n * 1e6;
+  state.counters["fixed_updates_us"] = m.fixedUpdates / n * 1e6;
+  state.counters["physics_us"] = m.physics / n * 1e6;
+  state.counters["walk_us"] = m.walk / n * 1e6;
+  state.counters["net_late_us"] = m.late / n * 1e6;
+  bench_frames::ReportFrameTimes(state, frames, players);
+}
+BENCHMARK(BM_ServerCrowdFrame)
+    ->ArgName("players")
+    ->Arg(100)
+    ->Arg(250)
+    ->Arg(500)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
+
+}  // namespace
