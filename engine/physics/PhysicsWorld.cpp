@@ -1114,8 +1114,11 @@ Collider2D* PhysicsWorld::OverlapPoint(Vector2 point, int32_t layerMask) const {
 
 namespace {
 
+bool KeepAll(Collider2D&) { return true; }
+
 template <typename Found>
-void OverlapShape(const LayerIndex& index, const b2Shape& shape, int32_t layerMask, Found&& found) {
+void OverlapShape(const LayerIndex& index, const b2Shape& shape, int32_t layerMask, Found&& found,
+                  bool (*keep)(Collider2D&) = KeepAll) {
   b2AABB box;
   shape.ComputeAABB(&box, b2Transform(b2Vec2_zero, b2Rot(0)), 0);
   index.Query(box, layerMask, [&](b2Fixture& fixture) {
@@ -1123,6 +1126,7 @@ void OverlapShape(const LayerIndex& index, const b2Shape& shape, int32_t layerMa
     // The index files a collider under its layer as of the last sync; one moved off the mask's
     // layers since is not found.
     if (layerMask != kAllLayers && !LayerInMask(c->gameObject().layer(), layerMask)) return true;
+    if (!keep(*c)) return true;
     if (!ShapesOverlap(shape, b2Transform(b2Vec2_zero, b2Rot(0)), *fixture.GetShape(),
                        fixture.GetBody()->GetTransform()))
       return true;
@@ -1158,6 +1162,11 @@ std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vector2 center, float ra
 
 void PhysicsWorld::OverlapCircleAll(Vector2 center, float radius, std::vector<Collider2D*>& hits,
                                     int32_t layerMask) const {
+  OverlapCircleAll(center, radius, hits, layerMask, KeepAll);
+}
+
+void PhysicsWorld::OverlapCircleAll(Vector2 center, float radius, std::vector<Collider2D*>& hits,
+                                    int32_t layerMask, bool (*keep)(Collider2D&)) const {
   hits.clear();
   if (WarnIfNotFinite(Finite(center) && std::isfinite(radius), "OverlapCircleAll")) return;
   // A collider made of several pieces is listed once. Only those can come back, and they are
@@ -1171,7 +1180,7 @@ void PhysicsWorld::OverlapCircleAll(Vector2 center, float radius, std::vector<Co
     }
     hits.push_back(c);
     return true;
-  });
+  }, keep);
 }
 
 Collider2D* PhysicsWorld::OverlapBox(Vector2 center, Vector2 size, float angleDegrees,

@@ -63,6 +63,10 @@ class PhysicsWorld final : public Subsystem, private TransformWatcher {
   // The same into `hits` (cleared first), for a caller that looks often and keeps its vector.
   void OverlapCircleAll(Vector2 center, float radius, std::vector<Collider2D*>& hits,
                         int32_t layerMask = kAllLayers) const;
+  // The same, with `keep` deciding on each collider before its shape is tested: for a caller
+  // that throws most of what an area holds away (a map's walls of many pieces, say).
+  void OverlapCircleAll(Vector2 center, float radius, std::vector<Collider2D*>& hits,
+                        int32_t layerMask, bool (*keep)(Collider2D&)) const;
   Collider2D* OverlapBox(Vector2 center, Vector2 size, float angleDegrees,
                          int32_t layerMask = kAllLayers) const;
   // A ray that starts inside a collider hits it at distance 0. An infinite distance is cut at

@@ -35,6 +35,16 @@ engine::GameObject& OwnerOf(engine::Collider2D& collider) {
   return body ? body->gameObject() : collider.gameObject();
 }
 
+bool IsCreature(engine::Collider2D& collider) {
+  const engine::GameObject& object = OwnerOf(collider);
+  return object.CompareTag("Monster") || object.CompareTag("Player");
+}
+
+bool IsThing(engine::Collider2D& collider) {
+  const engine::GameObject& object = OwnerOf(collider);
+  return object.CompareTag("GroundItem") || object.CompareTag("Npc");
+}
+
 template <typename T, typename Object>
 void DropAbsent(std::vector<engine::Ref<T>>& list, const SeenObjects& inside, Object object) {
   std::erase_if(list, [&](const engine::Ref<T>& entry) {
@@ -107,16 +117,17 @@ void PlayerDetectorModule::Look(Kinds kinds) {
   if (!creatures)
     for (const char* layer : {"Player", "Monster"})
       if (const int bit = physics.layers().NameToLayer(layer); bit >= 0) mask &= ~(1 << bit);
-  physics.OverlapCircleAll(PlanarPosition(gameObject()), radius, hits_, mask);
+  // The kind is told before a shape is tested: a map's walls, zones and confiners under the
+  // area are many pieces, none of them wanted.
+  physics.OverlapCircleAll(PlanarPosition(gameObject()), radius, hits_, mask,
+                           creatures ? IsCreature : IsThing);
   // An object seen through several of its colliders counts once, where first found.
   inside_.Reset(hits_.size());
   found_.clear();
   for (engine::Collider2D* collider : hits_) {
     engine::GameObject& object = OwnerOf(*collider);
     if (&object == &gameObject() || object.IsBeingDestroyed()) continue;
-    const bool wanted = creatures ? object.CompareTag("Monster") || object.CompareTag("Player")
-                                  : object.CompareTag("GroundItem") || object.CompareTag("Npc");
-    if (wanted && inside_.Insert(&object)) found_.push_back(&object);
+    if (inside_.Insert(&object)) found_.push_back(&object);
   }
   if (creatures) {
     DropAbsent(nearbyMonsters_, inside_, Self);

@@ -373,8 +373,12 @@ TEST(ZoneTrigger, AZoneOverACrowdSeesEveryChangeInIt) {
     std::set<std::string> inside;  // as the zone's callbacks tell it
     auto check = [&](int round) {
       for (const std::string& e : zone.log) {
-        if (e.starts_with("trigger enter ")) EXPECT_TRUE(inside.insert(e.substr(14)).second) << e;
-        if (e.starts_with("trigger exit ")) EXPECT_EQ(inside.erase(e.substr(13)), 1u) << e;
+        if (e.starts_with("trigger enter ")) {
+          EXPECT_TRUE(inside.insert(e.substr(14)).second) << e;
+        }
+        if (e.starts_with("trigger exit ")) {
+          EXPECT_EQ(inside.erase(e.substr(13)), 1u) << e;
+        }
       }
       zone.log.clear();
       std::set<std::string> truth;

@@ -76,6 +76,22 @@ TEST_F(QueryScene, OverlapCircleAllListsEachColliderOnce) {
   EXPECT_EQ(names, (std::vector<std::string>{"Box", "Circle", "Ell"}));
 }
 
+TEST_F(QueryScene, OverlapCircleAllListsOnlyWhatTheCallerKeeps) {
+  std::vector<engine::Collider2D*> hits;
+  auto names = [&] {
+    std::vector<std::string> found;
+    for (auto* c : hits) found.push_back(NameOf(c));
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  world.OverlapCircleAll({2, 4}, 7.5f, hits, kAllLayers,
+                         [](engine::Collider2D& c) { return NameOf(&c) != "Ell"; });
+  EXPECT_EQ(names(), (std::vector<std::string>{"Box", "Circle"}));
+  // Kept is not found: the shape is still tested (the Ell's notch, in its box only).
+  world.OverlapCircleAll({3, 13}, 0.5f, hits, kAllLayers, [](engine::Collider2D&) { return true; });
+  EXPECT_TRUE(hits.empty());
+}
+
 TEST_F(QueryScene, RaycastReturnsTheNearestHit) {
   auto hit = world.Raycast({-5, 0}, {2, 0}, 100);
   ASSERT_TRUE(hit);
