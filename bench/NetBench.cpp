@@ -206,6 +206,7 @@ void RunCrowd(benchmark::State& state, int players, float side) {
   for (double s : frameSeconds) total += s;
   const double frames = static_cast<double>(frameSeconds.size());
   const double pairsPerFrame = frames > 0 ? static_cast<double>(pairs) / frames : 0;
+  transport.digest.Print("crowd/" + std::to_string(players) + "/" + std::to_string(side));
   state.counters["players"] = players;
   state.counters["observers/player"] = pairsPerFrame / players;
   state.counters["pairs"] = pairsPerFrame;
@@ -266,7 +267,8 @@ void BM_InterestUpkeep(benchmark::State& state) {
   marker.components = {{"NetworkIdentity", {}}};
   world.AddTemplate(marker);
   world.net.rebuildInterval = spread ? 0.25f : 0.0f;
-  world.Listen();
+  bench_net::DigestTransport digest(world.serverTransport);
+  world.net.Listen(digest);
   for (int i = 0; i < kPlayers; ++i) world.AddClient();
   world.RunUntil([&] { return world.net.connections().size() == kPlayers; });
 
@@ -314,6 +316,8 @@ void BM_InterestUpkeep(benchmark::State& state) {
   }
   std::sort(frames.begin(), frames.end());
   state.SetLabel(spread ? "spread" : "full");
+  digest.digest.Print("upkeep/" + std::to_string(objects) + "/" + std::to_string(spread));
+  world.net.Shutdown();  // while the digest it sends through is still there
   state.counters["objects"] = objects;
   state.counters["pairs"] = static_cast<double>(pairs);
   state.counters["p99_ms"] = frames[frames.size() * 99 / 100] * 1e3;

@@ -51,7 +51,8 @@ void BM_RelayCrowd(benchmark::State& state) {
     world.net.relayTiers.nearCount = static_cast<std::size_t>(players);
     world.net.relayTiers.nearRange = 1e6f;
   }
-  world.Listen();
+  bench_net::DigestTransport digest(world.serverTransport);
+  world.net.Listen(digest);
   for (int i = 0; i < players; ++i) world.AddClient();
   world.RunUntil([&] { return world.net.connections().size() == static_cast<size_t>(players); });
   int index = 0;
@@ -106,6 +107,8 @@ void BM_RelayCrowd(benchmark::State& state) {
   }
   bench_frames::ReportFrameTimes(state, frames);
   state.SetLabel(tiered ? "tiered" : "every move");
+  digest.digest.Print("relay/" + std::to_string(players) + "/" + std::to_string(tiered));
+  world.net.Shutdown();  // while the digest it sends through is still there
   state.counters["players"] = players;
   state.counters["relay B/s"] = bytes / (static_cast<double>(frames.size()) * kFrame);
 }
@@ -212,6 +215,7 @@ void BM_SyncCrowd(benchmark::State& state) {
   }
   bench_frames::ReportFrameTimes(state, frames, players);
   state.SetLabel(flips ? "flipping" : "counting");
+  transport.digest.Print("sync/" + std::to_string(players) + "/" + std::to_string(flips));
   state.counters["players"] = players;
   state.counters["B/s/player"] =
       (transport.sentBytes - before) / (static_cast<double>(frames.size()) * kFrame) / players;

@@ -15,6 +15,15 @@ constexpr std::size_t kMinPiece = 16;
 // allocation instead of growing through several.
 constexpr std::size_t kPacketRoom = 1500;
 
+// The buffers of packets sent, for the next packets begun by any batcher of the thread. A
+// connection's places are written and sent one connection after another, so the next one's
+// packet goes into memory that was just written, not into a fresh allocation; a buffer is not
+// kept for its own batcher, where it would be cold by the next frame. Bounded in count and size:
+// a crowd's join or a quiet frame gives the rest back.
+constexpr std::size_t kSpareBuffers = 1024;
+constexpr std::size_t kSpareBytes = 4 * kPacketRoom;
+thread_local std::vector<NetworkWriter> spareBuffers;
+
 }  // namespace
 
 Batcher::Batcher(std::size_t maxPacketSize, bool fragment)
@@ -28,12 +37,24 @@ Batcher::Batcher(std::size_t maxPacketSize, bool fragment)
 }
 
 NetworkWriter& Batcher::NewPacket() {
-  // Each packet's memory is given back when it leaves: a batcher kept with room for its next
-  // frame would hold a crowd's worth of buffers that are cold by the time they are written.
-  packets_.emplace_back();
+  // Each packet's memory goes to the spare buffers when it leaves (see Recycle).
+  if (spareBuffers.empty()) {
+    packets_.emplace_back();
+  } else {
+    packets_.push_back(std::move(spareBuffers.back()));
+    spareBuffers.pop_back();
+    packets_.back().Clear();
+  }
   packets_.back().Reserve(std::min(maxPacketSize_, kPacketRoom));
   packets_.back().WriteDouble(0);  // the time is stamped at Flush
   return packets_.back();
+}
+
+void Batcher::Recycle(std::vector<NetworkWriter>& sent) {
+  for (NetworkWriter& packet : sent)
+    if (spareBuffers.size() < kSpareBuffers && packet.Capacity() <= kSpareBytes)
+      spareBuffers.push_back(std::move(packet));
+  sent.clear();
 }
 
 bool Batcher::Add(std::span<const uint8_t> message) {

@@ -40,20 +40,25 @@ class Batcher {
     NetworkWriter header;
     header.WriteDouble(timestamp);
     // Taken out first: what a send adds meanwhile waits for the next flush.
-    std::vector<NetworkWriter> out = std::exchange(packets_, {});
+    std::vector<NetworkWriter> out = std::exchange(packets_, std::move(emptied_));
     for (NetworkWriter& packet : out) {
       packet.Overwrite(0, header.Data());
       send(packet.Data());
     }
+    Recycle(out);
+    emptied_ = std::move(out);
   }
 
  private:
   void AddFragments(std::span<const uint8_t> message);
   NetworkWriter& NewPacket();
+  // Hands the sent packets' buffers on to the next packets begun, and empties the list.
+  static void Recycle(std::vector<NetworkWriter>& sent);
 
   std::size_t maxPacketSize_;
   bool fragment_;
   std::vector<NetworkWriter> packets_;
+  std::vector<NetworkWriter> emptied_;  // the last flush's list, kept for its room
 };
 
 }  // namespace engine::net

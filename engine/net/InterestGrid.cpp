@@ -74,7 +74,7 @@ void InterestGrid::Put(uint32_t index) {
   e.cell = CellOf(e.place);
   auto& cell = objectCells_[e.cell];
   e.slot = static_cast<uint32_t>(cell.size());
-  cell.push_back({e.place.x, e.place.y, index});
+  cell.push_back({e.place.x, e.place.y, e.identity, index, e.serverOnly});
 }
 
 void InterestGrid::Unplace(uint32_t index) {
@@ -101,7 +101,8 @@ void InterestGrid::Add(NetworkIdentity& identity) {
                       PlaceOf(identity, object.scene()),
                       {},
                       0,
-                      false});
+                      false,
+                      identity.serverOnly});
   identity.interestIndex_ = static_cast<int32_t>(index);
   Put(index);
   if (identity.forceShown) SetForceShown(&identity, true);
@@ -110,6 +111,7 @@ void InterestGrid::Add(NetworkIdentity& identity) {
 void InterestGrid::Remove(NetworkIdentity& identity) {
   if (identity.interestIndex_ < 0) return;
   const auto index = static_cast<uint32_t>(identity.interestIndex_);
+  ++removals_;
   Unplace(index);
   if (entries_[index].forceShown) SetForceShown(&identity, false);
   identity.interestIndex_ = -1;
@@ -138,7 +140,7 @@ void InterestGrid::Update(uint32_t index) {
   const Place place = PlaceOf(*e.identity, e.scene);
   if (place.placed && e.place.placed && place.map == e.place.map && CellOf(place) == e.cell) {
     e.place = place;
-    objectCells_[e.cell][e.slot] = {place.x, place.y, index};
+    objectCells_[e.cell][e.slot] = {place.x, place.y, e.identity, index, e.serverOnly};
     return;
   }
   Unplace(index);
@@ -158,6 +160,10 @@ void InterestGrid::Refresh() {
       Update(i);
     if (e.identity->forceShown != entries_[i].forceShown)
       SetForceShown(e.identity, e.identity->forceShown);
+    if (Entry& f = entries_[i]; f.identity->serverOnly != f.serverOnly) {
+      f.serverOnly = f.identity->serverOnly;
+      if (f.place.placed) objectCells_[f.cell][f.slot].serverOnly = f.serverOnly;
+    }
   }
 }
 
@@ -177,19 +183,44 @@ void InterestGrid::RebuildViewers() {
 }
 
 void InterestGrid::ObjectsAround(const NetworkConnection& connection,
-                                 std::vector<NetworkIdentity*>& out) {
+                                 std::vector<NetworkIdentity*>& out,
+                                 std::vector<uint32_t>& listed) {
   const NetworkIdentity* player = connection.identity_;
   if (!player) return;
   const Place at = PlaceOf(*player, player->gameObject().scene());
   if (!at.placed) return;
   const CellKey centre = CellOf(at);
+  // InRange's sums, with what they share taken out of the crowd's loop.
+  const double ax = at.x, ay = at.y, reach = double{range_} * range_;
   for (int32_t dx = -1; dx <= 1; ++dx)
     for (int32_t dy = -1; dy <= 1; ++dy) {
       auto cell = objectCells_.find({centre.map, centre.x + dx, centre.y + dy});
       if (cell == objectCells_.end()) continue;
-      for (const Item& item : cell->second)
-        if (InRange(at, item.x, item.y)) out.push_back(entries_[item.index].identity);
+      for (const Item& item : cell->second) {
+        const double ix = ax - item.x, iy = ay - item.y;
+        if (!item.serverOnly && ix * ix + iy * iy <= reach) {
+          out.push_back(item.identity);
+          listed.push_back(item.index);
+        }
+      }
     }
+}
+
+bool InterestGrid::SameObjects(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  // Neither lists an object twice: of the same length, b holds a's objects when each is in a.
+  if (a.size() != b.size()) return false;
+  if (marks_.size() < entries_.size()) marks_.resize(entries_.size(), 0);
+  if (++markPass_ == 0) {
+    std::fill(marks_.begin(), marks_.end(), 0);
+    markPass_ = 1;
+  }
+  for (uint32_t i : a) {
+    if (i >= marks_.size()) return false;
+    marks_[i] = markPass_;
+  }
+  for (uint32_t i : b)
+    if (i >= marks_.size() || marks_[i] != markPass_) return false;
+  return true;
 }
 
 void InterestGrid::ViewersAround(const NetworkIdentity& identity,

@@ -43,8 +43,16 @@ class InterestGrid {
   // A connection sees anything only when it is ready, authenticated and open; by place only with
   // a player object.
   static bool Eligible(const NetworkConnection& connection);
-  // The objects on the map of the connection's player within range of it (its own among them).
-  void ObjectsAround(const NetworkConnection& connection, std::vector<NetworkIdentity*>& out);
+  // The objects on the map of the connection's player within range of it (its own among them),
+  // leaving out those that stay on the server (as of the last refresh or their addition); and
+  // where each is listed here, for SameObjects.
+  void ObjectsAround(const NetworkConnection& connection, std::vector<NetworkIdentity*>& out,
+                     std::vector<uint32_t>& listed);
+  // Whether two of ObjectsAround's listings name the same objects, in whatever order, given that
+  // no object left the grid in between (removals() is unchanged).
+  bool SameObjects(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b);
+  // Counts the objects taken out: a listing stays valid while it is unchanged.
+  uint64_t removals() const { return removals_; }
   // The viewers whose player is on the object's map within range of it.
   void ViewersAround(const NetworkIdentity& identity, std::vector<NetworkConnection*>& out);
   // Every eligible connection, for objects shown to all.
@@ -76,11 +84,14 @@ class InterestGrid {
     CellKey cell;
     uint32_t slot;  // index in its cell's list
     bool forceShown;
+    bool serverOnly;
   };
-  // What a pass over a cell reads, kept together.
+  // What a pass over a cell reads, kept together: a crowd's pass then reads nothing else.
   struct Item {
     float x, y;
+    NetworkIdentity* identity;
     uint32_t index;
+    bool serverOnly;
   };
   struct Viewer {
     NetworkConnection* connection;
@@ -106,6 +117,9 @@ class InterestGrid {
   std::vector<NetworkConnection*> viewers_;
   bool viewersStale_ = true;
   uint32_t sceneTurn_ = 0;
+  uint64_t removals_ = 0;
+  std::vector<uint32_t> marks_;  // by listing, for SameObjects
+  uint32_t markPass_ = 0;
 };
 
 }  // namespace engine::net

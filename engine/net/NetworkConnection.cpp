@@ -49,12 +49,14 @@ bool NetworkConnection::Observes(const NetworkIdentity* identity) const {
 void NetworkConnection::AddObserved(NetworkIdentity* identity) {
   if (!observingIndex_.Insert(identity, static_cast<uint32_t>(observing_.size()))) return;
   observing_.push_back(identity);
+  ++observingChanges_;
 }
 
 void NetworkConnection::RemoveObserved(NetworkIdentity* identity) {
   if (identity == lastObserved_) lastObserved_ = nullptr;
   uint32_t at;
   if (!observingIndex_.Erase(identity, at)) return;
+  ++observingChanges_;
   NetworkIdentity* last = observing_.back();
   observing_.pop_back();
   if (last == identity) return;

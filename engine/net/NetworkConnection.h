@@ -87,6 +87,15 @@ class NetworkConnection {
   void RemoveObserved(NetworkIdentity* identity);
   std::vector<NetworkIdentity*> observing_;
   PointerIndex<NetworkIdentity> observingIndex_;
+  // Counts every change to what it sees. The view its last rebuild wanted (the grid's listing of
+  // the objects around, then those owned and shown to all) stands for what it sees while the
+  // count is still lastViewChanges_: a rebuild that finds the same has nothing to show or hide.
+  uint64_t observingChanges_ = 0;
+  uint64_t lastViewChanges_ = 0;
+  uint64_t lastViewRemovals_ = 0;
+  bool lastViewKept_ = false;
+  std::vector<uint32_t> lastViewAround_;
+  std::vector<NetworkIdentity*> lastViewOthers_;
   // The last object Observes found seen, or null; dropped when it stops being seen. A client's
   // commands nearly all name its own character: one compare instead of a probe of a table that
   // a crowd's worth of connections keep out of the cache.

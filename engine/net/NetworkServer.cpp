@@ -426,16 +426,29 @@ void NetworkServer::RebuildObservers(NetworkIdentity& identity, bool /*initial*/
 void NetworkServer::RebuildView(NetworkConnection& connection) {
   if (++viewPass_ == 0) ++viewPass_;
   wantedObjects_.clear();
+  wantedAround_.clear();
+  wantedOthers_.clear();
+  // As of the listing: a removal while the spawns below are written may renumber it.
+  const uint64_t removals = interest_->removals();
   if (InterestGrid::Eligible(connection)) {
-    interest_->ObjectsAround(connection, wantedObjects_);
+    interest_->ObjectsAround(connection, wantedObjects_, wantedAround_);
     for (NetworkIdentity* identity : connection.owned_)
-      if (identity->netId_ != 0) wantedObjects_.push_back(identity);
-    const auto& everywhere = interest_->forceShown();
-    wantedObjects_.insert(wantedObjects_.end(), everywhere.begin(), everywhere.end());
+      if (identity->netId_ != 0 && !identity->serverOnly) wantedOthers_.push_back(identity);
+    for (NetworkIdentity* identity : interest_->forceShown())
+      if (!identity->serverOnly) wantedOthers_.push_back(identity);
+    wantedObjects_.insert(wantedObjects_.end(), wantedOthers_.begin(), wantedOthers_.end());
+  }
+  // In a crowd most rebuilds find what the last one did, while nothing was shown or hidden in
+  // between: the same objects, still seen (one destroyed since would have been hidden).
+  if (connection.lastViewKept_ && connection.observingChanges_ == connection.lastViewChanges_ &&
+      connection.lastViewRemovals_ == removals &&
+      wantedOthers_ == connection.lastViewOthers_ &&
+      interest_->SameObjects(connection.lastViewAround_, wantedAround_)) {
+    relay_.Retier(connection, relayTiers, time());
+    return;
   }
   // Marks instead of set lookups: a pass touches each object it concerns once or twice.
-  for (NetworkIdentity* identity : wantedObjects_)
-    if (!identity->serverOnly) identity->interestPass_ = viewPass_;
+  for (NetworkIdentity* identity : wantedObjects_) identity->interestPass_ = viewPass_;
   // Most rebuilds hide nothing: the list is copied (hiding changes it) only when one does.
   bool hides = false;
   for (NetworkIdentity* identity : connection.observing_) {
@@ -447,11 +460,23 @@ void NetworkServer::RebuildView(NetworkConnection& connection) {
     for (NetworkIdentity* identity : seenObjects_)
       if (identity->interestPass_ != viewPass_) HideFrom(*identity, connection, false);
   }
+  // The view is kept for the next rebuild only if it is now exactly what the connection sees:
+  // every show took, and nothing else (game code writing a spawn's state) changed the list.
+  uint64_t changes = connection.observingChanges_;
+  bool kept = true;
   for (NetworkIdentity* identity : wantedObjects_)
     if (identity->interestPass_ == viewPass_ && identity->observedPass_ != viewPass_) {
       identity->observedPass_ = viewPass_;  // listed twice: shown once
       ShowTo(*identity, connection);
+      kept = kept && connection.observingChanges_ == ++changes;
     }
+  connection.lastViewKept_ = kept;
+  connection.lastViewChanges_ = connection.observingChanges_;
+  connection.lastViewRemovals_ = removals;
+  if (kept) {
+    connection.lastViewAround_.swap(wantedAround_);
+    connection.lastViewOthers_.swap(wantedOthers_);
+  }
   relay_.Retier(connection, relayTiers, time());
 }
 

@@ -223,7 +223,8 @@ class NetworkServer final : public Subsystem {
   double lastViewRotation_ = -1;
   double viewShare_ = 0;
   uint32_t viewPass_ = 0;
-  std::vector<NetworkIdentity*> wantedObjects_;
+  std::vector<NetworkIdentity*> wantedObjects_, wantedOthers_;
+  std::vector<uint32_t> wantedAround_;
   std::vector<NetworkIdentity*> seenObjects_;
   std::vector<NetworkConnection*> wantedViewers_;
   std::vector<NetworkConnection*> seenViewers_;

@@ -87,6 +87,7 @@ class NetworkWriter {
 
   std::span<const uint8_t> Data() const { return {data_, size_}; }
   std::size_t Size() const { return size_; }
+  std::size_t Capacity() const { return capacity_; }
   // Keeps the memory for the next use.
   void Clear() { size_ = 0; }
   // Makes room for at least that many bytes in all, so that writing up to it never allocates.

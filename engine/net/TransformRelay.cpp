@@ -19,7 +19,9 @@ namespace {
 constexpr std::size_t kHiddenListed = 16;
 // A message is cut here, well inside any transport's unreliable packet.
 constexpr std::size_t kMaxMessageBytes = 960;
-constexpr std::size_t kSlotsPerLine = 4;  // of 12 bytes in a 64-byte cache line, at least
+constexpr std::size_t kSlotsPerLine = 4;
+// The most distances a sort keeps in order to deal the near and middle tiers in one pass.
+constexpr std::size_t kLeastKept = 64;  // of 12 bytes in a 64-byte cache line, at least
 Vector2 Flat(const Vector3& v) { return {v.x, v.y}; }
 
 // Where in an interval the connection's periodic work falls, evenly spread over [0, 1) by id:
@@ -181,6 +183,48 @@ void TransformRelay::OrderGathered(const std::size_t (&runEnds)[kTiers]) {
   }
 }
 
+bool TransformRelay::DealLeast(const RelayTiers& tiers) {
+  // The selection below picks the nearest `count` of what is left, then keeps those within
+  // range. Where the distances at a tier's edge differ, that is the same objects whichever way
+  // they are found: the least few distances, kept in order, decide it in one pass instead of a
+  // selection over the whole crowd per tier.
+  const std::size_t n = ranked_.size();
+  const std::size_t keep = tiers.nearCount >= n || tiers.midCount >= n
+                               ? n
+                               : std::min(n, tiers.nearCount + tiers.midCount + 1);
+  if (keep > kLeastKept) return false;  // tiers that large: the selection is cheaper
+  least_.clear();
+  for (const Ranked& r : ranked_) {
+    if (r.distance != r.distance) return false;  // not a number: no order to go by
+    if (least_.size() == keep) {
+      if (!(r.distance < least_.back().distance)) continue;
+      least_.pop_back();
+    }
+    auto at = least_.end();
+    while (at != least_.begin() && r.distance < (at - 1)->distance) --at;
+    least_.insert(at, r);
+  }
+  // Ranks [from, from + count) of what is left, those within range; m of them taken.
+  std::size_t from = 0, taken[2] = {};
+  const std::pair<std::size_t, float> rule[2] = {{tiers.nearCount, tiers.nearRange},
+                                                 {tiers.midCount, tiers.midRange}};
+  for (int t = 0; t < 2; ++t) {
+    const auto [count, range] = rule[t];
+    const std::size_t end = from + std::min(count, n - from);
+    // A tie across the edge, within range: which of the tied the selection takes is its own.
+    if (end > from && end < n && least_[end - 1].distance == least_[end].distance &&
+        least_[end - 1].distance <= range * range)
+      return false;
+    std::size_t m = from;
+    while (m < end && least_[m].distance <= range * range) ++m;
+    taken[t] = m;
+    from = m;
+  }
+  for (std::size_t i = 0; i < taken[1]; ++i)
+    tierOf_[least_[i].index] = i < taken[0] ? kNear : kMid;
+  return true;
+}
+
 void TransformRelay::Sort(NetworkConnection& connection, View& view, const RelayTiers& tiers) {
   if (++pass_ == 0) ++pass_;
   gathered_.clear();
@@ -222,21 +266,23 @@ void TransformRelay::Sort(NetworkConnection& connection, View& view, const Relay
   // The nearest `count` within range into a tier; those beyond the range stay with the rest.
   // Chosen among small stand-ins in the order gathered, which picks what choosing among the slots
   // themselves would, ties and all.
-  auto first = ranked_.begin();
   tierOf_.assign(gathered_.size(), kFar);
-  const auto take = [&](std::size_t count, float range, Tier into) {
-    const auto left = static_cast<std::size_t>(ranked_.end() - first);
-    const auto nth = first + static_cast<std::ptrdiff_t>(std::min(count, left));
-    if (nth != ranked_.end())
-      std::nth_element(first, nth, ranked_.end(),
-                       [](const Ranked& a, const Ranked& b) { return a.distance < b.distance; });
-    const auto within = std::partition(
-        first, nth, [&](const Ranked& r) { return r.distance <= range * range; });
-    for (auto r = first; r != within; ++r) tierOf_[r->index] = into;
-    first = within;
-  };
-  take(tiers.nearCount, tiers.nearRange, kNear);
-  take(tiers.midCount, tiers.midRange, kMid);
+  if (!DealLeast(tiers)) {
+    auto first = ranked_.begin();
+    const auto take = [&](std::size_t count, float range, Tier into) {
+      const auto left = static_cast<std::size_t>(ranked_.end() - first);
+      const auto nth = first + static_cast<std::ptrdiff_t>(std::min(count, left));
+      if (nth != ranked_.end())
+        std::nth_element(first, nth, ranked_.end(),
+                         [](const Ranked& a, const Ranked& b) { return a.distance < b.distance; });
+      const auto within = std::partition(
+          first, nth, [&](const Ranked& r) { return r.distance <= range * range; });
+      for (auto r = first; r != within; ++r) tierOf_[r->index] = into;
+      first = within;
+    };
+    take(tiers.nearCount, tiers.nearRange, kNear);
+    take(tiers.midCount, tiers.midRange, kMid);
+  }
   // In net id order, each tier's places differ from the one before by a short step: the gathered
   // runs merged into that order, and each slot dealt to its tier.
   OrderGathered(runEnds);

@@ -120,6 +120,10 @@ class TransformRelay {
   Record& Read(uint32_t record);
   void ReadPlace(Record& record);
   Vector2 Stands(Record& record);
+  // Deals ranked_ into the near and middle tiers (tierOf_) from its few least distances, when
+  // no tie at a tier's edge leaves the choice to the selection's order; false, and nothing
+  // dealt, when one does.
+  bool DealLeast(const RelayTiers& tiers);
   // Lists gathered_'s indices in net id order, given the ends of its runs already in that order.
   void OrderGathered(const std::size_t (&runEnds)[kTiers]);
   // The connection's view, made on first use with the connection's phase of sends and sorts.
@@ -135,7 +139,7 @@ class TransformRelay {
   uint64_t frame_ = 1;
   // Reused by Retier.
   std::vector<Slot> gathered_;
-  std::vector<Ranked> ranked_;
+  std::vector<Ranked> ranked_, least_;
   std::vector<uint32_t> order_, merged_;
   std::vector<uint8_t> tierOf_;
   NetworkWriter moving_, resting_;

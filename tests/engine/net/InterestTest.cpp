@@ -131,3 +131,28 @@ TEST(Interest, APlayerWithNoMapSeesOnlyWhatItOwnsAndWhatIsShownToAll) {
   EXPECT_FALSE(c.Seen(lostPlayer));
   EXPECT_TRUE(c.Seen(near));
 }
+
+// Rebuilds that mostly find what the last one did still follow each change between them: an
+// object kept on the server and let go again, one that crosses into another cell while in range,
+// one that walks out of range.
+TEST(Interest, EachRebuildFollowsWhatChangedSinceTheLast) {
+  InterestWorld c;
+  GameObject& kept = c.Make({.seen = true}, {35, 29}, "Meadow");
+  GameObject& crossing = c.Make({.seen = true}, {28, 29}, "Meadow");
+  GameObject& leaving = c.Make({.seen = true}, {20, 29}, "Meadow");
+  c.AfterARebuild();
+  c.AfterARebuild();  // one that finds the same
+  EXPECT_TRUE(c.Seen(kept) && c.Seen(crossing) && c.Seen(leaving));
+  kept.GetComponent<NetworkIdentity>()->serverOnly = true;
+  c.AfterARebuild();
+  EXPECT_FALSE(c.Seen(kept));
+  EXPECT_TRUE(c.Seen(crossing) && c.Seen(leaving));
+  kept.GetComponent<NetworkIdentity>()->serverOnly = false;
+  c.AfterARebuild();
+  EXPECT_TRUE(c.Seen(kept));
+  crossing.transform().SetPosition(Vector2{31, 29});
+  leaving.transform().SetPosition(Vector2{-5, 29});
+  c.AfterARebuild();
+  EXPECT_TRUE(c.Seen(kept) && c.Seen(crossing));
+  EXPECT_FALSE(c.Seen(leaving));
+}

@@ -303,3 +303,36 @@ TEST(TransformRelaySort, EveryObjectLandsInTheTierItsDistanceGivesItRoundAfterRo
     objects.erase(objects.begin() + (round * 5) % static_cast<int>(objects.size()));
   }
 }
+
+// Objects at one distance across a tier's edge: the tier still takes no more than its count,
+// whichever of them it takes, and the next tier the ones after.
+TEST(TransformRelaySort, ObjectsTiedAtATiersEdgeFillItToItsCountAndNoMore) {
+  JoinedWorld w{WalkerTemplate()};
+  w.net.relayTiers = {.nearCount = 2, .nearRange = 10, .midCount = 2, .midRange = 20,
+                      .retierInterval = 0};
+  GameObject& watcher = w.Join(w.AddClient(), {0, 0});
+  struct Case {
+    float distance;  // of all six, exactly
+    std::size_t near, mid;
+  };
+  for (const Case c : {Case{5, 2, 2}, Case{15, 0, 2}}) {
+    std::vector<GameObject*> objects;
+    for (Vector2 at : {Vector2{3, 4}, Vector2{-3, 4}, Vector2{4, -3}, Vector2{-4, -3},
+                       Vector2{0, 5}, Vector2{5, 0}}) {
+      GameObject* o = w.server.engine.templates().Instantiate("Walker");
+      o->transform().SetPosition(at * (c.distance / 5));
+      o->SetScene(JoinedWorld::kMap);
+      w.net.Spawn(*o);
+      objects.push_back(o);
+    }
+    w.Frames(20);
+    std::map<TransformRelay::Tier, std::size_t> count;
+    for (GameObject* o : objects)
+      ++count[w.net.relay().TierOf(JoinedWorld::ConnectionOf(watcher),
+                                   *o->GetComponent<engine::net::NetworkIdentity>())];
+    EXPECT_EQ(count[TransformRelay::kNear], c.near) << c.distance;
+    EXPECT_EQ(count[TransformRelay::kMid], c.mid) << c.distance;
+    EXPECT_EQ(count[TransformRelay::kFar], objects.size() - c.near - c.mid) << c.distance;
+    for (GameObject* o : objects) w.server.engine.DestroyImmediate(*o);
+  }
+}
