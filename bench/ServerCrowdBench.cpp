@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/FrameTimes.h"
+#include "bench/NewCharacter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Subsystem.h"
@@ -183,33 +184,6 @@ struct Walker {
   double nextSend = 0, lastSend = 0, turnIn = 0;
 };
 
-// A character on its first login, as the dev backend makes one and the login road fills it.
-bool FillNewCharacter(engine::GameObject& object, int index) {
-  game::ApiLoadPlayerResult loaded;
-  game::ApiPlayerResult& p = loaded.Player;
-  p.PlayerId = p.CredentialId = index + 1;
-  p.PlayerClassId = 1;
-  p.InventoryCapacity = p.StorageCapacity = 20;
-  p.Name = object.name();
-  p.Alive = true;
-  p.Gender = 1 + index % 2;
-  p.Level = 1;
-  game::PlayerSpawnMessage message;
-  game::LoadContext at{message};
-  std::string error;
-  if (!game::LoadPlayerParts(object, loaded, at, error)) return false;
-  auto* stats = object.GetComponent<game::PlayerStatsModule>();
-  auto* attributes = object.GetComponent<game::PlayerAttributeModule>();
-  object.GetComponent<game::PlayerModule>()->FirstLogin = true;
-  stats->Alive = true;
-  stats->UpdateHealth(nullptr, attributes->MaxHealth());
-  stats->UpdateMana(attributes->MaxMana());
-  stats->UpdateStamina(attributes->MaxStamina());
-  object.GetComponent<game::PlayerQuestModule>()->AddQuest(game::QuestIdentifier::FirstSteps);
-  object.GetComponent<game::PlayerModule>()->DataLoaded = true;
-  return true;
-}
-
 struct Crowd {
   explicit Crowd(int players)
       : network(std::make_shared<engine::net::MemoryNetwork>()), transport(network), host("server") {
@@ -245,7 +219,7 @@ struct Crowd {
       object->transform().SetPosition(at);
       object->SetScene("Meadow");
       object->SetName(fmt::format("Player{:03}", placed));
-      if (!FillNewCharacter(*object, static_cast<int>(placed))) filled = false;
+      if (!bench::FillNewCharacter(*object, static_cast<int>(placed), false)) filled = false;
       net->AddPlayerForConnection(*connection, *object);
       Walker& w = *walkers[placed++];
       w.sync = object->GetComponent<engine::net::NetworkTransform>();

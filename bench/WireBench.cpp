@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench/FrameTimes.h"
+#include "bench/NewCharacter.h"
 #include "bench/SinkTransport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -289,36 +290,6 @@ struct Walker {
   double nextSend = 0, lastSend = 0, turnIn = 0;
 };
 
-// A character on its first login, as the dev backend makes one and the login road fills it.
-bool FillNewCharacter(engine::GameObject& object, int index) {
-  game::ApiLoadPlayerResult loaded;
-  game::ApiPlayerResult& p = loaded.Player;
-  p.PlayerId = p.CredentialId = index + 1;
-  p.PlayerClassId = 1;
-  p.InventoryCapacity = p.StorageCapacity = 20;
-  p.Name = object.name();
-  p.Alive = true;
-  p.Gender = 1 + index % 2;
-  p.Level = 1;
-  game::PlayerSpawnMessage message;
-  game::LoadContext at{message};
-  std::string error;
-  if (!game::LoadPlayerParts(object, loaded, at, error)) return false;
-  auto* stats = object.GetComponent<game::PlayerStatsModule>();
-  auto* attributes = object.GetComponent<game::PlayerAttributeModule>();
-  object.GetComponent<game::PlayerModule>()->FirstLogin = true;
-  stats->Alive = true;
-  stats->UpdateHealth(nullptr, attributes->MaxHealth());
-  stats->UpdateMana(attributes->MaxMana());
-  stats->UpdateStamina(attributes->MaxStamina());
-  object.GetComponent<game::PlayerQuestModule>()->AddQuest(game::QuestIdentifier::FirstSteps);
-  if (auto* database = game::DatabaseModule::SingletonOrNull())
-    object.GetComponent<game::ConditionModule>()->StartLoginProtection(
-        database->GetCondition(game::ConditionIdentifier::LoginProtection));
-  object.GetComponent<game::PlayerModule>()->DataLoaded = true;
-  return true;
-}
-
 struct Crowd {
   // Without the watcher every player is a walker, and the server's work is all there is.
   explicit Crowd(int players, bool withWatcher = true)
@@ -385,7 +356,7 @@ struct Crowd {
       object->SetName(fmt::format("Player{:03}", placed));
       {
         engine::Engine::Scope scope(server.engine);
-        if (!FillNewCharacter(*object, placed)) filled = false;
+        if (!bench::FillNewCharacter(*object, placed, true)) filled = false;
       }
       net.AddPlayerForConnection(*connection, *object);
       if (placed >= first) {
