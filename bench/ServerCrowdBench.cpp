@@ -17,6 +17,7 @@
 
 #include "bench/FrameTimes.h"
 #include "bench/NewCharacter.h"
+#include "bench/OwnerMove.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Subsystem.h"
@@ -158,21 +159,7 @@ struct Walker {
       turnIn = std::uniform_real_distribution<double>(1, 4)(random);
     }
     at = at + heading * static_cast<float>(kSpeed * std::min(step, 0.1));
-    NetworkWriter arguments;
-    engine::net::WriteValue(arguments, now);
-    engine::net::WriteValue(arguments, epoch);
-    engine::net::WriteValue(arguments, at);
-    engine::net::WriteValue(arguments, 0.0f);
-    engine::net::CommandMessage command;
-    command.netId = sync->netId();
-    command.componentIndex = static_cast<uint8_t>(sync->componentIndex());
-    command.functionHash = engine::net::RemoteCallRegistry::HashOf("NetworkTransform.CmdSync");
-    command.payload = arguments.Take();
-    NetworkWriter packed;
-    engine::net::WriteMessage(packed, command);
-    engine::net::Batcher batch(transport.MaxPacketSize(engine::net::kUnreliable));
-    batch.Add(packed.Data());
-    for (const auto& packet : batch.Flush(now)) transport.Send(packet, engine::net::kUnreliable);
+    bench::SendOwnerMove(transport, *sync, now, epoch, at);
   }
 
   engine::net::MemoryClientTransport transport;
