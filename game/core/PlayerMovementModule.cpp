@@ -114,9 +114,12 @@ void PlayerMovementModule::FixedUpdate() {
   const INavigator* navigator = Navigator();
   // Other players' characters are moved by their synchronisation; only the facing and whether
   // they walk are read here, for their drawing. A path being walked drives the body itself.
-  if (canMove && isLocalPlayer() && !(navigator && navigator->HasPath())) {
-    const engine::Vector2 velocity = moveInputNormalized_ * (step * CurrentSpeed());
+  if (isLocalPlayer() && !(navigator && navigator->HasPath())) {
+    const engine::Vector2 velocity =
+        canMove ? moveInputNormalized_ * (step * CurrentSpeed()) : engine::Vector2{};
     if (body_) {
+      // A character stunned or killed mid-step stops where it stands: the body would otherwise
+      // glide on at its last velocity, each step refused by the server and put back.
       body_->SetVelocity(velocity);
     } else if (velocity.SqrMagnitude() > 0) {
       // No body to carry it: the step is made here.

@@ -6,9 +6,11 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/combat/ConditionModule.h"
 #include "game/core/IMapAction.h"
 #include "game/core/PlayerMapModule.h"
 #include "game/core/PlayerMovementModule.h"
+#include "game/core/PlayerStatsModule.h"
 #include "tests/support/GameServerWorld.h"
 
 namespace {
@@ -85,6 +87,35 @@ TEST_F(MovementClient, MovementInputMovesTheCharacterAtItsSpeedAndTurnsItsFacing
   EXPECT_EQ(Vector2(Own(p).transform().position()), stopped);
   // The server took every step.
   EXPECT_LT(Vector2::Distance(p.object.transform().position(), stopped), 1e-3f);
+}
+
+// The keys still held, the owner's character stops once it hears it cannot move, and stands
+// where the server holds it: no glide on at the last step's velocity, refused and put back.
+TEST_F(MovementClient, ACharacterStunnedOrKilledMidWalkStopsWhereTheServerHoldsIt) {
+  struct Stop {
+    const char* name;
+    void (*apply)(engine::GameObject& server);
+  };
+  const Stop stops[] = {
+      {"stunned", [](engine::GameObject& o) { o.GetComponent<game::ConditionModule>()->SetParalyzed(true); }},
+      {"killed", [](engine::GameObject& o) { o.GetComponent<game::PlayerStatsModule>()->Death(nullptr); }},
+  };
+  for (const Stop& stop : stops) {
+    SCOPED_TRACE(stop.name);
+    Player& p = LogIn(stop.name);
+    OnClient(p, [](PlayerMovementModule& m) { m.SetMoveInput({1, 0}); });
+    Frames(25);
+    {
+      engine::Engine::Scope scope(server.engine);
+      stop.apply(p.object);
+    }
+    ASSERT_TRUE(RunUntil([&] { return !Own(p).CanMove(); }));
+    Frames(25);
+    const Vector2 stopped = Own(p).transform().position();
+    Frames(25);
+    EXPECT_EQ(Vector2(Own(p).transform().position()), stopped);
+    EXPECT_LT(Vector2::Distance(p.object.transform().position(), stopped), 1e-3f);
+  }
 }
 
 // Counts the players it ran for.
