@@ -19,6 +19,7 @@
 #include "engine/net/transports/tcp/TcpTransport.h"
 #include "engine/net/transports/websocket/WebSocketTransport.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/combat/ConditionModule.h"
 #include "game/combat/ProjectileModule.h"
 #include "game/core/ApiModule.h"
 #include "game/core/ApiRecords.h"
@@ -26,6 +27,7 @@
 #include "game/core/DatabaseModule.h"
 #include "game/core/NetworkModule.h"
 #include "game/core/PlayerRecords.h"
+#include "game/core/PlayerStatsModule.h"
 #include "game/creatures/CreatureComponents.h"
 #include "game/player/GameComponents.h"
 #include "game/world/WorldClock.h"
@@ -152,8 +154,8 @@ struct Bot::Api {
     if (!found)
       fmt::print(
           stderr,
-          "{}: no save at ({:.2f}, {:.2f}); the backend's last answer: {} ({:.2f}, {:.2f})\n",
-          bot->name_, bot->lastAt_.x, bot->lastAt_.y, answer, seen.x, seen.y);
+          "{}: no save at ({:.2f}, {:.2f}); the backend's last answer: {} ({:.2f}, {:.2f}); {}\n",
+          bot->name_, bot->lastAt_.x, bot->lastAt_.y, answer, seen.x, seen.y, bot->leftAs_);
     bot->stats_.SaveFound(found);
     bot->saveChecked_ = true;
   }
@@ -340,11 +342,12 @@ void Bot::TickPlaying(double now, double dt) {
   // a while at most.
   const engine::Vector2 at = Flat(body.position());
   if (settleFrom_ < 0) {
-    settleFrom_ = leaveFrom_ = now;
+    settleFrom_ = leaveFrom_ = movedAt_ = now;
     BotBody context{body, net, random_, stats_};
     behaviour_->Stop(context);
-  } else if (engine::Vector2::Distance(at, lastAt_) > 1e-3f && now - leaveFrom_ < kPushedSeconds) {
-    settleFrom_ = now;
+  } else if (engine::Vector2::Distance(at, lastAt_) > 1e-3f) {
+    movedAt_ = now;
+    if (now - leaveFrom_ < kPushedSeconds) settleFrom_ = now;
   }
   lastAt_ = at;
   if (now - settleFrom_ < kSettleSeconds) return;
@@ -352,6 +355,15 @@ void Bot::TickPlaying(double now, double dt) {
   stats_.Frames(framesInWorld_);
   CountInWorld(false);
   if (engine::Vector2::Distance(lastAt_, arrivedAt_) > 0.2f) stats_.Moved();
+  {
+    const auto& self = net.localPlayer()->gameObject();
+    const auto* stats = self.GetComponent<game::PlayerStatsModule>();
+    const auto* conditions = self.GetComponent<game::ConditionModule>();
+    leftAs_ = fmt::format("left {:.1f} s after its stop, {:.1f} s after its last move{}{}",
+                          now - leaveFrom_, now - movedAt_,
+                          stats && !stats->Alive.Value() ? ", dead" : "",
+                          conditions && conditions->Paralyzed.Value() ? ", paralysed" : "");
+  }
   net.Disconnect();
   state_ = State::Leaving;
   since_ = now;

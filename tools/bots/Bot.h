@@ -113,11 +113,13 @@ class Bot {
   double enteredAt_ = 0;
   double settleFrom_ = -1;
   double leaveFrom_ = -1;
+  double movedAt_ = -1;  // the character's last move since the stop
   double nextRoundTrip_ = 0;
   uint64_t framesInWorld_ = 0;
   bool countedInWorld_ = false;  // among the swarm's bots in the world now
   engine::Vector2 arrivedAt_;
   engine::Vector2 lastAt_;
+  std::string leftAs_;  // how the character stood when the bot left: told with a missing save
 };
 
 }  // namespace bots

@@ -243,7 +243,9 @@ TEST_F(RelayWorld, AWalkerDestroyedBetweenSortsIsPassedOverAndTheOthersStillTold
   told.clear();
   for (const TransformSnapshot& s : walkAndHear(lateOwner, lateWalker)) {
     ++told[s.netId];
-    if (s.netId == IdOf(lateWalker)) EXPECT_NEAR(s.position.x, 15, 0.1f);
+    if (s.netId == IdOf(lateWalker)) {
+      EXPECT_NEAR(s.position.x, 15, 0.1f);
+    }
   }
   EXPECT_EQ(told.count(gone), 0u);
   EXPECT_GE(told[IdOf(lateWalker)], 2);

@@ -451,7 +451,9 @@ TEST(KcpTransport, ACrowdSentToInOneFrameGetsEveryMessageInOrderEvenOnALossyLink
       for (int frame = 0; frame < kFrames; ++frame)
         ASSERT_EQ(reliable[frame], (Bytes{static_cast<uint8_t>(i), static_cast<uint8_t>(frame)}))
             << "client " << i;
-      if (loss == 0) EXPECT_EQ(clients[i]->data.size(), 2u * kFrames) << "client " << i;
+      if (loss == 0) {
+        EXPECT_EQ(clients[i]->data.size(), 2u * kFrames) << "client " << i;
+      }
       for (const Packet& p : clients[i]->data)
         EXPECT_EQ(p.bytes.at(0), static_cast<uint8_t>(i)) << "client " << i;
     }
