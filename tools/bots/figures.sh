@@ -13,7 +13,11 @@
 # window holds the crowd in play, not its last arrivals' first seconds; 0 takes them in),
 # TRANSPORT (kcp), THREADS (8), TICK (the server's ticks per second, 30), MIX (the bots'
 # behaviours, walk), NICE (5: the swarm yields the processor to the server, whose frames would
-# otherwise wait behind the swarm's hundreds of threads on the same machine).
+# otherwise wait behind the swarm's hundreds of threads on the same machine), SERVER_CPUS (the
+# processors kept for the server alone, the swarm and the backend running on the others: by
+# default the last 3 of a machine with 8 or more; "none" shares them all. Even a niced swarm that
+# keeps every processor busy preempts the server's main thread a few times a frame, and the
+# frames it waits through are the p99, a measure of the machine rather than of the server).
 set -eu
 source=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$source/build/release}" && pwd)
@@ -24,6 +28,19 @@ backend=$build/tools/devbackend/emberveil-devbackend
 bots=$build/tools/bots/emberveil-bots
 ramp=${RAMP:-20} hold=${HOLD:-30} settle=${SETTLE:-10} transport=${TRANSPORT:-kcp} threads=${THREADS:-8} tick=${TICK:-30} mix=${MIX:-walk}
 niceness=${NICE:-5}
+processors=$(nproc)
+server_cpus=${SERVER_CPUS:-}
+if [ -z "$server_cpus" ]; then
+  server_cpus=none
+  [ "$processors" -ge 8 ] && server_cpus=$((processors - 3))-$((processors - 1))
+fi
+# The swarm's processors: all but the server's (a range at the end, or "none").
+swarm_cpus=0-$((processors - 1))
+case $server_cpus in
+  none) ;;
+  *-*) swarm_cpus=0-$((${server_cpus%-*} - 1)) ;;
+  *) echo "SERVER_CPUS is a range of processors at the end (like 12-14) or none" >&2; exit 1 ;;
+esac
 for program in "$server" "$backend" "$bots"; do
   [ -x "$program" ] || { echo "missing $program (build the release preset first)" >&2; exit 1; }
 done
@@ -33,9 +50,13 @@ trap 'stack_stop; [ -n "${work:-}" ] && rm -rf "$work"' EXIT INT TERM
 rows=""
 for n in $counts; do
   stack_start "$transport" --tick "$tick"
+  if [ "$server_cpus" != none ]; then
+    taskset -a -cp "$server_cpus" "$server_pid" >/dev/null
+    taskset -a -cp "$swarm_cpus" "$backend_pid" >/dev/null
+  fi
   # The swarm holds everyone in the world for the window once the last of them got in (or was
   # refused), then they leave; the duration is only the latest end, for joins that never finish.
-  nice -n "$niceness" "$bots" --bots "$n" --ramp "$ramp" --duration "$((ramp + 120 + settle + hold))" \
+  nice -n "$niceness" taskset -c "$swarm_cpus" "$bots" --bots "$n" --ramp "$ramp" --duration "$((ramp + 120 + settle + hold))" \
     --hold "$hold" --settle "$settle" --transport "$transport" \
     --threads "$threads" --mix "$mix" --backend "$backend_url" --code bots-code --port "$game_port" \
     --client-settings "$source/content/settings/client.json" \
@@ -90,3 +111,8 @@ printf '%s' "$rows" | while read -r n in at rate cpu p50 p99 kin kout bcpu hz; d
   printf '%6s %8s %6s s %8s %10s %7s ms %7s ms %10s %10s %10s %8s\n' "$n" "$in" "$at" "$rate" \
     "$cpu" "$p50" "$p99" "$kin" "$kout" "$bcpu" "$hz"
 done
+if [ "$server_cpus" = none ]; then
+  echo "The server shared the machine's $processors processors with the swarm."
+else
+  echo "The server ran on processors $server_cpus alone, the swarm on $swarm_cpus."
+fi
