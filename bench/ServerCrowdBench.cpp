@@ -17,32 +17,18 @@
 
 #include "bench/FrameTimes.h"
 #include "bench/NewCharacter.h"
-#include "bench/OwnerMove.h"
+#include "bench/OwnerWalker.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Subsystem.h"
 #include "engine/core/TemplateRegistry.h"
 #include "engine/core/Transform.h"
-#include "engine/net/Batcher.h"
-#include "engine/net/MessagePacking.h"
-#include "engine/net/NetworkMessages.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/net/NetworkTransform.h"
-#include "engine/net/RemoteCallRegistry.h"
-#include "engine/net/Unbatcher.h"
 #include "engine/net/transports/memory/MemoryTransport.h"
 #include "engine/physics/LayerSettings.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/combat/ConditionModule.h"
-#include "game/combat/PlayerAttributeModule.h"
-#include "game/core/ConnectionMessages.h"
 #include "game/core/DatabaseModule.h"
-#include "game/core/GameSettings.h"
-#include "game/core/PlayerModule.h"
-#include "game/core/PlayerRecordPart.h"
-#include "game/core/PlayerRecords.h"
-#include "game/core/PlayerStatsModule.h"
-#include "game/economy/PlayerQuestModule.h"
 #include "game/player/GameComponents.h"
 #include "game/player/PlayerParts.h"
 #include "game/world/WorldMap.h"
@@ -51,14 +37,10 @@
 
 namespace {
 
-using engine::net::NetworkReader;
-using engine::net::NetworkWriter;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kFrame = 1.0 / 30;  // the server's tick
-constexpr double kMoveEvery = 0.05;  // the owning client's send interval
 constexpr float kWander = 3;         // each walker stays this near the crowd's centre
-const float kSpeed = game::GameSettings::PlayerBaseSpeed * 0.02f * 0.9f;  // units a second
 
 const std::filesystem::path kSource = EMBERVEIL_SOURCE_DIR;
 
@@ -108,69 +90,6 @@ struct Probe final : engine::Subsystem {
   Marks& m;
 };
 
-// A player's client reduced to its link (see the file's opening).
-struct Walker {
-  explicit Walker(std::shared_ptr<engine::net::MemoryNetwork> network)
-      : transport(std::move(network)) {
-    transport.SetEvents({[] {},
-                         [this](std::span<const uint8_t> packet, int channel) {
-                           Receive(packet, channel);
-                         },
-                         [] {}, [](std::string_view) {}});
-    transport.Connect("memory");
-  }
-
-  // Obeys the server's snap backs and teleports: later moves go from there, with the new count.
-  void Receive(std::span<const uint8_t> packet, int channel) {
-    static const uint16_t reset =
-        engine::net::RemoteCallRegistry::HashOf("NetworkTransform.TargetReset");
-    static const uint16_t teleport =
-        engine::net::RemoteCallRegistry::HashOf("NetworkTransform.RpcTeleport");
-    engine::net::Unbatcher batch(packet, channel == engine::net::kReliable ? &fragments : nullptr);
-    while (auto message = batch.Next()) {
-      NetworkReader reader(*message);
-      if (engine::net::ReadMessageId(reader) != engine::net::MessageId<engine::net::RpcMessage>())
-        continue;
-      auto m = engine::net::ReadMessageBody<engine::net::RpcMessage>(reader);
-      if (!sync || m.netId != sync->netId() ||
-          (m.functionHash != reset && m.functionHash != teleport))
-        continue;
-      NetworkReader arguments(m.payload);
-      if (m.functionHash == teleport) arguments.ReadDouble();
-      epoch = arguments.ReadUInt32();
-      at = arguments.ReadVector2();
-      // Put back: a wall stood in the way, and the walker turns as a player would.
-      heading = heading * -1.0f;
-      ++resets;
-    }
-  }
-
-  void Move(double now, std::mt19937& random) {
-    if (!sync || now < nextSend) return;
-    const double step = now - lastSend;
-    nextSend = now + kMoveEvery;
-    lastSend = now;
-    turnIn -= step;
-    if (turnIn <= 0 || engine::Vector2::Distance(at + heading, home) > kWander) {
-      const float a = std::uniform_real_distribution<float>(0, 6.2831853f)(random);
-      heading = {std::cos(a), std::sin(a)};
-      if (engine::Vector2::Distance(at + heading, home) > kWander)
-        heading = (home - at).Normalized();
-      turnIn = std::uniform_real_distribution<double>(1, 4)(random);
-    }
-    at = at + heading * static_cast<float>(kSpeed * std::min(step, 0.1));
-    bench::SendOwnerMove(transport, *sync, now, epoch, at);
-  }
-
-  engine::net::MemoryClientTransport transport;
-  engine::net::Reassembly fragments{engine::net::Batcher::kMaxFragmentedSize};
-  engine::net::NetworkTransform* sync = nullptr;  // the server's copy of its character's
-  engine::Vector2 home, at, heading{1, 0};
-  uint32_t epoch = 0;
-  int resets = 0;
-  double nextSend = 0, lastSend = 0, turnIn = 0;
-};
-
 struct Crowd {
   explicit Crowd(int players)
       : network(std::make_shared<engine::net::MemoryNetwork>()), transport(network), host("server") {
@@ -190,7 +109,8 @@ struct Crowd {
     engine::ObjectTemplate player = game::MakePlayerTemplate();
     e.templates().Register(player);
     net->Listen(transport);
-    for (int i = 0; i < players; ++i) walkers.push_back(std::make_unique<Walker>(network));
+    for (int i = 0; i < players; ++i)
+      walkers.push_back(std::make_unique<bench::OwnerWalker>(network, kWander, true));
     for (int i = 0; i < 30 && net->connections().size() < walkers.size(); ++i) Frame();
 
     // The crowd stands in the open west of the meadow, the map's first confiner, clear of its
@@ -208,7 +128,7 @@ struct Crowd {
       object->SetName(fmt::format("Player{:03}", placed));
       if (!bench::FillNewCharacter(*object, static_cast<int>(placed), false)) filled = false;
       net->AddPlayerForConnection(*connection, *object);
-      Walker& w = *walkers[placed++];
+      bench::OwnerWalker& w = *walkers[placed++];
       w.sync = object->GetComponent<engine::net::NetworkTransform>();
       w.home = centre;
       w.at = at;
@@ -232,7 +152,7 @@ struct Crowd {
   testing_support::TestEngine host;
   engine::net::NetworkServer* net = nullptr;
   Marks marks;
-  std::vector<std::unique_ptr<Walker>> walkers;
+  std::vector<std::unique_ptr<bench::OwnerWalker>> walkers;
   std::mt19937 random{7};
   bool filled = true;
 };

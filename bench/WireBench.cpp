@@ -25,7 +25,7 @@
 
 #include "bench/FrameTimes.h"
 #include "bench/NewCharacter.h"
-#include "bench/OwnerMove.h"
+#include "bench/OwnerWalker.h"
 #include "bench/SinkTransport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -43,16 +43,8 @@
 #include "engine/net/TransformSnapshots.h"
 #include "engine/net/Unbatcher.h"
 #include "engine/net/transports/memory/MemoryTransport.h"
-#include "game/combat/ConditionModule.h"
-#include "game/combat/PlayerAttributeModule.h"
 #include "game/core/ConnectionMessages.h"
 #include "game/core/DatabaseModule.h"
-#include "game/core/GameSettings.h"
-#include "game/core/PlayerModule.h"
-#include "game/core/PlayerRecordPart.h"
-#include "game/core/PlayerRecords.h"
-#include "game/core/PlayerStatsModule.h"
-#include "game/economy/PlayerQuestModule.h"
 #include "game/player/GameComponents.h"
 #include "game/player/PlayerParts.h"
 #include "tests/support/ForwardingServerTransport.h"
@@ -64,11 +56,9 @@ using engine::net::NetworkReader;
 using engine::net::NetworkWriter;
 using Tally = std::map<std::string, double>;
 
-constexpr double kFrame = 1.0 / 30;   // the server's tick
-constexpr double kMoveEvery = 0.05;   // the owning client's send interval
-constexpr float kCrowdRadius = 10;    // every player within this of the centre
+constexpr double kFrame = 1.0 / 30;  // the server's tick
+constexpr float kCrowdRadius = 10;   // every player within this of the centre
 constexpr double kSteadySeconds = 10;
-const float kSpeed = game::GameSettings::PlayerBaseSpeed * 0.02f * 0.9f;  // units a second
 
 std::string ClassName(const engine::net::NetworkBehaviour& behaviour) {
   int status = 0;
@@ -218,65 +208,6 @@ class CountingTransport final : public testing_support::ForwardingServerTranspor
   std::unordered_map<int, engine::net::Reassembly> fragments_;
 };
 
-// A player's client reduced to its link: it walks its character about the crowd and reports
-// each move as the owner's transform synchronisation does; what the server tells it is dropped.
-struct Walker {
-  explicit Walker(std::shared_ptr<engine::net::MemoryNetwork> network)
-      : transport(std::move(network)) {
-    transport.SetEvents({[] {},
-                         [this](std::span<const uint8_t> packet, int channel) {
-                           Receive(packet, channel);
-                         },
-                         [] {}, [](std::string_view) {}});
-    transport.Connect("memory");
-  }
-
-  // Obeys the server's snap backs and teleports as the owner's transform does: later moves go
-  // from there, with the new count.
-  void Receive(std::span<const uint8_t> packet, int channel) {
-    static const uint16_t reset = engine::net::RemoteCallRegistry::HashOf("NetworkTransform.TargetReset");
-    static const uint16_t teleport = engine::net::RemoteCallRegistry::HashOf("NetworkTransform.RpcTeleport");
-    engine::net::Unbatcher batch(packet, channel == engine::net::kReliable ? &fragments : nullptr);
-    while (auto message = batch.Next()) {
-      NetworkReader reader(*message);
-      if (engine::net::ReadMessageId(reader) != engine::net::MessageId<engine::net::RpcMessage>())
-        continue;
-      auto m = engine::net::ReadMessageBody<engine::net::RpcMessage>(reader);
-      if (!sync || m.netId != sync->netId() || (m.functionHash != reset && m.functionHash != teleport))
-        continue;
-      NetworkReader arguments(m.payload);
-      if (m.functionHash == teleport) arguments.ReadDouble();
-      epoch = arguments.ReadUInt32();
-      at = arguments.ReadVector2();
-      ++resets;
-    }
-  }
-
-  void Move(double now, std::mt19937& random) {
-    if (!sync || now < nextSend) return;
-    const double step = now - lastSend;
-    nextSend = now + kMoveEvery;
-    lastSend = now;
-    turnIn -= step;
-    if (turnIn <= 0 || (at + heading * 1.0f).Magnitude() > kCrowdRadius) {
-      const float a = std::uniform_real_distribution<float>(0, 6.2831853f)(random);
-      heading = {std::cos(a), std::sin(a)};
-      if ((at + heading * 1.0f).Magnitude() > kCrowdRadius) heading = at.Normalized() * -1.0f;
-      turnIn = std::uniform_real_distribution<double>(1, 4)(random);
-    }
-    at = at + heading * static_cast<float>(kSpeed * std::min(step, 0.1));
-    bench::SendOwnerMove(transport, *sync, now, epoch, at);
-  }
-
-  engine::net::MemoryClientTransport transport;
-  engine::net::Reassembly fragments{engine::net::Batcher::kMaxFragmentedSize};
-  engine::net::NetworkTransform* sync = nullptr;  // the server's copy of its character's
-  engine::Vector2 at, heading{1, 0};
-  uint32_t epoch = 0;
-  int resets = 0;
-  double nextSend = 0, lastSend = 0, turnIn = 0;
-};
-
 struct Crowd {
   // Without the watcher every player is a walker, and the server's work is all there is.
   explicit Crowd(int players, bool withWatcher = true)
@@ -304,7 +235,7 @@ struct Crowd {
       watcher->net.Connect(watcher->transport, "memory");
     }
     for (int i = withWatcher ? 1 : 0; i < players; ++i)
-      walkers.push_back(std::make_unique<Walker>(network));
+      walkers.push_back(std::make_unique<bench::OwnerWalker>(network, kCrowdRadius, false));
   }
 
   // The walkers' moves, then the server's frame; returns the seconds the server's frame took.
@@ -347,7 +278,7 @@ struct Crowd {
       }
       net.AddPlayerForConnection(*connection, *object);
       if (placed >= first) {
-        Walker& w = *walkers[static_cast<std::size_t>(placed - first)];
+        bench::OwnerWalker& w = *walkers[static_cast<std::size_t>(placed - first)];
         w.sync = object->GetComponent<engine::net::NetworkTransform>();
         w.at = at;
         w.nextSend = w.lastSend = server.engine.time().unscaledTime;
@@ -377,7 +308,7 @@ struct Crowd {
   Classifier classifier;
   std::string templateName;
   std::unique_ptr<testing_support::NetTestWorld::Client> watcher;
-  std::vector<std::unique_ptr<Walker>> walkers;
+  std::vector<std::unique_ptr<bench::OwnerWalker>> walkers;
   std::mt19937 random{7};
 };
 
