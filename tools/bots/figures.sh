@@ -36,11 +36,13 @@ if [ -z "$server_cpus" ]; then
 fi
 # The swarm's processors: all but the server's (a range at the end, or "none").
 swarm_cpus=0-$((processors - 1))
-case $server_cpus in
-  none) ;;
-  *-*) swarm_cpus=0-$((${server_cpus%-*} - 1)) ;;
-  *) echo "SERVER_CPUS is a range of processors at the end (like 12-14) or none" >&2; exit 1 ;;
-esac
+if [ "$server_cpus" != none ]; then
+  first=${server_cpus%-*} last=${server_cpus#*-}
+  # Any other range would leave the swarm no processor, or some processors to no one.
+  { [ "$last" = $((processors - 1)) ] && [ "$first" -ge 1 ] && [ "$first" -le "$last" ]; } 2>/dev/null ||
+    { echo "SERVER_CPUS is a range of processors at the end (like 12-14) or none" >&2; exit 1; }
+  swarm_cpus=0-$((first - 1))
+fi
 for program in "$server" "$backend" "$bots"; do
   [ -x "$program" ] || { echo "missing $program (build the release preset first)" >&2; exit 1; }
 done
