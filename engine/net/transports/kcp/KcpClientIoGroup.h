@@ -9,10 +9,11 @@ class io_context;
 
 namespace engine::net {
 
-// One I/O thread shared by many KCP client transports (a crowd of clients in one process): their
-// sockets live on its io_context and one timer ticks them all every interval, where each
-// transport would otherwise keep a thread waking a hundred times a second. A transport holds the
-// group for as long as it uses it; the last one to let go ends the thread.
+// One I/O thread shared by many KCP client transports (a crowd of clients in one process): one
+// timer ticks them all every interval, and each tick reads what its socket received meanwhile,
+// where each transport would otherwise keep a thread waking a hundred times a second, and every
+// datagram arriving would wake the thread again. A transport holds the group for as long as it
+// uses it; the last one to let go ends the thread.
 class KcpClientIoGroup {
  public:
   explicit KcpClientIoGroup(uint32_t intervalMs = 10);

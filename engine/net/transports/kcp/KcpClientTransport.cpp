@@ -1,10 +1,15 @@
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -59,8 +64,44 @@ class KcpClientIo {
   void SendConnected(std::span<const uint8_t> datagram) {
     if (own_) return own_->SendConnected(datagram);
     if (loss_ > 0 && lossRandom_.Value() < loss_) return;
-    asio::error_code ignored;  // a datagram that cannot leave is a lost datagram
+    // A datagram that cannot leave is a lost datagram.
+    if (fd_ >= 0) {
+      (void)::send(fd_, datagram.data(), datagram.size(), MSG_DONTWAIT);
+      return;
+    }
+    asio::error_code ignored;
     socket_->send(asio::buffer(datagram.data(), datagram.size()), 0, ignored);
+  }
+
+  // The group's case, once the socket is connected: it leaves asio and is read at each tick
+  // instead of waited on. Asio watches a socket it holds for as long as it is open, so every
+  // datagram arriving would wake the group's thread, and the sender pays for that wake-up where
+  // both ends share a machine (a crowd of clients measured against a server). False where the
+  // socket stays with asio, to be waited on as in a transport of its own.
+  bool ReadAtTicks() {
+    if (own_) return false;
+#if defined(__linux__)
+    asio::error_code error;
+    const int fd = socket_->release(error);
+    if (!error) fd_ = fd;
+#endif
+    return fd_ >= 0;
+  }
+  // From a tick, where ReadAtTicks: hands `take` each datagram that arrived since the last
+  // read, at most a tick's worth, until it returns false.
+  template <typename Take>
+  void ReadArrived(std::span<uint8_t> buffer, Take&& take) {
+    constexpr int kMostPerTick = 256;  // the rest waits in the socket for the next tick
+    for (int i = 0; i < kMostPerTick && fd_ >= 0; ++i) {
+      const ssize_t size = ::recv(fd_, buffer.data(), buffer.size(), MSG_DONTWAIT | MSG_TRUNC);
+      if (size < 0) {
+        // A refusal reported by the system means nothing is listening yet; the time-out decides.
+        if (errno == ECONNREFUSED || errno == EINTR) continue;
+        return;  // nothing more now (or an error that the next tick reads again)
+      }
+      if (static_cast<std::size_t>(size) > buffer.size()) continue;  // cut short: means nothing
+      if (!take(buffer.first(static_cast<std::size_t>(size)))) return;
+    }
   }
   // As KcpIoThread::Run: `tick` every interval, `flush` when asked for.
   void Run(std::function<void(uint32_t)> tick, std::function<void(uint32_t)> flush) {
@@ -83,6 +124,7 @@ class KcpClientIo {
     if (own_) return own_->StopHere();
     stopped_ = true;
     group_->Remove(this);
+    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
     asio::error_code ignored;
     socket_->close(ignored);
   }
@@ -100,6 +142,7 @@ class KcpClientIo {
   std::unique_ptr<KcpIoThread> own_;
   std::shared_ptr<KcpClientIoGroup> group_;
   std::optional<udp::socket> socket_;  // the group's case
+  int fd_ = -1;                        // the group's socket once asio let go of it
   std::function<void(uint32_t)> flush_;
   std::atomic<bool> flushRequested_ = false;
   bool stopped_ = false;  // I/O thread only
@@ -118,6 +161,10 @@ struct KcpClientTransport::Worker {
     thread.Run(
         [this](uint32_t now) {
           if (!connection || done) return;
+          if (readAtTicks) {
+            ReadArrived();
+            if (done) return;
+          }
           connection->Tick(now);
           // Nothing sent waits for a flush longer than an interval.
           ReleaseSends();
@@ -156,7 +203,16 @@ struct KcpClientTransport::Worker {
     connection =
         std::make_unique<KcpConnection>(KcpConnection::Role::Client, options, 0,
                                         std::move(callbacks), thread.NowMs(), "server " + host);
-    Receive();
+    readAtTicks = thread.ReadAtTicks();
+    if (!readAtTicks) Receive();
+  }
+
+  void ReadArrived() {
+    thread.ReadArrived(buffer, [this](std::span<const uint8_t> datagram) {
+      connection->OnDatagram(datagram, thread.NowMs());
+      CheckClosed();
+      return !done;
+    });
   }
 
   void Receive() {
@@ -234,6 +290,7 @@ struct KcpClientTransport::Worker {
   std::unique_ptr<KcpConnection> connection;
   bool done = false;
   bool holdingSends = false;
+  bool readAtTicks = false;
   std::mutex finishing;
   std::condition_variable finishedChanged;
   bool finished = false;
