@@ -3,6 +3,9 @@
 // the owner's transform synchronisation does. Besides the frame, its parts are timed apart: the
 // incoming commands (the transport's receive), the components' fixed updates, the physics step,
 // the components' per-frame walk (Update, routines, LateUpdate) and the network's late update.
+// A live server rests between its frames (most of a 30 Hz period at these sizes), and what a
+// frame reads has largely left the caches by the next: `rest_ms` runs each frame after such a
+// rest, which costs it more than a frame run straight after the last.
 #include <benchmark/benchmark.h>
 
 #include <fmt/format.h>
@@ -13,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "bench/FrameTimes.h"
@@ -161,6 +165,7 @@ struct Crowd {
 void BM_ServerCrowdFrame(benchmark::State& state) {
   engine::ScopedLogCapture quiet;
   const int players = static_cast<int>(state.range(0));
+  const auto rest = std::chrono::milliseconds(state.range(1));
   Crowd crowd(players);
   if (!crowd.filled || crowd.net->connections().size() != static_cast<size_t>(players)) {
     state.SkipWithError("the crowd did not come in");
@@ -176,6 +181,7 @@ void BM_ServerCrowdFrame(benchmark::State& state) {
       w->Move(now, crowd.random);
     }
     crowd.host.clock->Advance(kFrame);
+    if (rest.count() > 0) std::this_thread::sleep_for(rest);
     state.ResumeTiming();
     const auto start = Clock::now();
     crowd.host.engine.Step();
@@ -194,10 +200,11 @@ void BM_ServerCrowdFrame(benchmark::State& state) {
   bench_frames::ReportFrameTimes(state, frames, players);
 }
 BENCHMARK(BM_ServerCrowdFrame)
-    ->ArgName("players")
-    ->Arg(100)
-    ->Arg(250)
-    ->Arg(500)
+    ->ArgNames({"players", "rest_ms"})
+    ->Args({100, 0})
+    ->Args({250, 0})
+    ->Args({500, 0})
+    ->Args({500, 28})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3);
 
