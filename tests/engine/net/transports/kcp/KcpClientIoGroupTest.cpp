@@ -1,6 +1,10 @@
 #include "engine/net/transports/kcp/KcpClientIoGroup.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <functional>
@@ -9,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/net/transports/kcp/KcpTransport.h"
 #include "tests/support/Pattern.h"
 
@@ -156,4 +161,32 @@ TEST(KcpClientIoGroup, ClientsComeAndGoWhileTheOthersCarryOnAndTheLastOneEndsThe
   ASSERT_TRUE(crowd.Until([&] { return crowd.atServer[crowd.order[3]].size() == 2; }));
   for (auto& c : crowd.clients) c->transport.reset();
   EXPECT_TRUE(group.expired());
+}
+
+TEST(KcpClientIoGroup, AClientThatFindsNoServerTimesOutWhileTheOthersCarryOn) {
+  engine::ScopedLogCapture quiet;
+  Crowd crowd(1, {.timeoutMs = 60000});
+  ASSERT_TRUE(crowd.ConnectAll());
+  // A port nobody listens on: the system answers each hello with a refusal.
+  uint16_t deaf = 0;
+  {
+    const int probe = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&address), size), 0);
+    ASSERT_EQ(::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    deaf = ntohs(address.sin_port);
+    ::close(probe);
+  }
+  crowd.Add({.port = deaf, .timeoutMs = 300});
+  auto& lost = *crowd.clients[1];
+  lost.transport->Connect("127.0.0.1");
+  ASSERT_TRUE(crowd.Until([&] { return lost.disconnected == 1; }));
+  EXPECT_FALSE(lost.transport->Connected());
+
+  crowd.clients[0]->transport->Send(Pattern(10, 7), kReliable);
+  ASSERT_TRUE(crowd.Until([&] { return crowd.atServer[crowd.order[0]].size() == 1; }));
+  EXPECT_EQ(crowd.atServer[crowd.order[0]][0], Pattern(10, 7));
 }
