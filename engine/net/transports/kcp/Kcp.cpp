@@ -152,7 +152,11 @@ bool Kcp::Input(std::span<const uint8_t> datagram) {
         break;
       case kCmdPush:
         if (Diff(serial, receiveNext_ + receiveWindow_) < 0) {
+          if (acks_.empty()) acksSince_ = now_;
           acks_.push_back({serial, timestamp});
+          // A gap, or a segment sent again, is news the sender should have at once: what it
+          // resends, and how soon, hangs on these acks.
+          if (serial != receiveNext_) acksAtOnce_ = true;
           if (Diff(serial, receiveNext_) >= 0) {
             Segment segment;
             segment.fragment = fragment;
@@ -355,7 +359,7 @@ void Kcp::Update(uint32_t nowMs) {
   if (late < 0) return;
   nextFlush_ += interval_;
   if (Diff(now_, nextFlush_) >= 0) nextFlush_ = now_ + interval_;
-  Flush(now_);
+  Flush(now_, true);
 }
 
 uint32_t Kcp::Check(uint32_t nowMs) const {
@@ -374,27 +378,35 @@ uint32_t Kcp::Check(uint32_t nowMs) const {
   return nowMs + static_cast<uint32_t>(wait);
 }
 
-int32_t Kcp::FlushWait(uint32_t nowMs) const {
-  if (!acks_.empty() || askWindow_ || tellWindow_ || fastResendDue_) return 0;
-  // A closed window starts or runs the probe's clock; an open one resets it.
+bool Kcp::AcksWait(uint32_t nowMs) const {
+  return ackDelay_ > 0 && !acks_.empty() && !acksAtOnce_ &&
+         Diff(nowMs, acksSince_) < static_cast<int32_t>(ackDelay_) &&
+         acks_.size() < mtu_ / kHeaderSize;
+}
+
+int32_t Kcp::FlushWait(uint32_t nowMs, bool acksMayWait) const {
+  if (askWindow_ || tellWindow_ || fastResendDue_) return 0;
   int32_t wait = -1;
+  const auto sooner = [&wait](int32_t at) { wait = wait < 0 ? at : std::min(wait, at); };
+  if (!acks_.empty()) {
+    if (!acksMayWait || !AcksWait(nowMs)) return 0;
+    sooner(Diff(acksSince_ + ackDelay_, nowMs));
+  }
+  // A closed window starts or runs the probe's clock; an open one resets it.
   if (remoteWindow_ == 0) {
     if (probeWait_ == 0) return 0;
-    wait = std::max(Diff(nextProbe_, nowMs), 0);
+    sooner(std::max(Diff(nextProbe_, nowMs), 0));
   } else if (probeWait_ != 0) {
     return 0;
   }
   if (!sendQueue_.empty() && Diff(sendNext_, sendUna_ + SendWindowNow()) < 0) return 0;
-  if (InFlight() > 0) {
-    // No time-out falls before nextResendDue_: waking there is at worst early.
-    const int32_t resend = std::max(Diff(nextResendDue_, nowMs), 0);
-    wait = wait < 0 ? resend : std::min(wait, resend);
-  }
+  // No time-out falls before nextResendDue_: waking there is at worst early.
+  if (InFlight() > 0) sooner(std::max(Diff(nextResendDue_, nowMs), 0));
   return wait;
 }
 
 uint32_t Kcp::FlushDue(uint32_t nowMs, uint32_t latest) const {
-  const int32_t wait = FlushWait(nowMs);
+  const int32_t wait = FlushWait(nowMs, false);
   if (wait < 0) return latest;
   const uint32_t due = nowMs + static_cast<uint32_t>(wait);
   return Diff(due, latest) < 0 ? due : latest;
@@ -402,7 +414,7 @@ uint32_t Kcp::FlushDue(uint32_t nowMs, uint32_t latest) const {
 
 uint32_t Kcp::UpdateDue(uint32_t nowMs, uint32_t latest) const {
   if (!updated_) return nowMs;
-  int32_t wait = FlushWait(nowMs);
+  int32_t wait = FlushWait(nowMs, true);
   if (wait < 0) return latest;
   // Update flushes once the clock reaches nextFlush_, or at once when the clock jumped.
   const int32_t late = Diff(nowMs, nextFlush_);
@@ -411,12 +423,18 @@ uint32_t Kcp::UpdateDue(uint32_t nowMs, uint32_t latest) const {
   return Diff(due, latest) < 0 ? due : latest;
 }
 
-void Kcp::Flush(uint32_t nowMs) {
+void Kcp::WriteAcks() {
+  for (const PendingAck& ack : acks_) WriteControl(kCmdAck, ack.serial, ack.timestamp, datagram_);
+  acks_.clear();
+  acksAtOnce_ = false;
+}
+
+void Kcp::Flush(uint32_t nowMs, bool acksMayWait) {
   now_ = nowMs;
   datagram_.clear();
 
-  for (const PendingAck& ack : acks_) WriteControl(kCmdAck, ack.serial, ack.timestamp, datagram_);
-  acks_.clear();
+  const bool acksWait = acksMayWait && AcksWait(now_);
+  if (!acksWait) WriteAcks();
 
   if (remoteWindow_ == 0) {
     if (probeWait_ == 0) {
@@ -487,6 +505,8 @@ void Kcp::Flush(uint32_t nowMs) {
     Write(segment, datagram_);
     if (segment.transmissions >= deadLink_) dead_ = true;
   }
+  // Whatever else leaves takes the waiting acks along.
+  if (acksWait && !datagram_.empty()) WriteAcks();
   if (!datagram_.empty()) {
     output_(datagram_);
     datagram_.clear();

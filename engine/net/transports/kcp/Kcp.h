@@ -44,6 +44,12 @@ class Kcp {
   bool SetMtu(uint32_t mtu);
   // Transmissions of one segment after which the link counts as dead.
   void SetDeadLink(uint32_t transmissions) { deadLink_ = transmissions; }
+  // Acks may wait up to `ms` after the first of them arrived for a Flush, or for other segments
+  // that Update sends, to leave with: an owner that flushes every frame then acks in its frame's
+  // datagram rather than in one of their own. Update sends them alone once the time is up, a
+  // datagram's worth wait, or one of them tells of a gap or a duplicate. 0, the default: Update
+  // sends them at its next flush.
+  void SetAckDelay(uint32_t ms) { ackDelay_ = ms; }
 
   // Queues one message; false when it would take more fragments than the peer can reassemble.
   bool Send(std::span<const uint8_t> message);
@@ -68,8 +74,9 @@ class Kcp {
   // either closer; calling earlier than named is harmless.
   uint32_t FlushDue(uint32_t nowMs, uint32_t latest) const;
   uint32_t UpdateDue(uint32_t nowMs, uint32_t latest) const;
-  // Sends acks, window segments, new data and due retransmissions now.
-  void Flush(uint32_t nowMs);
+  // Sends acks, window segments, new data and due retransmissions now. `acksMayWait`: acks that
+  // may still wait (SetAckDelay) leave only if some other segment does.
+  void Flush(uint32_t nowMs, bool acksMayWait = false);
 
   // The largest message Send accepts.
   std::size_t MaxMessageSize() const { return MaxMessageSize(mtu_, receiveWindow_); }
@@ -119,8 +126,11 @@ class Kcp {
   void GrowCongestionWindow(uint32_t newlyAcked);
   uint16_t FreeReceiveWindow() const;
   uint32_t SendWindowNow() const;
-  // Milliseconds from `nowMs` until Flush has work, or -1 when none waits.
-  int32_t FlushWait(uint32_t nowMs) const;
+  // Milliseconds from `nowMs` until Flush has work, or -1 when none waits. `acksMayWait`: for
+  // Update's flush, which leaves acks waiting while AcksWait.
+  int32_t FlushWait(uint32_t nowMs, bool acksMayWait) const;
+  bool AcksWait(uint32_t nowMs) const;
+  void WriteAcks();
   void Write(const Segment& segment, std::vector<uint8_t>& datagram);
   void WriteControl(uint8_t command, uint32_t serial, uint32_t timestamp,
                     std::vector<uint8_t>& datagram);
@@ -175,6 +185,9 @@ class Kcp {
   std::deque<Segment> receiveBuffer_;  // arrived out of order, by serial
   std::deque<Segment> receiveQueue_;   // in order, for Receive
   std::vector<PendingAck> acks_;
+  uint32_t acksSince_ = 0;  // when the first of acks_ arrived
+  bool acksAtOnce_ = false;  // acks_ tell of a gap or a resend: they may not wait
+  uint32_t ackDelay_ = 0;
   std::vector<uint8_t> datagram_;  // reused by Flush
   static constexpr std::size_t kSpareBuffers = 16;
   std::vector<std::vector<uint8_t>> spare_;

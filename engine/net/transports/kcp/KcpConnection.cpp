@@ -68,6 +68,9 @@ Kcp KcpConnection::NewKcp(uint32_t nowMs) {
                  options_.congestionWindow);
   kcp.SetWindowSize(options_.sendWindowSize, options_.receiveWindowSize);
   kcp.SetMtu(EffectiveMtu(options_) - static_cast<uint32_t>(kHeaderSize));
+  // A client flushes every frame, and its moves leave then: the acks of what the server sent
+  // wait to go with them, instead of in datagrams of their own that the server must read too.
+  if (role_ == Role::Client) kcp.SetAckDelay(kClientAckDelayMs);
   kcp.Update(nowMs);
   return kcp;
 }
@@ -351,7 +354,8 @@ uint32_t KcpConnection::FlushDue(uint32_t nowMs) const {
 
 void KcpConnection::Flush(uint32_t nowMs) {
   now_ = nowMs;
-  if (state_ != State::Closed) kcp_.Flush(nowMs);
+  // A client's frame with nothing of its own to send leaves its acks for the next that has.
+  if (state_ != State::Closed) kcp_.Flush(nowMs, heldParts_ == 0);
 }
 
 void KcpConnection::Disconnect(uint32_t nowMs) {

@@ -61,6 +61,9 @@ class KcpConnection {
   static constexpr int kHelloReplies = 4;
   // A handshake not finished after this long is given up, whatever the time-out.
   static constexpr uint32_t kHandshakeTimeoutMs = 5000;
+  // How long a client's acks may wait for a datagram that it sends anyway: one in play sends one
+  // at least every 50 ms (its moves, 20 a second).
+  static constexpr uint32_t kClientAckDelayMs = 55;
 
   enum class Role { Client, Server };
   // Closing: disconnected by this side, still resending what the peer has not acknowledged;
@@ -86,7 +89,8 @@ class KcpConnection {
   bool Send(std::span<const uint8_t> packet, int channel);
   // KCP's update, pings and the time-out; call every interval.
   void Tick(uint32_t nowMs);
-  // Sends queued reliable data now instead of at the next interval.
+  // Sends queued reliable data now instead of at the next interval. A client's acks go only with
+  // a datagram that leaves anyway, until they have waited kClientAckDelayMs.
   void Flush(uint32_t nowMs);
   // For an owner of many connections that skips the calls with nothing to do: the earliest time
   // at which Tick, or Flush, may have some. Any other call may bring it closer, so it is asked

@@ -224,12 +224,71 @@ TEST(KcpConnection, WhatAHeldConnectionSendsLeavesBundledAndArrivesWhole) {
   EXPECT_EQ(pair.clientSeen.data.size(), many);
   EXPECT_EQ(pair.fromServer.size(), 2u);
 
-  // A goodbye's repeats stay apart, or one lost datagram would lose them all.
+  // A goodbye's repeats stay apart, or one lost datagram would lose them all. (Once all is
+  // acknowledged, or the goodbye would wait for it.)
+  pair.Step(KcpConnection::kClientAckDelayMs + 10);
   pair.fromServer.clear();
   pair.server.Hold();
   pair.server.Disconnect(pair.now);
   pair.server.Release();
   EXPECT_EQ(pair.toClient.size(), static_cast<std::size_t>(KcpConnection::kDisconnectRepeats));
+}
+
+// The KCP commands in a datagram's reliable parts, bundled or not.
+std::vector<uint8_t> ReliableCommands(const std::vector<uint8_t>& datagram) {
+  std::vector<std::span<const uint8_t>> parts;
+  const auto body = std::span<const uint8_t>(datagram).subspan(KcpConnection::kHeaderSize);
+  if (datagram[0] == KcpConnection::kChannelReliable) parts.push_back(body);
+  for (std::size_t at = 0; datagram[0] == KcpConnection::kChannelBundle && at < body.size();) {
+    const std::size_t length = body[at + 1] | body[at + 2] << 8;
+    if (body[at] == KcpConnection::kChannelReliable)
+      parts.push_back(body.subspan(at + KcpConnection::kPartHeaderSize, length));
+    at += KcpConnection::kPartHeaderSize + length;
+  }
+  std::vector<uint8_t> commands;
+  for (auto part : parts) {
+    for (std::size_t at = 0; at + engine::net::Kcp::kHeaderSize <= part.size();) {
+      commands.push_back(part[at + 4]);
+      const std::size_t length = part[at + 20] | part[at + 21] << 8;  // short segments only
+      at += engine::net::Kcp::kHeaderSize + length;
+    }
+  }
+  return commands;
+}
+
+TEST(KcpConnection, AClientsAcksWaitForAFrameThatSendsAndLeaveAloneOnlyOnceDue) {
+  Pair pair;
+  Connect(pair);
+  const std::vector<uint8_t> state = {1, 2, 3}, move(20, 0x4d);
+  const auto frameOfServer = [&] {
+    ASSERT_TRUE(pair.server.Send(state, engine::net::kReliable));
+    pair.server.Flush(pair.now);
+    pair.fromClient.clear();
+    pair.Step(20);  // the client's ticks meanwhile send nothing
+    EXPECT_TRUE(pair.fromClient.empty());
+  };
+  frameOfServer();
+  pair.client.Flush(pair.now);  // a frame with nothing to send
+  pair.Step(1);
+  EXPECT_TRUE(pair.fromClient.empty());
+  pair.client.Hold();
+  ASSERT_TRUE(pair.client.Send(move, engine::net::kUnreliable));
+  pair.client.Flush(pair.now);
+  pair.client.Release();
+  pair.Step(1);
+  ASSERT_EQ(pair.fromClient.size(), 1u);
+  EXPECT_EQ(pair.fromClient[0][0], KcpConnection::kChannelBundle);
+  EXPECT_EQ(ReliableCommands(pair.fromClient[0]), std::vector<uint8_t>{engine::net::Kcp::kCmdAck});
+  ASSERT_FALSE(pair.serverSeen.data.empty());
+  EXPECT_EQ(pair.serverSeen.data.back(), std::make_pair(move, engine::net::kUnreliable));
+
+  // A client with no frame to send them in acks by itself, a little later.
+  frameOfServer();
+  pair.Step(KcpConnection::kClientAckDelayMs);
+  ASSERT_EQ(pair.fromClient.size(), 1u);
+  EXPECT_EQ(ReliableCommands(pair.fromClient[0]), std::vector<uint8_t>{engine::net::Kcp::kCmdAck});
+  EXPECT_EQ(pair.client.state(), KcpConnection::State::Connected);
+  EXPECT_EQ(pair.server.state(), KcpConnection::State::Connected);
 }
 
 TEST(KcpConnection, AMalformedBundleIsRefusedWholeAndChangesNothing) {

@@ -30,6 +30,7 @@ struct Tuning {
   uint32_t sendWindow = 64;
   uint32_t receiveWindow = 128;
   uint32_t mtu = 400;
+  uint32_t ackDelayMs = 0;
 };
 
 // Two KCP ends on a simulated network, driven by a fake millisecond clock.
@@ -46,6 +47,7 @@ class Link {
                              tuning.congestionWindow);
       end_[side]->SetWindowSize(tuning.sendWindow, tuning.receiveWindow);
       end_[side]->SetMtu(tuning.mtu);
+      end_[side]->SetAckDelay(tuning.ackDelayMs);
       end_[side]->Update(now);
     }
   }
@@ -199,6 +201,7 @@ TEST(Kcp, EveryMessageArrivesOnceAndInOrderWhateverTheLinkDoes) {
       {"no fast resend, normal mode",
        {.loss = 0.1f, .jitterMs = 10},
        {.noDelay = false, .fastResend = 0}},
+      {"acks waiting, lossy", {.loss = 0.1f, .jitterMs = 10}, {.ackDelayMs = 35}},
   };
   constexpr int kMessages = 300;
   for (const auto& c : cases) {
@@ -228,6 +231,80 @@ TEST(Kcp, EveryMessageArrivesOnceAndInOrderWhateverTheLinkDoes) {
     EXPECT_EQ(got[0], expected);
     EXPECT_FALSE(link.a().Dead());
     EXPECT_FALSE(link.b().Dead());
+  }
+}
+
+// An end whose acks may wait for its owner's flush: what leaves when, after pushes arrived.
+TEST(Kcp, WaitingAcksLeaveWithTheNextFlushOrWithDataOrOnceDue) {
+  constexpr uint32_t kDelay = 30, kStart = 1000;
+  enum class Arrival { One, ADatagramsWorth, AfterAGap };
+  struct Case {
+    const char* name;
+    Arrival arrival;  // at kStart + 1
+    std::function<void(Kcp&)> act;
+    std::vector<std::vector<uint8_t>> commands;  // of each datagram that left, in order
+  };
+  const std::vector<uint8_t> ack = {Kcp::kCmdAck};
+  const Case cases[] = {
+      {"the owner's flush", Arrival::One, [](Kcp& k) { k.Flush(kStart + 2); }, {ack}},
+      {"the owner's flush that lets them wait",
+       Arrival::One,
+       [](Kcp& k) { k.Flush(kStart + 2, true); },
+       {}},
+      {"an update before the delay is up", Arrival::One, [](Kcp& k) { k.Update(kStart + 11); }, {}},
+      {"updates until it is up",
+       Arrival::One,
+       [](Kcp& k) {
+         for (uint32_t t = kStart + 11; t <= kStart + 1 + kDelay; t += 10) k.Update(t);
+       },
+       {ack}},
+      {"data sent meanwhile",
+       Arrival::One,
+       [](Kcp& k) {
+         k.Send(Message(1, 8));
+         k.Update(kStart + 11);
+       },
+       {{Kcp::kCmdPush, Kcp::kCmdAck}}},
+      {"a datagram's worth of acks",
+       Arrival::ADatagramsWorth,
+       [](Kcp& k) { k.Update(kStart + 11); },
+       {std::vector<uint8_t>(400 / 24, Kcp::kCmdAck)}},
+      {"a push after a gap", Arrival::AfterAGap, [](Kcp& k) { k.Update(kStart + 11); }, {ack}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::vector<uint8_t>> sent[2];
+    Kcp a(kConversation,
+          [&](std::span<const uint8_t> d) { sent[0].emplace_back(d.begin(), d.end()); });
+    Kcp b(kConversation,
+          [&](std::span<const uint8_t> d) { sent[1].emplace_back(d.begin(), d.end()); });
+    for (Kcp* k : {&a, &b}) {
+      k->SetNoDelay(true, 10, 2, false);
+      k->SetMtu(400);
+      k->Update(kStart);
+    }
+    b.SetAckDelay(kDelay);
+    // One datagram a push: the gap is the first of two, lost.
+    const int pushes = c.arrival == Arrival::ADatagramsWorth ? 400 / 24
+                       : c.arrival == Arrival::AfterAGap     ? 2
+                                                             : 1;
+    for (int i = 0; i < pushes; ++i) {
+      ASSERT_TRUE(a.Send(Message(i, 4)));
+      a.Flush(kStart);
+    }
+    for (std::size_t i = c.arrival == Arrival::AfterAGap ? 1 : 0; i < sent[0].size(); ++i)
+      ASSERT_TRUE(b.Input(sent[0][i], kStart + 1));
+    // Only an update waits for them: the owner's flush is due at once.
+    EXPECT_EQ(b.FlushDue(kStart + 1, kStart + 5000), kStart + 1);
+    EXPECT_EQ(b.UpdateDue(kStart + 1, kStart + 5000),
+              c.arrival == Arrival::One ? kStart + 1 + kDelay : kStart + 10);
+    c.act(b);
+    std::vector<std::vector<uint8_t>> commands;
+    for (const auto& d : sent[1]) {
+      commands.emplace_back();
+      for (const SegmentView& s : Segments(d)) commands.back().push_back(s.command);
+    }
+    EXPECT_EQ(commands, c.commands);
   }
 }
 
