@@ -236,7 +236,8 @@ TEST(Kcp, EveryMessageArrivesOnceAndInOrderWhateverTheLinkDoes) {
 
 // An end whose acks may wait for its owner's flush: what leaves when, after pushes arrived.
 TEST(Kcp, WaitingAcksLeaveWithTheNextFlushOrWithDataOrOnceDue) {
-  constexpr uint32_t kDelay = 30, kStart = 1000;
+  constexpr uint32_t kDelay = 30, kStart = 1000, kMtu = 400;
+  constexpr std::size_t kAcksInADatagram = kMtu / Kcp::kHeaderSize;
   enum class Arrival { One, ADatagramsWorth, AfterAGap };
   struct Case {
     const char* name;
@@ -268,7 +269,7 @@ TEST(Kcp, WaitingAcksLeaveWithTheNextFlushOrWithDataOrOnceDue) {
       {"a datagram's worth of acks",
        Arrival::ADatagramsWorth,
        [](Kcp& k) { k.Update(kStart + 11); },
-       {std::vector<uint8_t>(400 / 24, Kcp::kCmdAck)}},
+       {std::vector<uint8_t>(kAcksInADatagram, Kcp::kCmdAck)}},
       {"a push after a gap", Arrival::AfterAGap, [](Kcp& k) { k.Update(kStart + 11); }, {ack}},
   };
   for (const Case& c : cases) {
@@ -280,12 +281,12 @@ TEST(Kcp, WaitingAcksLeaveWithTheNextFlushOrWithDataOrOnceDue) {
           [&](std::span<const uint8_t> d) { sent[1].emplace_back(d.begin(), d.end()); });
     for (Kcp* k : {&a, &b}) {
       k->SetNoDelay(true, 10, 2, false);
-      k->SetMtu(400);
+      k->SetMtu(kMtu);
       k->Update(kStart);
     }
     b.SetAckDelay(kDelay);
     // One datagram a push: the gap is the first of two, lost.
-    const int pushes = c.arrival == Arrival::ADatagramsWorth ? 400 / 24
+    const int pushes = c.arrival == Arrival::ADatagramsWorth ? static_cast<int>(kAcksInADatagram)
                        : c.arrival == Arrival::AfterAGap     ? 2
                                                              : 1;
     for (int i = 0; i < pushes; ++i) {
