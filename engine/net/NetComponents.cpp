@@ -16,7 +16,8 @@ void RegisterNetComponents() {
   ComponentRegistry::Global()
       .Register<NetworkTransform>("NetworkTransform")
       .Field("sendInterval", &NetworkTransform::sendInterval)
-      .Field("bufferTimeMultiplier", &NetworkTransform::bufferTimeMultiplier);
+      .Field("bufferTimeMultiplier", &NetworkTransform::bufferTimeMultiplier)
+      .Field("serverAuthority", &NetworkTransform::serverAuthority);
   RegisterNetworkBehaviour<NetworkTransform>("NetworkTransform");
 }
 

@@ -76,6 +76,7 @@ void NetworkTransform::ServerTeleport(Vector2 position) {
   SERVER_ONLY();
   const float rotation = transform().rotation();
   Place(position, rotation);
+  sentRotation_ = rotation;
   ++epoch_;
   teleportMove_ = ++moves_;
   atRest_ = true;
@@ -85,6 +86,10 @@ void NetworkTransform::ServerTeleport(Vector2 position) {
 }
 
 void NetworkTransform::LateUpdate() {
+  if (serverAuthority) {
+    if (isServer()) ServerFollow();
+    return;
+  }
   if (!IsOwnerClient()) return;
   const double now = engine().time().unscaledTime;
   if (now < nextSend_) return;
@@ -105,6 +110,25 @@ void NetworkTransform::LateUpdate() {
   }
 }
 
+// Taken every frame: the relay sends at most once per send interval anyway, and then sends where
+// the object stands in that frame, not where it stood at the last sample.
+void NetworkTransform::ServerFollow() {
+  const Vector2 position = Position();
+  const float rotation = transform().rotation();
+  const bool changed =
+      (position - placed_).SqrMagnitude() > kPositionPrecision * kPositionPrecision ||
+      std::fabs(rotation - sentRotation_) > kRotationPrecision;
+  if (changed) {
+    placed_ = position;
+    sentRotation_ = rotation;
+    ++moves_;
+    atRest_ = false;
+  } else if (!atRest_) {
+    ++moves_;  // where it stopped goes once more, on the reliable channel
+    atRest_ = true;
+  }
+}
+
 void NetworkTransform::CmdSync(double sentAt, uint32_t epoch, Vector2 position, float rotation) {
   ServerApply(sentAt, epoch, position, rotation, false);
 }
@@ -117,7 +141,7 @@ void NetworkTransform::CmdSyncAtRest(double sentAt, uint32_t epoch, Vector2 posi
 void NetworkTransform::ServerApply(double sentAt, uint32_t epoch, Vector2 position, float rotation,
                                    bool atRest) {
   NetworkServer* server = NetworkServer::Find(engine());
-  if (!server) return;
+  if (!server || serverAuthority) return;
   // No honest client reports a place that is not a number or lies outside the world, and one
   // that does must not reach the grids and the physics world: refused before the game's check.
   const bool inWorld = Finite(sentAt, position, rotation) &&

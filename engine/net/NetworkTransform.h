@@ -18,10 +18,13 @@ class RemoteCalls;
 // tells the other observers, the nearer ones more often, stamped with its network time; they
 // show the object a little over one of its relay intervals in the past (at least
 // bufferTimeMultiplier send intervals) by interpolating between the snapshots around it.
+// With serverAuthority the server moves the object instead (a monster): it takes where the object
+// stands as its move, as it would an owner's, and no client's move counts.
 class NetworkTransform final : public NetworkBehaviour {
  public:
   float sendInterval = 0.05f;
   float bufferTimeMultiplier = 2;
+  bool serverAuthority = false;
   // Server: may refuse a move the owner reports, which snaps the owner back to `from`; a refused
   // move is never relayed. `sentAt` is the owner's clock when it sent the move, as it claims: a
   // later move always claims a later time. A move to a place that is not finite or outside the
@@ -66,6 +69,7 @@ class NetworkTransform final : public NetworkBehaviour {
   Vector2 Position() const;
   void Place(Vector2 position, float rotation);
   void ServerApply(double sentAt, uint32_t epoch, Vector2 position, float rotation, bool atRest);
+  void ServerFollow();
   void AddSnapshot(Snapshot snapshot);
 
   // Owner to server. The epoch is the last teleport the owner obeyed: moves made before it are

@@ -99,6 +99,8 @@ engine::ObjectTemplate MakeMonsterTemplate(const std::string& name) {
                         {"MonsterModule", {}},
                         {"ConditionModule", {}},
                         {"MonsterCombatModule", {}},
+                        // Before the movement module, which reads where it put the copy.
+                        {"NetworkTransform", {{"serverAuthority", true}}},
                         {"MonsterMovementModule", {}},
                         {"MonsterAbilityModule", {}},
                         {"MonsterDetectorModule", {}},

@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkServer.h"
+#include "engine/net/NetworkTransform.h"
 #include "engine/net/RemoteCallSites.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -18,7 +19,6 @@
 #include "game/core/INavigator.h"
 #include "game/creatures/MonsterAbilityModule.h"
 #include "game/creatures/MonsterCombatModule.h"
-#include "game/creatures/MonsterMovementModule.h"
 #include "game/creatures/MonsterModule.h"
 
 namespace game {
@@ -147,7 +147,8 @@ void MonsterAIModule::Leash() {
   }
   if (auto* body = GetComponent<engine::physics::Rigidbody2D>()) body->SetPosition(home);
   transform().SetPosition({home.x, home.y, 0});
-  if (auto* movement = GetComponent<MonsterMovementModule>()) movement->Teleported();
+  // A jump: observers are told at once, and do not glide their copy home.
+  if (auto* sync = GetComponent<engine::net::NetworkTransform>()) sync->ServerTeleport(home);
 }
 
 }  // namespace game

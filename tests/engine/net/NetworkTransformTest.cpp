@@ -191,3 +191,66 @@ TEST(NetworkTransformSync, ATeleportIsObeyedAtOnceAndMovesBeforeItCannotUndoIt) 
   ExpectAt(c.OnServer(), {22, 5});
   ExpectAt(c.AtOther().position(), {22, 5});
 }
+
+// A monster's way: the server moves the object and no client owns it. Every observer follows
+// it smoothly on any link, to where it stopped even with the unreliable channel down, and a jump
+// reaches them at once.
+TEST(NetworkTransformSync, AnObjectTheServerMovesIsFollowedByItsObserversToWhereItStops) {
+  for (const Link& link : kLinks) {
+    SCOPED_TRACE(link.name);
+    JoinedWorld w{WalkerTemplate()};
+    JoinedWorld::Client& near = w.AddClient();
+    JoinedWorld::Client& far = w.AddClient();
+    w.Join(near, {0, 0});
+    w.Join(far, {3, 0});
+    GameObject& mover = *w.server.engine.templates().Instantiate("Walker");
+    mover.GetComponent<NetworkTransform>()->serverAuthority = true;
+    mover.transform().SetPosition(Vector2{1, 1});
+    mover.SetScene(JoinedWorld::kMap);
+    w.net.Spawn(mover);
+    w.network->SetConditions(link.conditions);
+    w.Frames(50);
+    auto at = [&](JoinedWorld::Client& c) {
+      return JoinedWorld::Seen<NetworkTransform>(c, mover)->transform().position();
+    };
+    std::vector<float> seen;
+    for (int i = 0; i < 50; ++i) {
+      mover.transform().SetPosition(Vector2(mover.transform().position()) + Vector2{0.1f, 0});
+      w.Frame();
+      seen.push_back(at(near).x);
+    }
+    w.Frames(30, 0.02);
+    for (JoinedWorld::Client* c : {&near, &far}) ExpectAt(at(*c), {6, 1});
+    for (size_t i = 1; i < seen.size(); ++i) ASSERT_GE(seen[i], seen[i - 1]) << i;
+    if (link.steady) {
+      int moves = 0;
+      for (size_t i = 1; i < seen.size(); ++i) moves += seen[i] > seen[i - 1];
+      EXPECT_GT(moves, 40);
+    }
+    mover.GetComponent<NetworkTransform>()->ServerTeleport({-4, 2});
+    w.Frames(2);
+    for (JoinedWorld::Client* c : {&near, &far}) ExpectAt(at(*c), {-4, 2});
+  }
+}
+
+// Its owner, if a client owns it, cannot move it either: the owner sends nothing, and a move
+// written by hand is dropped.
+TEST(NetworkTransformSync, NoClientMovesAnObjectTheServerMoves) {
+  WalkWorld c;
+  c.onServer.serverAuthority = true;
+  JoinedWorld::Seen<NetworkTransform>(c.owner, c.walker)->serverAuthority = true;
+  c.Walk({0.1f, 0}, 10);
+  engine::net::NetworkWriter arguments;
+  arguments.WriteDouble(c.owner.engine().time().unscaledTime);
+  arguments.WriteUInt32(0);
+  arguments.WriteVector2({5, 5});
+  arguments.WriteFloat(0);
+  engine::net::CommandMessage message;
+  message.netId = c.walker.GetComponent<engine::net::NetworkIdentity>()->netId();
+  message.functionHash = engine::net::RemoteCallRegistry::HashOf("NetworkTransform.CmdSync");
+  message.payload = arguments.Take();
+  c.owner.net.Send(message);
+  c.w.Frames(10);
+  ExpectAt(c.OnServer(), {0, 0});
+  ExpectAt(c.AtOther().position(), {0, 0});
+}

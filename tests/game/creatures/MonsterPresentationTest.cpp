@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/physics/Rigidbody2D.h"
+#include "game/creatures/MonsterAIModule.h"
 #include "game/creatures/MonsterCombatModule.h"
 #include "game/creatures/MonsterMovementModule.h"
 #include "game/creatures/MonsterPresentationModule.h"
@@ -64,6 +66,27 @@ TEST_F(MonsterLook, AMonsterFirstSeenDeadLiesAtItsLastDeathFrameFacingDown) {
   auto* look = JoinedWorld::Seen<game::MonsterPresentationModule>(killerClient, monster.gameObject());
   EXPECT_FALSE(look->hudShown);
   EXPECT_FALSE(look->minimapPointShown);
+}
+
+// The server walks the monster; a client's copy follows it there and takes its walking direction
+// and moving flag from the copy's own moves.
+TEST_F(MonsterLook, AMonstersCopyWalksWhereTheServerWalksItAndFacesItsWay) {
+  MonsterModule& monster = Spawn({2, 0});
+  monster.GetComponent<game::MonsterAIModule>()->SetEnabled(false);  // steered by hand below
+  auto& body = *monster.GetComponent<engine::physics::Rigidbody2D>();
+  auto* copy = JoinedWorld::Seen<game::MonsterMovementModule>(killerClient, monster.gameObject());
+  ASSERT_NE(copy, nullptr);
+  body.SetVelocity({0, 2});
+  world.Frames(50);
+  EXPECT_TRUE(copy->IsMoving);
+  EXPECT_EQ(copy->Direction, game::Direction::Top);
+  body.SetVelocity({0, 0});
+  world.Frames(30);
+  EXPECT_FALSE(copy->IsMoving);
+  const engine::Vector2 there = monster.transform().position();
+  EXPECT_GT(there.y, 1.5f);
+  EXPECT_NEAR(copy->transform().position().x, there.x, 1e-3f);
+  EXPECT_NEAR(copy->transform().position().y, there.y, 1e-3f);
 }
 
 TEST_F(MonsterLook, ABriefStopKeepsTheWalkAndADeathPlaysToItsEnd) {
