@@ -52,7 +52,10 @@ void NetworkTransform::OnDeserialize(NetworkReader& reader, bool initialState) {
   if (initialState) epoch_ = reader.ReadUInt32();
 }
 
-void NetworkTransform::OnStartServer() { placed_ = Position(); }
+void NetworkTransform::OnStartServer() {
+  placed_ = sentPosition_ = Position();
+  sentRotation_ = transform().rotation();
+}
 
 void NetworkTransform::OnStartClient() {
   sentPosition_ = Position();
@@ -63,6 +66,11 @@ bool NetworkTransform::IsOwnerClient() const { return isClient() && !isServer() 
 bool NetworkTransform::IsObserverClient() const { return isClient() && !isServer() && !isOwned(); }
 
 Vector2 NetworkTransform::Position() const { return transform().position(); }
+
+bool NetworkTransform::MovedFromSent(Vector2 position, float rotation) const {
+  return (position - sentPosition_).SqrMagnitude() > kPositionPrecision * kPositionPrecision ||
+         std::fabs(rotation - sentRotation_) > kRotationPrecision;
+}
 
 void NetworkTransform::Place(Vector2 position, float rotation) {
   placed_ = position;
@@ -76,6 +84,7 @@ void NetworkTransform::ServerTeleport(Vector2 position) {
   SERVER_ONLY();
   const float rotation = transform().rotation();
   Place(position, rotation);
+  sentPosition_ = position;
   sentRotation_ = rotation;
   ++epoch_;
   teleportMove_ = ++moves_;
@@ -96,10 +105,7 @@ void NetworkTransform::LateUpdate() {
   nextSend_ = now + sendInterval;
   const Vector2 position = Position();
   const float rotation = transform().rotation();
-  const bool changed =
-      (position - sentPosition_).SqrMagnitude() > kPositionPrecision * kPositionPrecision ||
-      std::fabs(rotation - sentRotation_) > kRotationPrecision;
-  if (changed) {
+  if (MovedFromSent(position, rotation)) {
     Cmd<&NetworkTransform::CmdSync>(now, epoch_, position, rotation);
     sentPosition_ = position;
     sentRotation_ = rotation;
@@ -115,11 +121,8 @@ void NetworkTransform::LateUpdate() {
 void NetworkTransform::ServerFollow() {
   const Vector2 position = Position();
   const float rotation = transform().rotation();
-  const bool changed =
-      (position - placed_).SqrMagnitude() > kPositionPrecision * kPositionPrecision ||
-      std::fabs(rotation - sentRotation_) > kRotationPrecision;
-  if (changed) {
-    placed_ = position;
+  if (MovedFromSent(position, rotation)) {
+    placed_ = sentPosition_ = position;
     sentRotation_ = rotation;
     ++moves_;
     atRest_ = false;

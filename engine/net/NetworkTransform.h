@@ -67,6 +67,8 @@ class NetworkTransform final : public NetworkBehaviour {
   bool IsOwnerClient() const;
   bool IsObserverClient() const;
   Vector2 Position() const;
+  // Whether the object stands elsewhere, or has turned, since the place last sent.
+  bool MovedFromSent(Vector2 position, float rotation) const;
   void Place(Vector2 position, float rotation);
   void ServerApply(double sentAt, uint32_t epoch, Vector2 position, float rotation, bool atRest);
   void ServerFollow();
@@ -82,7 +84,7 @@ class NetworkTransform final : public NetworkBehaviour {
 
   uint32_t epoch_ = 0;
   Vector2 placed_;
-  // Owner.
+  // Owner, or the server of an object it moves: what was last sent or relayed.
   double nextSend_ = 0;
   Vector2 sentPosition_;
   float sentRotation_ = 0;

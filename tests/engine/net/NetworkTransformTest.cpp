@@ -50,6 +50,20 @@ struct WalkWorld {
   }
 };
 
+// A move written by hand: a client can send any bytes, not only what its transform holds.
+void SendMove(WalkWorld& c, Vector2 position, float rotation) {
+  engine::net::NetworkWriter arguments;
+  arguments.WriteDouble(c.owner.engine().time().unscaledTime);
+  arguments.WriteUInt32(0);
+  arguments.WriteVector2(position);
+  arguments.WriteFloat(rotation);
+  engine::net::CommandMessage message;
+  message.netId = c.walker.GetComponent<engine::net::NetworkIdentity>()->netId();
+  message.functionHash = engine::net::RemoteCallRegistry::HashOf("NetworkTransform.CmdSync");
+  message.payload = arguments.Take();
+  c.owner.net.Send(message);
+}
+
 void ExpectAt(Vector2 actual, Vector2 expected, float tolerance = 1e-3f) {
   EXPECT_NEAR(actual.x, expected.x, tolerance);
   EXPECT_NEAR(actual.y, expected.y, tolerance);
@@ -149,17 +163,7 @@ TEST(NetworkTransformSync, APlaceThatIsNotFiniteOrOutsideTheWorldIsRefusedWhatev
     WalkWorld c;
     c.w.net.limits.worldExtent = 1000;
     c.onServer.validateMove = [](Vector2, Vector2, double) { return true; };
-    // Written by hand: a client can send any bytes, not only what its transform holds.
-    engine::net::NetworkWriter arguments;
-    arguments.WriteDouble(c.owner.engine().time().unscaledTime);
-    arguments.WriteUInt32(0);
-    arguments.WriteVector2(r.position);
-    arguments.WriteFloat(r.rotation);
-    engine::net::CommandMessage message;
-    message.netId = c.walker.GetComponent<engine::net::NetworkIdentity>()->netId();
-    message.functionHash = engine::net::RemoteCallRegistry::HashOf("NetworkTransform.CmdSync");
-    message.payload = arguments.Take();
-    c.owner.net.Send(message);
+    SendMove(c, r.position, r.rotation);
     c.w.Frames(5);
     if (r.accepted) {
       ExpectAt(c.OnServer(), r.position);
@@ -240,16 +244,7 @@ TEST(NetworkTransformSync, NoClientMovesAnObjectTheServerMoves) {
   c.onServer.serverAuthority = true;
   JoinedWorld::Seen<NetworkTransform>(c.owner, c.walker)->serverAuthority = true;
   c.Walk({0.1f, 0}, 10);
-  engine::net::NetworkWriter arguments;
-  arguments.WriteDouble(c.owner.engine().time().unscaledTime);
-  arguments.WriteUInt32(0);
-  arguments.WriteVector2({5, 5});
-  arguments.WriteFloat(0);
-  engine::net::CommandMessage message;
-  message.netId = c.walker.GetComponent<engine::net::NetworkIdentity>()->netId();
-  message.functionHash = engine::net::RemoteCallRegistry::HashOf("NetworkTransform.CmdSync");
-  message.payload = arguments.Take();
-  c.owner.net.Send(message);
+  SendMove(c, {5, 5}, 0);
   c.w.Frames(10);
   ExpectAt(c.OnServer(), {0, 0});
   ExpectAt(c.AtOther().position(), {0, 0});
