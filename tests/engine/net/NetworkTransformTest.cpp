@@ -83,6 +83,18 @@ const Link kLinks[] = {
     {"unreliable channel down", {.lossChance = 1}, false},
 };
 
+// An observer's view of a walk along x, frame by frame: never backwards, whatever order the
+// snapshots came in, and on a steady link interpolated, a new place almost every frame though
+// snapshots come every third frame.
+void ExpectFollowedSmoothly(const std::vector<float>& seen, bool steady) {
+  for (size_t i = 1; i < seen.size(); ++i) ASSERT_GE(seen[i], seen[i - 1]) << i;
+  int moves = 0;
+  for (size_t i = 1; i < seen.size(); ++i) moves += seen[i] > seen[i - 1];
+  if (steady) {
+    EXPECT_GT(moves, 40);
+  }
+}
+
 }  // namespace
 
 TEST(NetworkTransformSync, OwnerMovesReachTheServerAndTheOtherClientFollowsSmoothly) {
@@ -100,14 +112,7 @@ TEST(NetworkTransformSync, OwnerMovesReachTheServerAndTheOtherClientFollowsSmoot
     for (int i = 0; i < 30; ++i) seen.push_back(c.AtOther().position().x);
     ExpectAt(c.OnServer(), {10, 0});
     ExpectAt(c.AtOther().position(), {10, 0});
-    // Never backwards, whatever order the snapshots came in.
-    for (size_t i = 1; i < seen.size(); ++i) ASSERT_GE(seen[i], seen[i - 1]) << i;
-    // Interpolated: a new place every frame, though snapshots come every third frame.
-    int moves = 0;
-    for (size_t i = 1; i < seen.size(); ++i) moves += seen[i] > seen[i - 1];
-    if (link.steady) {
-      EXPECT_GT(moves, 40);
-    }
+    ExpectFollowedSmoothly(seen, link.steady);
   }
 }
 
@@ -225,12 +230,7 @@ TEST(NetworkTransformSync, AnObjectTheServerMovesIsFollowedByItsObserversToWhere
     }
     w.Frames(30, 0.02);
     for (JoinedWorld::Client* c : {&near, &far}) ExpectAt(at(*c), {6, 1});
-    for (size_t i = 1; i < seen.size(); ++i) ASSERT_GE(seen[i], seen[i - 1]) << i;
-    if (link.steady) {
-      int moves = 0;
-      for (size_t i = 1; i < seen.size(); ++i) moves += seen[i] > seen[i - 1];
-      EXPECT_GT(moves, 40);
-    }
+    ExpectFollowedSmoothly(seen, link.steady);
     mover.GetComponent<NetworkTransform>()->ServerTeleport({-4, 2});
     w.Frames(2);
     for (JoinedWorld::Client* c : {&near, &far}) ExpectAt(at(*c), {-4, 2});
